@@ -1,0 +1,85 @@
+# Helpers that every folder's CMakeLists.txt uses.
+
+set(TL_WARNINGS -Wall -Wextra)
+if(TL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# tl_library(<target> SOURCES ... [LIBS ...])
+# A static library for one source folder. Headers are included by their path
+# from the top of the tree: #include "libs/rez/RezMgr.h".
+function(tl_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${TL_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# tl_test(<name> SOURCES ... LIBS ... [LABELS ...])
+# A GoogleTest executable registered with CTest. Each test gets a private
+# XDG_DATA_HOME and runs under SDL's dummy drivers, so none needs a display,
+# a sound card or the player's files.
+function(tl_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(labels unit ${ARG_LABELS})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${labels}"
+    TIMEOUT 300
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/testdata/${name};TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if("x11" IN_LIST ARG_LABELS)
+    # Run only under Xvfb (test.sh): a real window, not the dummy driver.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "XDG_DATA_HOME=${PROJECT_BINARY_DIR}/testdata/${name};TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
+endfunction()
+
+# tl_fuzz(<name> SOURCES ... LIBS ...)
+# A libFuzzer target over LLVMFuzzerTestOneInput. Its seed corpus lives in
+# fuzz/corpus/<name>/. With TL_FUZZ the real fuzzer is built (test.sh runs
+# it briefly); without, a replay program feeds it every corpus file under
+# CTest, so the seeds are checked in every build.
+function(tl_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(TL_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY TL_FUZZ_TARGETS "${name}:${corpus}")
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  if(TL_FUZZ)
+    add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${corpus})
+  else()
+    add_test(NAME ${name}_corpus COMMAND ${name} ${corpus})
+  endif()
+  set_tests_properties(${name}_corpus PROPERTIES LABELS "fuzzcorpus" TIMEOUT 300
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/testdata/${name}")
+endfunction()
+
+# tl_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program in bench/.
+# Benchmarks are built with the tree but never run as tests.
+function(tl_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# Writes fuzz-targets.txt (name:corpus a line) for test.sh.
+function(tl_write_fuzz_list)
+  get_property(targets GLOBAL PROPERTY TL_FUZZ_TARGETS)
+  string(REPLACE ";" "\n" lines "${targets}")
+  file(WRITE ${PROJECT_BINARY_DIR}/fuzz-targets.txt "${lines}\n")
+endfunction()

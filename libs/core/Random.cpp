@@ -1,0 +1,3 @@
+#include "libs/core/Random.h"
+
+CRandom g_Random;

@@ -1,0 +1,80 @@
+// Atomic file replacement: temporary file, fsync, rename, fsync of the folder.
+#include "libs/core/SafeWrite.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+std::atomic<bool> g_bInterrupt{false};
+std::atomic<unsigned> g_nTemporaryCounter{0};
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& path)
+{
+    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+std::string SafeTemporaryPath(const std::string& path)
+{
+    return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_nTemporaryCounter++);
+}
+
+bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path)
+{
+    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        std::remove(temporaryPath.c_str());
+        return false;
+    }
+    SyncFolder(path);
+    return true;
+}
+
+bool SafeWriteFile(const std::string& path, const void* data, size_t size)
+{
+    std::string temporary = SafeTemporaryPath(path);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (g_bInterrupt)
+        return false;  // the temporary file stays, as after a crash
+    return SafeReplaceFile(temporary, path);
+}
+
+void SetSafeWriteInterruptForTests(bool interrupt) { g_bInterrupt = interrupt; }

@@ -1,0 +1,82 @@
+// The log, the safe file writer, the data folder and the random sequence.
+#include "libs/core/DataDir.h"
+#include "libs/core/LogFile.h"
+#include "libs/core/Random.h"
+#include "libs/core/SafeWrite.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Scratch(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / ("tl_core_" + std::string(name))).string();
+}
+}  // namespace
+
+TEST(LogFile, WritesOnlyWhileLoggingAndCutsLongLines)
+{
+    std::string path = Scratch("log.txt");
+    std::remove(path.c_str());
+    ASSERT_TRUE(g_LogFile.Open(path.c_str(), true));
+    EXPECT_FALSE(g_LogFile.Open(path.c_str(), true)) << "a second open is refused";
+
+    g_bLogging = false;
+    LogPrintf("hidden\n");
+    g_bLogging = true;
+    LogPrintf("%s\n", "100% as it is");
+    LogPrintf("%s", std::string(2000, 'x').c_str());
+    g_bLogging = false;
+    g_LogFile.Close();
+
+    std::string text = ReadAll(path);
+    EXPECT_EQ(text.find("hidden"), std::string::npos);
+    EXPECT_EQ(text.substr(0, 14), "100% as it is\n");
+    EXPECT_EQ(text.size(), 14u + 511u);
+}
+
+TEST(SafeWrite, ReplacesWholeFileAndSurvivesAnInterruptedWrite)
+{
+    std::string path = Scratch("safe.bin");
+    ASSERT_TRUE(SafeWriteFile(path, "first", 5));
+    EXPECT_EQ(ReadAll(path), "first");
+
+    SetSafeWriteInterruptForTests(true);
+    EXPECT_FALSE(SafeWriteFile(path, "second, longer", 14));
+    SetSafeWriteInterruptForTests(false);
+    EXPECT_EQ(ReadAll(path), "first") << "the old file stays whole";
+
+    EXPECT_TRUE(SafeWriteFile(path, "third", 5));
+    EXPECT_EQ(ReadAll(path), "third");
+    EXPECT_FALSE(SafeWriteFile("/nonexistent-folder/x", "x", 1));
+}
+
+TEST(DataDir, FollowsXdgDataHome)
+{
+    std::string base = Scratch("xdg");
+    std::filesystem::remove_all(base);
+    setenv("XDG_DATA_HOME", base.c_str(), 1);
+    ResetDataDirForTests();
+    EXPECT_EQ(GetDataDir(), base + "/tavelore/");
+    EXPECT_TRUE(std::filesystem::is_directory(base + "/tavelore"));
+    EXPECT_EQ(DataPath("Tavelore.ini"), base + "/tavelore/Tavelore.ini");
+    ResetDataDirForTests();
+}
+
+TEST(Random, FollowsTheClassicSequence)
+{
+    CRandom random(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int value : expected)
+        EXPECT_EQ(random.Next(), value);
+}
