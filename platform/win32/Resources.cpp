@@ -1,0 +1,74 @@
+// The table of embedded resources behind FindResourceA and friends.
+#include "platform/win32/Resources.h"
+
+#include <list>
+#include <mutex>
+#include <strings.h>
+
+namespace {
+using Entry = EmbeddedResource;
+
+std::mutex& TableLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// A list keeps each entry at one address while it is registered, so an HRSRC
+// (a pointer to one) stays valid for the run.
+std::list<Entry>& Table()
+{
+    static std::list<Entry> table;
+    return table;
+}
+
+bool Matches(const EmbeddedResource& r, const char* name, const char* type)
+{
+    return strcasecmp(r.name, name) == 0 && strcasecmp(r.type, type) == 0;
+}
+}  // namespace
+
+void RegisterEmbeddedResources(const EmbeddedResource* table, size_t count)
+{
+    std::lock_guard<std::mutex> guard(TableLock());
+    for (size_t i = 0; i < count; ++i)
+        Table().push_back(table[i]);
+}
+
+void UnregisterEmbeddedResource(const char* name, const char* type)
+{
+    std::lock_guard<std::mutex> guard(TableLock());
+    Table().remove_if([&](const Entry& entry) { return Matches(entry, name, type); });
+}
+
+HRSRC FindResourceA(HINSTANCE, const char* name, const char* type)
+{
+    if (!name || !type)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(TableLock());
+    // The newest registration wins, so a test can shadow a built-in blob.
+    auto& table = Table();
+    for (auto it = table.rbegin(); it != table.rend(); ++it)
+        if (Matches(*it, name, type))
+            return reinterpret_cast<HRSRC>(const_cast<Entry*>(&*it));
+    return nullptr;
+}
+
+DWORD SizeofResource(HINSTANCE, HRSRC resource)
+{
+    if (!resource)
+        return 0;
+    return static_cast<DWORD>(reinterpret_cast<Entry*>(resource)->size);
+}
+
+HGLOBAL LoadResource(HINSTANCE, HRSRC resource)
+{
+    return resource;
+}
+
+const void* LockResource(HGLOBAL loaded)
+{
+    if (!loaded)
+        return nullptr;
+    return static_cast<Entry*>(loaded)->data;
+}

@@ -1,0 +1,15 @@
+// A file embedded by the build is found as a resource of the executable.
+#include "platform/win32/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(EmbeddedResources, BuildEmbedsFilesWholeAndUncopied)
+{
+    HRSRC found = FindResourceA(nullptr, "SAMPLE", "TESTBLOB");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(SizeofResource(nullptr, found), 15u);
+    const void* data = LockResource(LoadResource(nullptr, found));
+    EXPECT_EQ(std::memcmp(data, "embedded sample", 15), 0);
+}
