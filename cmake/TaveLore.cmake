@@ -142,3 +142,14 @@ const bool kRegistered = (RegisterEmbeddedResources(kResources, ${index}), true)
     endif()
   endforeach()
 endfunction()
+
+# tl_archive_content(ARCHIVE <MAIN|PARTNER|LOCALIZE|EXTRA> DIR <folder> [DEPENDS <targets>...])
+# Adds a folder laid out as the archive tree (GAME/SOUNDS/..., Data/...) to
+# what the build packs into that archive, beside data/<ARCHIVE>. Generators
+# write their output into such a folder in the build tree and name their
+# target in DEPENDS; data/CMakeLists.txt packs everything once, last.
+function(tl_archive_content)
+  cmake_parse_arguments(ARG "" "ARCHIVE;DIR" "DEPENDS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TL_ARCHIVE_DIRS_${ARG_ARCHIVE} ${ARG_DIR})
+  set_property(GLOBAL APPEND PROPERTY TL_ARCHIVE_DEPENDS_${ARG_ARCHIVE} ${ARG_DEPENDS})
+endfunction()
