@@ -149,12 +149,7 @@ int ButtonKey(Uint8 button)
 
 MSG InputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG msg{};
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = timeGetTime();
+    MSG msg = MakeMessage(hwnd, message, wParam, lParam);
     POINT screen = State().mouse;
     if (State().mouseWindow)
         ClientToScreen(State().mouseWindow, &screen);

@@ -51,17 +51,6 @@ bool TakeFrom(std::deque<MSG>& fifo, MSG* out, HWND hwnd, UINT first, UINT last,
     return false;
 }
 
-MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    MSG msg{};
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = timeGetTime();
-    return msg;
-}
-
 struct PaintSearch {
     HWND filter;
     HWND found;
@@ -81,6 +70,17 @@ bool FindWindowNeedingPaint(HWND filter, HWND* found)
     return search.found != nullptr;
 }
 }  // namespace
+
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg{};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = timeGetTime();
+    return msg;
+}
 
 void QueueInputMessage(const MSG& msg)
 {

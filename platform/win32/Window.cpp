@@ -155,11 +155,7 @@ void SetApplicationActive(bool active, bool immediate)
             if (c->immediate) {
                 SendMessageA(record.hwnd, WM_ACTIVATEAPP, c->active ? 1 : 0, 0);
             } else {
-                MSG msg{};
-                msg.hwnd = record.hwnd;
-                msg.message = WM_ACTIVATEAPP;
-                msg.wParam = c->active ? 1 : 0;
-                QueueInputMessage(msg);
+                QueueInputMessage(MakeMessage(record.hwnd, WM_ACTIVATEAPP, c->active ? 1 : 0, 0));
             }
         },
         &context);
@@ -377,29 +373,24 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point)
+namespace {
+// Moves a point by the client area's screen position (sign +1 or -1).
+BOOL OffsetByClientOrigin(HWND hwnd, POINT* point, int sign)
 {
     CWindowRecord* record = FindWindowRecord(hwnd);
     if (!record || !point)
         return FALSE;
     int x = 0, y = 0;
     SDL_GetWindowPosition(record->sdl, &x, &y);
-    point->x += x;
-    point->y += y;
+    point->x += sign * x;
+    point->y += sign * y;
     return TRUE;
 }
+}  // namespace
 
-BOOL ScreenToClient(HWND hwnd, POINT* point)
-{
-    CWindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || !point)
-        return FALSE;
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(record->sdl, &x, &y);
-    point->x -= x;
-    point->y -= y;
-    return TRUE;
-}
+BOOL ClientToScreen(HWND hwnd, POINT* point) { return OffsetByClientOrigin(hwnd, point, 1); }
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) { return OffsetByClientOrigin(hwnd, point, -1); }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -36,6 +36,7 @@ bool IsLiveWindow(HWND hwnd);
 void SetApplicationActive(bool active, bool immediate);
 
 // The queue's side, for the input translation (Input.cpp) and the windows.
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // stamped now
 void QueueInputMessage(const MSG& msg);
 void DropMessagesFor(HWND hwnd);
 // Pulls SDL's events into the input queue.
