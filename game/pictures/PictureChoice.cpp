@@ -3,12 +3,7 @@
 #include "game/pictures/PictureMgr.h"
 
 #include "libs/core/LogFile.h"
-#include "libs/core/Random.h"
-
-namespace {
-// RandomRange(0, count - 1) over the game's generator.
-int RandomIndex(int count) { return GameRand() % count; }
-}  // namespace
+#include "libs/core/RandomRange.h"
 
 bool CPictureMgr::IsCandidate(const CPicture& slot, int width, int height) const
 {
@@ -30,13 +25,13 @@ CPicture* CPictureMgr::GetRandomPicture(int width, int height)
     int taken = -1;
     LogPrintf("CPictureMgr::GetRandomPicture() - Try to find a random index with same use count\n");
     for (int tries = 0; tries < 999 && taken < 0; ++tries) {
-        int i = RandomIndex(count);
+        int i = RandomRange(0, count - 1);
         if (fits(i))
             taken = i;
     }
     if (taken < 0) {
         LogPrintf("CPictureMgr::GetRandomPicture() - Pick a spot and keep looking\n");
-        int start = RandomIndex(count);
+        int start = RandomRange(0, count - 1);
         for (int step = 0; step < count && taken < 0; ++step)
             if (fits((start + step) % count))
                 taken = (start + step) % count;
