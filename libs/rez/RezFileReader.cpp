@@ -10,14 +10,6 @@ CRezFileReader* g_pRezFileReader = &g_RezFileReader;
 
 namespace {
 bool IsWildcard(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 }  // namespace
 
 CRezItem* CRezFileReader::FindMatching(const char* pattern, std::string& foundName) const
@@ -27,7 +19,7 @@ CRezItem* CRezFileReader::FindMatching(const char* pattern, std::string& foundNa
     if (split == std::string::npos)
         return nullptr;
     std::string dirPath = path.substr(0, split);
-    std::string filePattern = Upper(path.substr(split + 1));
+    std::string filePattern = UpperCopy(path.substr(split + 1));
     CRezDir* dir = m_pMgr->FindDir(dirPath.c_str());
     if (!dir || filePattern.empty())
         return nullptr;
@@ -35,7 +27,7 @@ CRezItem* CRezFileReader::FindMatching(const char* pattern, std::string& foundNa
         char ext[5];
         CRezMgr::ExtFromType(group->GetType(), ext);
         for (CRezItem* item = group->GetFirstItem(); item; item = group->GetNextItem(item)) {
-            std::string candidate = Upper(item->GetName() + "." + ext);
+            std::string candidate = UpperCopy(item->GetName() + "." + ext);
             if (WildcardMatch(filePattern.c_str(), candidate.c_str())) {
                 foundName = dirPath + "/" + candidate;
                 return item;

@@ -4,6 +4,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "libs/core/StringMatch.h"
 #include "libs/rez/RezDirBlock.h"
 #include "libs/rez/RezFormat.h"
 #include "platform/win32/Resources.h"
@@ -17,13 +18,7 @@ constexpr int kMaxTreeDepth = 64;
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string Folded(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded)
-        c = UpperAscii(c);
-    return folded;
-}
+std::string Folded(std::string_view name) { return UpperCopy(name); }
 
 bool ReadBlock(const CRezFile& file, uint32_t offset, uint32_t size, std::vector<uint8_t>& block)
 {

@@ -5,18 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "libs/core/StringMatch.h"
 #include "libs/rez/RezFormat.h"
 #include "libs/rez/RezType.h"
 
 namespace {
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 bool Fail(std::string* error, const std::string& message)
 {
     if (error)
@@ -74,7 +67,7 @@ CRezWriter::SDir* CRezWriter::WalkTo(const std::vector<std::string>& parts, size
 {
     SDir* dir = &m_Root;
     for (size_t i = 0; i < count; ++i) {
-        std::string name = Upper(parts[i]);
+        std::string name = UpperCopy(parts[i]);
         if (!GoodName(name)) {
             Fail(error, "bad folder name \"" + parts[i] + "\"");
             return nullptr;
@@ -101,7 +94,7 @@ bool CRezWriter::AddItem(const std::string& path, std::vector<uint8_t> data, std
     SDir* dir = WalkTo(parts, parts.size() - 1, error);
     if (!dir)
         return false;
-    std::string file = Upper(parts.back());
+    std::string file = UpperCopy(parts.back());
     size_t dot = file.rfind('.');
     std::string name = dot == std::string::npos ? file : file.substr(0, dot);
     std::string ext = dot == std::string::npos ? "" : file.substr(dot + 1);
