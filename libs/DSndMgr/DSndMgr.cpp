@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "libs/DSndMgr/WaveFile.h"
+#include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
 #include "platform/win32/Clock.h"
 
@@ -113,6 +115,13 @@ void CDSndMgr::Term()
         m_pDirectSound = nullptr;
     }
     m_bInitialized = false;
+}
+
+bool CEngineSndMgr::Init()
+{
+    if (!m_pCore)
+        return false;
+    return Init(m_pCore->GetWindow(), static_cast<DWORD>(m_pCore->GetSoundCooperativeLevel()));
 }
 
 CDSndSound* CDSndMgr::CreateBuffer(const WAVEFORMATEX& format, DWORD bytes, DWORD flags)

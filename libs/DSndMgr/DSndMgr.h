@@ -11,6 +11,7 @@
 
 #include "libs/DSndMgr/DSndBuffer.h"
 #include "libs/DSndMgr/DSndFader.h"
+#include "libs/core/EngineObject.h"
 #include "platform/dsound/DSound.h"
 
 // Attenuation in hundredths of a decibel of a volume percent: -10 dB for
@@ -68,10 +69,14 @@ private:
     bool m_bForce8Bit = false;
 };
 
-// The sound manager the engine core makes and keeps.
-class CEngineSndMgr : public CDSndMgr {
+// The sound manager the engine core makes and keeps in its sound slot; its
+// start-up takes the window and cooperative level from the core.
+class CEngineSndMgr : public CDSndMgr, public CEngineObject {
 public:
+    explicit CEngineSndMgr(CEngineCore* core = nullptr) : CEngineObject(core, 0, 0) {}
     bool Init(HWND window, DWORD cooperativeLevel) { return CDSndMgr::Init(window, cooperativeLevel, false); }
+    bool Init() override;
+    bool IsValid() const override { return IsInitialized(); }
 
 private:
     DWORD m_nReserved[2] = {0, 0};

@@ -26,6 +26,6 @@ private:
     char m_szExtension[8] = {};
 };
 
-// The archive's type code of an extension: up to four characters, upper
-// case, packed first character highest ("OGG" = 0x4F4747).
+// The archive's type code of an extension, leading dot or not
+// ("OGG" = 0x4F4747).
 uint32_t SoundTypeCode(const char* extension);
