@@ -33,12 +33,12 @@ void SaveWordList(CWordTree& list, const char* fileName)
 }
 }  // namespace
 
-void InitWordTrees(const char* dictionaryText, size_t length)
+void InitWordTrees(CRezFileReader* reader)
 {
     LogPrintf("Loading the main dictionary...\n");
     g_Dictionary.Init(nullptr, nullptr, true, false, true);
-    if (dictionaryText)
-        g_Dictionary.Deserialize(dictionaryText, length);
+    if (reader)
+        g_Dictionary.LoadFromResource(*reader, kDictionaryItem);
 
     LogPrintf("Initializing the global words...\n");
     LoadWordList(g_UsedPuzzleWords, kUsedPuzzleWordsFile, nullptr);

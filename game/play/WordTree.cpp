@@ -9,6 +9,7 @@
 
 #include "libs/core/Random.h"
 #include "libs/core/SafeWrite.h"
+#include "libs/rez/RezFileReader.h"
 
 namespace {
 constexpr int kNodesPerBlock = 1024;
@@ -621,6 +622,15 @@ int CWordTree::LoadFromFile(const std::string& path)
     size_t size;
     std::unique_ptr<char[]> text = ReadWholeFile(path, size);
     return text ? Deserialize(text.get(), size) : 0;
+}
+
+int CWordTree::LoadFromResource(CRezFileReader& reader, const char* itemName)
+{
+    std::vector<uint8_t> data;
+    if (!Root() || !itemName || !reader.ReadFile(itemName, &data) || data.empty())
+        return 0;
+    // The item carries no NUL: the text is read by its length.
+    return Deserialize(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
 void CWordTree::WriteNode(const WordNode& node, bool isRoot, TextWriter& writer) const

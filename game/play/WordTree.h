@@ -1,13 +1,16 @@
 // The game's word container: a trie of upper-case words of up to 63 letters
 // with counts per length, its plain-text form (the dictionary item, the word
 // list files and the saved game), random picks and the search for the words
-// a set of letters spells. Depends on libs/core (random numbers, safe write).
+// a set of letters spells. Depends on libs/core (random numbers, safe write)
+// and libs/rez (the archive reader).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class CRezFileReader;
 
 // One child of a node, packed in 5 bytes: the letter, then the index of the
 // child's node, or kLeafChild when the word ending with this letter is in the
@@ -63,6 +66,8 @@ public:
     // whole (0, the tree unchanged).
     int Deserialize(const char* text, size_t length);
     int LoadFromFile(const std::string& path);
+    // Reads a whole archive item ("Data\\wordtree.zwt") through the reader.
+    int LoadFromResource(CRezFileReader& reader, const char* itemName);
 
     // Writes the plain-text form without a terminator; returns the bytes
     // written, or -1 when the tree is not initialised, there is no buffer or
