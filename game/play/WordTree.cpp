@@ -78,8 +78,9 @@ private:
     int m_nLength = 0;
 };
 
-// Reads the text form without recursion: a stack of the nodes whose node
-// children are still to be read, at most one per level.
+// Reads the text form without recursion. The node children of each node are
+// kept in the order the text lists them (a sorted tree may store them in
+// another), on one stack of segments, one segment per open level.
 class CWordTree::TextParser {
 public:
     TextParser(CWordTree& tree, const char* text, size_t length)
@@ -91,26 +92,22 @@ public:
     int Parse()
     {
         struct Frame {
-            uint32_t node;
             int depth;
-            int next;
+            size_t begin, end, next;  // this node's children in m_Pending
         };
         Frame stack[kWordBufferSize];
-        const uint32_t root = m_Tree.m_pStore->root;
-        if (!ReadLetters(m_Tree.Node(root), 0))
+        if (!ReadLetters(m_Tree.Node(m_Tree.m_pStore->root), 0))
             return -1;
         int top = 0;
-        stack[top++] = {root, 0, 0};
+        stack[top++] = {0, 0, m_Pending.size(), 0};
         while (top > 0) {
             Frame& frame = stack[top - 1];
-            const WordNode& node = m_Tree.Node(frame.node);
-            while (frame.next < node.childCount && node.children[frame.next].node == kLeafChild)
-                ++frame.next;
-            if (frame.next >= node.childCount) {
+            if (frame.next == frame.end) {
+                m_Pending.resize(frame.begin);
                 --top;
                 continue;
             }
-            const uint32_t child = node.children[frame.next++].node;
+            const uint32_t child = m_Pending[frame.next++];
             const int depth = frame.depth + 1;
             if (m_nPos >= m_nLength)
                 return -1;
@@ -121,9 +118,10 @@ public:
             } else if (flag != '0') {
                 return -1;
             }
+            const size_t begin = m_Pending.size();
             if (!ReadLetters(m_Tree.Node(child), depth))
                 return -1;
-            stack[top++] = {child, depth, 0};
+            stack[top++] = {depth, begin, m_Pending.size(), begin};
         }
         return m_nPos == m_nLength ? m_nWords : -1;
     }
@@ -154,7 +152,9 @@ private:
                 return false;
             if (!m_Tree.InsertChild(node, letter, child))
                 return false;
-            if (!isNode)
+            if (isNode)
+                m_Pending.push_back(child);
+            else
                 Count(depth + 1);
         }
         return true;
@@ -171,6 +171,7 @@ private:
     size_t m_nLength;
     size_t m_nPos = 0;
     int m_nWords = 0;
+    std::vector<uint32_t> m_Pending;
 };
 
 CWordTree::CWordTree()

@@ -121,8 +121,9 @@ TEST_F(DictionaryData, DefaultListsKeepTheirRules)
             EXPECT_TRUE(word.size() >= list.shortest && word.size() <= list.longest) << list.name << " " << word;
             EXPECT_TRUE(std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
                 << word;
-            if (list.inDictionary)
+            if (list.inDictionary) {
                 EXPECT_TRUE(dictionary.IsWord(word.c_str())) << list.name << " " << word;
+            }
         }
     }
     EXPECT_STREQ(LoadTextResource(nullptr, "ADDWORDS").get(), "ZUBRANE\r\n");
@@ -184,11 +185,12 @@ TEST_F(DictionaryData, FindWordsFromLettersMatchesABruteForceFinderOnTheRealWord
     }
 }
 
-// Puzzle words have no Q, X or Z. Most such 6- and 7-letter sets spell at
-// least the 22 words a main-mode level needs; the panel's full rules pass
-// about one 6-letter set in eight and one 7-letter set in thirty, so a level
-// is found in a few dozen tries, far inside the 2000 the letter supply makes.
-TEST_F(DictionaryData, MostSixAndSevenLetterSetsSpellEnoughWordsForAMainLevel)
+// Puzzle words have no Q, X or Z. Most 7-letter such sets spell at least
+// the 22 words a main-mode level needs (about 80 %), 6-letter sets less often
+// (about 43 %). The panel's full rules pass about one 6-letter set in seven
+// and one 7-letter set in sixteen, so a level is found in a few dozen tries,
+// far inside the 2000 that the letter supply makes.
+TEST_F(DictionaryData, SixAndSevenLetterSetsOftenMakeAMainLevel)
 {
     InitWordTrees(&g_RezFileReader);
     SetOffensiveWordsAccepted(false);
@@ -212,8 +214,8 @@ TEST_F(DictionaryData, MostSixAndSevenLetterSetsSpellEnoughWordsForAMainLevel)
         const double levelShare = static_cast<double>(levels) / sets.size();
         std::printf("%d letters: %zu sets, %.1f %% spell 22 words or more, %.1f %% (%d) make a level\n", n,
                     sets.size(), 100 * enoughShare, 100 * levelShare, levels);
-        EXPECT_GT(enoughShare, 0.5) << n << " letters";
-        EXPECT_GT(levelShare, n == 6 ? 0.08 : 0.02) << n << " letters";
+        EXPECT_GT(enoughShare, n == 6 ? 0.35 : 0.7) << n << " letters";
+        EXPECT_GT(levelShare, n == 6 ? 0.1 : 0.04) << n << " letters";
         EXPECT_GT(levels, 250) << n << " letters";
     }
     TermWordTrees();

@@ -114,7 +114,7 @@ TEST_F(WordListsTest, FirstRunTakesTheDefaultsCombinesAndWritesFourFiles)
 
 TEST_F(WordListsTest, LaterRunsReadTheFilesAndEmptyOrBrokenFilesBringBackTheDefaults)
 {
-    WriteAll(DataPath(kBadWordsFile), "y0U0C0k");            // YUCK
+    WriteAll(DataPath(kBadWordsFile), "Y0U0C0k");            // YUCK
     WriteAll(DataPath(kRemoveWordsFile), "");                // emptied
     WriteAll(DataPath(kAddWordsFile), "E0M0U0S");             // malformed
     WriteAll(DataPath(kUsedPuzzleWordsFile), "T0O0A0S0t");
@@ -155,13 +155,13 @@ TEST_F(WordListsTest, NoDictionaryItemLeavesTheDictionaryEmpty)
 
 TEST_F(WordListsTest, ShutDownWithoutStartUpOrAnInterruptedWriteKeepsTheFiles)
 {
-    WriteAll(DataPath(kBadWordsFile), "y0U0C0k");
+    WriteAll(DataPath(kBadWordsFile), "Y0U0C0k");
     TermWordTrees();  // start-up never ran
-    EXPECT_EQ(ReadAll(DataPath(kBadWordsFile)), "y0U0C0k");
+    EXPECT_EQ(ReadAll(DataPath(kBadWordsFile)), "Y0U0C0k");
 
     InitWordTrees(&m_Reader);
     g_BadWords.AddWord("ICK");
     SetSafeWriteInterruptForTests(true);
     TermWordTrees();
-    EXPECT_EQ(ReadAll(DataPath(kBadWordsFile)), "y0U0C0k") << "a write cut short leaves the old file";
+    EXPECT_EQ(ReadAll(DataPath(kBadWordsFile)), "Y0U0C0k") << "a write cut short leaves the old file";
 }

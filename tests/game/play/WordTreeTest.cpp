@@ -103,6 +103,13 @@ TEST(WordTreeText, UnsortedTreeKeepsArrivalOrder)
     ASSERT_TRUE(read.Init());
     EXPECT_EQ(read.Deserialize("DC0O0g0A0t", 10), 2);
     EXPECT_EQ(Words(read), (std::vector<std::string>{"DOG", "CAT"}));
+
+    // Read into a sorted tree, each node's text still belongs to its letter.
+    CWordTree sorted;
+    ASSERT_TRUE(sorted.Init(nullptr, nullptr, true, false, true));
+    EXPECT_EQ(sorted.Deserialize("DC0O0g0A0t", 10), 2);
+    EXPECT_EQ(Words(sorted), (std::vector<std::string>{"CAT", "DOG"}));
+    EXPECT_EQ(Text(sorted), "CD0A0t0O0g");
 }
 
 TEST(WordTreeText, PrefixWordsSurviveBothWaysAndEmptyNodesAreKept)
