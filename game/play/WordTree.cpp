@@ -283,7 +283,7 @@ WordNodeChild* CWordTree::AllocChildArray(int capacity)
     const int k = ClassOf(capacity);
     ChildPool& pool = m_pStore->pools[k];
     if (WordNodeChild* array = pool.freeList) {
-        std::memcpy(&pool.freeList, array, sizeof pool.freeList);
+        std::memcpy(&pool.freeList, reinterpret_cast<const uint8_t*>(array), sizeof(WordNodeChild*));
         return array;
     }
     if (pool.blocks.empty() || pool.usedInNewest == kArraysPerBlock[k]) {
@@ -303,7 +303,7 @@ void CWordTree::FreeChildArray(int capacity, WordNodeChild* array)
 {
     // Every array holds at least two 5-byte entries, room for the link.
     ChildPool& pool = m_pStore->pools[ClassOf(capacity)];
-    std::memcpy(array, &pool.freeList, sizeof pool.freeList);
+    std::memcpy(reinterpret_cast<uint8_t*>(array), &pool.freeList, sizeof(WordNodeChild*));
     pool.freeList = array;
 }
 
