@@ -77,9 +77,6 @@ public:
     bool Init(HWND window, DWORD cooperativeLevel) { return CDSndMgr::Init(window, cooperativeLevel, false); }
     bool Init() override;
     bool IsValid() const override { return IsInitialized(); }
-
-private:
-    DWORD m_nReserved[2] = {0, 0};
 };
 
 // Hands a failed sound call to the reporter; its outputs (debugger line)
