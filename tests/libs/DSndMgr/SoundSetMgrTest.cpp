@@ -206,6 +206,21 @@ TEST_F(SoundSetMgrTest, PlayAtPositionPansByDistanceFromTheCentre)
     g_bSoundOn = true;
 }
 
+// An archive that holds one global sound, GAME_BUTTONCLICK.
+class CClickArchive : public CRezMgr {
+public:
+    CClickArchive()
+    {
+        CRezWriter writer;
+        writer.AddItem("GAME/SOUNDS/BUTTONCLICK.WAV", Wave());
+        m_Image = writer.Build();
+        OpenFromMemory(m_Image.data(), m_Image.size());
+    }
+
+private:
+    std::vector<uint8_t> m_Image;
+};
+
 TEST(SoundStartupTest, CoreWithoutSoundRunsSilent)
 {
     CEngineCore core;
@@ -217,11 +232,8 @@ TEST(SoundStartupTest, CoreWithoutSoundRunsSilent)
     EXPECT_TRUE(sets->IsNoSound());
     EXPECT_TRUE(sets->IsValid());
     EXPECT_FALSE(sets->InitSound(false));  // a caller that needs sound is told
-    CRezWriter writer;
-    writer.AddItem("GAME/SOUNDS/BUTTONCLICK.WAV", Wave());
-    const auto archive = writer.Build();
-    CRezMgr rez;
-    ASSERT_TRUE(rez.OpenFromMemory(archive.data(), archive.size()));
+    CClickArchive rez;
+    ASSERT_TRUE(rez.IsOpen());
     EXPECT_EQ(LoadGlobalSounds(core, rez), 0);
     EXPECT_EQ(sets->LoadItem("GAME_BUTTONCLICK", rez.FindItem("GAME/SOUNDS/BUTTONCLICK.WAV")), nullptr);
     core.Term();
@@ -236,11 +248,8 @@ TEST(SoundStartupTest, MachineWithoutAudioDeviceStartsAndPlaysSilently)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(started);
     ASSERT_NE(GetEngineSndMgr(core), nullptr);
-    CRezWriter writer;
-    writer.AddItem("GAME/SOUNDS/BUTTONCLICK.WAV", Wave());
-    const auto archive = writer.Build();
-    CRezMgr rez;
-    ASSERT_TRUE(rez.OpenFromMemory(archive.data(), archive.size()));
+    CClickArchive rez;
+    ASSERT_TRUE(rez.IsOpen());
     ASSERT_EQ(LoadGlobalSounds(core, rez), 1);
     CSoundItem* click = GetSoundSetMgr(core)->GetItem("GAME_BUTTONCLICK");
     EXPECT_EQ(click->GetSound()->Play(100, 0, 0, false), 1);
