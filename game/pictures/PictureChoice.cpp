@@ -1,6 +1,9 @@
 // Choosing a picture: the random least-used picture of a size, the use
-// counts, and the most-used picture that gives way in a full file.
+// counts, the most-used picture that gives way in a full file, and the
+// thumbnail of a file's first picture.
 #include "game/pictures/PictureMgr.h"
+
+#include "game/pictures/PictureFit.h"
 
 #include "libs/core/LogFile.h"
 #include "libs/core/RandomRange.h"
@@ -86,4 +89,33 @@ void CPictureMgr::CapUseCounts()
     for (int i = 0; i < GetSlotCount(); ++i)
         if (m_Slots[i].IsValid() && m_Slots[i].m_nUseCount >= 2)
             m_Slots[i].m_nUseCount = 1;
+}
+
+const CxImage* CPictureMgr::GetThumbnail()
+{
+    if (m_bThumbnail)
+        return &m_Thumbnail;
+    if (!m_bValid)
+        return nullptr;
+    for (int i = 0; i < GetSlotCount(); ++i) {
+        CPicture& slot = m_Slots[i];
+        if (!slot.IsValid())
+            continue;
+        if (!slot.LoadDataFromFile(m_sPath))
+            return nullptr;
+        CxImage picture(slot.GetData().data(), slot.m_nSize, KitTypeOfPictureType(slot.m_nType));
+        slot.FreeData();
+        if (!picture.IsValid() || (picture.GetBpp() < 24 && !picture.IncreaseBpp(24)) ||
+            !picture.Resample(80, 60, CXIMAGE_RESAMPLE_NEAREST, &m_Thumbnail))
+            return nullptr;
+        m_bThumbnail = true;
+        return &m_Thumbnail;
+    }
+    return nullptr;
+}
+
+void CPictureMgr::ReleaseThumbnail()
+{
+    m_Thumbnail.Destroy();
+    m_bThumbnail = false;
 }
