@@ -308,12 +308,18 @@ CPicture* CPackMgr::GetRandomPicture()
     return nullptr;
 }
 
-const CPictureMgr* CPackMgr::PackOfPicture(const CPicture* picture) const
+CPictureMgr* CPackMgr::PackOfPicture(const CPicture* picture) const
 {
     for (int i = 0; i < m_nPacks; ++i)
         if (m_apPacks[i]->IsEnabled() && m_apPacks[i]->IndexOf(picture) >= 0)
             return m_apPacks[i].get();
     return nullptr;
+}
+
+bool CPackMgr::LoadPlayablePicture(CPicture* picture, CxImage& image)
+{
+    CPictureMgr* pack = PackOfPicture(picture);
+    return pack && pack->LoadImage(picture, image, kPictureWidth, kPictureHeight);
 }
 
 bool CPackMgr::GetPackFileOfPicture(const CPicture* picture, std::string& path) const

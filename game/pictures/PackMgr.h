@@ -61,6 +61,9 @@ public:
     // A least-used 320 by 240 picture of the switched-on packs not picked in
     // this round; null when the round is over or none fits.
     CPicture* GetRandomPicture();
+    // Decodes a picture of a switched-on pack for the puzzle: false unless it
+    // really is 320 by 240.
+    bool LoadPlayablePicture(CPicture* picture, CxImage& image);
     bool GetPackFileOfPicture(const CPicture* picture, std::string& path) const;
     bool GetPackUniqueNameOfPicture(const CPicture* picture, std::string& name) const;
     void CapUseCounts();
@@ -76,7 +79,7 @@ public:
 
 private:
     CPictureMgr* Append(std::unique_ptr<CPictureMgr> pack);
-    const CPictureMgr* PackOfPicture(const CPicture* picture) const;
+    CPictureMgr* PackOfPicture(const CPicture* picture) const;
     uint32_t LowestUseCount(bool bPlayableOnly);
 
     int m_nPacks = 0;

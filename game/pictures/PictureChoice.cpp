@@ -91,6 +91,26 @@ void CPictureMgr::CapUseCounts()
             m_Slots[i].m_nUseCount = 1;
 }
 
+bool CPictureMgr::LoadImage(CPicture* slot, CxImage& image, long width, long height)
+{
+    if (IndexOf(slot) < 0 || !slot->IsValid())
+        return false;
+    bool bWasLoaded = slot->HasData();
+    if (!slot->LoadDataFromFile(m_sPath))
+        return false;
+    bool ok = image.Decode(slot->GetData().data(), slot->m_nSize, KitTypeOfPictureType(slot->m_nType));
+    if (!bWasLoaded)
+        slot->FreeData();
+    // A record may claim any size; what counts is what decodes.
+    if (ok && width > 0 && (image.GetWidth() != static_cast<DWORD>(width) || image.GetHeight() != static_cast<DWORD>(height)))
+        ok = false;
+    if (ok && image.GetBpp() < 24)
+        ok = image.IncreaseBpp(24);
+    if (!ok)
+        image.Destroy();
+    return ok;
+}
+
 const CxImage* CPictureMgr::GetThumbnail()
 {
     if (m_bThumbnail)
@@ -98,15 +118,10 @@ const CxImage* CPictureMgr::GetThumbnail()
     if (!m_bValid)
         return nullptr;
     for (int i = 0; i < GetSlotCount(); ++i) {
-        CPicture& slot = m_Slots[i];
-        if (!slot.IsValid())
+        if (!m_Slots[i].IsValid())
             continue;
-        if (!slot.LoadDataFromFile(m_sPath))
-            return nullptr;
-        CxImage picture(slot.GetData().data(), slot.m_nSize, KitTypeOfPictureType(slot.m_nType));
-        slot.FreeData();
-        if (!picture.IsValid() || (picture.GetBpp() < 24 && !picture.IncreaseBpp(24)) ||
-            !picture.Resample(80, 60, CXIMAGE_RESAMPLE_NEAREST, &m_Thumbnail))
+        CxImage picture;
+        if (!LoadImage(&m_Slots[i], picture) || !picture.Resample(80, 60, CXIMAGE_RESAMPLE_NEAREST, &m_Thumbnail))
             return nullptr;
         m_bThumbnail = true;
         return &m_Thumbnail;

@@ -68,6 +68,10 @@ public:
     bool MakeRoom(int width, int height);
     void ResetUseCounts();
     void CapUseCounts();
+    // Decodes the slot's picture from this file into image; with a width and
+    // height, only a picture of exactly that size is accepted. The bytes are
+    // not kept loaded.
+    bool LoadImage(CPicture* slot, CxImage& image, long width = 0, long height = 0);
     // The 80 by 60 thumbnail of the first valid picture, made once; null when
     // there is none or it does not decode.
     const CxImage* GetThumbnail();

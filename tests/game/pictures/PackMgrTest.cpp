@@ -218,3 +218,32 @@ TEST(PackMgr, OnlyRowsOnTheScreenAreHit)
     EXPECT_EQ(packs.GetFirstVisibleRow(), 0);
     packs.Reset();
 }
+
+TEST(PackMgr, PuzzlePicturesMustDecodeToTheirSize)
+{
+    std::string path = FreshFolder("claims") + "claims.tlp";
+    CPictureMgr writer;
+    writer.Create(true, "Claims");
+    ASSERT_TRUE(writer.WriteDatabaseFile(path, true));
+    std::vector<uint8_t> right = EncodeTestPhoto(320, 240, CXIMAGE_FORMAT_JPG);
+    std::vector<uint8_t> small = EncodeTestPhoto(160, 120, CXIMAGE_FORMAT_JPG);
+    for (const auto* bytes : {&right, &small})
+        ASSERT_TRUE(writer.AddPictureFromMemToDatabaseFile(path, nullptr, PT_JPEG, static_cast<uint32_t>(bytes->size()),
+                                                           bytes->data(), 0));
+    writer.GetSlot(1)->m_nWidth = 320;  // the record claims the puzzle size
+    writer.GetSlot(1)->m_nHeight = 240;
+    ASSERT_TRUE(writer.WriteDatabaseFile(path, false));
+
+    CPackMgr packs;
+    packs.Init();
+    CPictureMgr* pack = packs.AddPackFromFile(path);
+    ASSERT_NE(pack, nullptr);
+    CxImage image;
+    EXPECT_TRUE(packs.LoadPlayablePicture(pack->GetSlot(0), image));
+    EXPECT_EQ(image.GetWidth(), 320u);
+    EXPECT_FALSE(packs.LoadPlayablePicture(pack->GetSlot(1), image));
+    EXPECT_FALSE(image.IsValid());
+    CPictureMgr elsewhere;
+    EXPECT_FALSE(packs.LoadPlayablePicture(elsewhere.GetSlot(0), image)) << "not a pack's picture";
+    packs.Reset();
+}
