@@ -1,0 +1,79 @@
+// The one text renderer of the game: TrueType fonts named in the info file
+// (from the archive or from our fonts folder) drawn through FreeType as UTF-8
+// text in a rectangle, with alignment, wrap, shadow, opacity and gamma; it
+// can also only measure. Depends on FreeType, the info file and the archive.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libs/text/TextLayout.h"
+#include "libs/text/TextTarget.h"
+#include "libs/text/ZubFontFace.h"
+#include "platform/win32/Win32Types.h"
+
+class CZubFont {
+public:
+    std::string m_sName;
+    CZubFontFace m_Face;
+    std::vector<BYTE> m_Bytes;  // the font file when it came from the archive; FreeType reads it
+    bool m_bWrapOnChars = false;
+};
+
+// Everything of one DrawText call but the target, the text and the rectangle.
+struct CTextStyle {
+    std::string m_sFont;
+    int m_nWidth = 0, m_nHeight = 0;  // 1/64 pixel; width 0: the height
+    COLORREF m_Colour = 0xFFFFFF;
+    int m_nOpacity = 255;
+    int m_nShadowDx = 0, m_nShadowDy = 0;
+    COLORREF m_ShadowColour = 0;
+    int m_nShadowOpacity = 127;
+    int m_nLineSpacing = 0;
+    DWORD m_dwFlags = 0;
+    int m_nSpacingAdj = 0;
+};
+
+class CZubText {
+public:
+    CZubText() = default;
+    ~CZubText() { Term(); }
+    CZubText(const CZubText&) = delete;
+    CZubText& operator=(const CZubText&) = delete;
+
+    // FreeType for the whole program.
+    static bool InitFreeType();
+    static void DoneFreeType();
+
+    void Term();
+
+    // A font from a file: a system font is looked for in the fonts folder,
+    // any other is read whole as bytes. Paths are relative: absolute paths
+    // and ".." are refused. An empty name takes the face's family name.
+    CZubFont* LoadFontFromFile(const std::string& sPath, const std::string& sName, int nIndex, bool bWrapOnChars,
+                               int nGamma);
+    CZubFont* LoadFontFromMemory(std::vector<BYTE> bytes, const std::string& sName, int nIndex, bool bWrapOnChars,
+                                 int nGamma);
+    CZubFont* FindFont(const std::string& sName) const;
+    CZubFont* GetDefaultFont() const { return m_pDefaultFont; }
+    void SetDefaultFont(CZubFont* pFont) { m_pDefaultFont = pFont; }
+    int GetFontCount() const { return static_cast<int>(m_Fonts.size()); }
+
+    // Draws into the target (none: only lays out). With ZTF_MEASURE nothing
+    // is drawn and rc receives the text's bounding box.
+    bool DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, const CTextStyle& style);
+
+    // Folder for system fonts, kept with a trailing '/'.
+    void SetFontFolder(const std::string& sFolder);
+    const std::string& GetFontFolder() const { return m_sFontFolder; }
+
+    // True for a relative path without ".." parts; turns '\' into '/'.
+    static bool MakeSafeRelativePath(const std::string& sPath, std::string& sOut);
+
+private:
+    CZubFont* AddFont(std::unique_ptr<CZubFont> font, const std::string& sName);
+
+    std::vector<std::unique_ptr<CZubFont>> m_Fonts;
+    CZubFont* m_pDefaultFont = nullptr;
+    std::string m_sFontFolder;
+};
