@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "libs/core/LogFile.h"
+#include "libs/text/ImageTextTarget.h"
 #include "libs/text/Utf8.h"
 
 namespace {
@@ -27,11 +28,72 @@ void CZubText::DoneFreeType()
     g_FreeType = nullptr;
 }
 
+bool CZubText::Init(const ITextRecords* pRecords, FileReader reader, const std::string& sFontFolder, bool bLoadFonts)
+{
+    if (m_bInitialized) return false;
+    m_pRecords = pRecords;
+    m_Reader = std::move(reader);
+    SetFontFolder(sFontFolder);
+    if (bLoadFonts) {
+        LoadFontsFromInfoFile(true);
+        LoadFontsFromInfoFile(false);
+    }
+    m_bInitialized = true;
+    return true;
+}
+
 void CZubText::Term()
 {
     m_Fonts.clear();
     m_pDefaultFont = nullptr;
     m_sFontFolder.clear();
+    m_pRecords = nullptr;
+    m_Reader = nullptr;
+    m_bInitialized = false;
+}
+
+bool CZubText::LoadFontsFromInfoFile(bool bDefaultFonts)
+{
+    LogPrintf("CZubText::LoadFontsFromInfoFile bLoadDefaultFonts = %i\n", bDefaultFonts ? 1 : 0);
+    if (!m_pRecords) return true;
+    const char* kFont = "font";
+    const int nCount = m_pRecords->CountRecords(kFont);
+    if (nCount < 0) return false;
+    for (int i = 0; i < nCount; ++i) {
+        if (m_pRecords->GetBool(kFont, i, "default", false) != bDefaultFonts) continue;
+        const char* file = m_pRecords->GetString(kFont, i, "file", nullptr);
+        if (!file) continue;
+        const std::string name = m_pRecords->GetString(kFont, i, "name", "");
+        LogPrintf("CZubText::LoadFontsFromInfoFile attempting to load font file %s\n", name.c_str());
+        const bool bWrap = m_pRecords->GetBool(kFont, i, "wrap_on_chars", false);
+        CZubFont* font = LoadFont(file, name, m_pRecords->GetBool(kFont, i, "system", false),
+                                  m_pRecords->GetInt(kFont, i, "index", 0), bWrap,
+                                  m_pRecords->GetInt(kFont, i, "gamma", CZubFontFace::kDefaultGamma));
+        if (!font) {
+            LogPrintf("failed to load font %s\n", file);
+            const char* altFile = m_pRecords->GetString(kFont, i, "altfile", nullptr);
+            if (!bDefaultFonts && altFile) {
+                font = LoadFont(altFile, m_pRecords->GetString(kFont, i, "altname", name.c_str()),
+                                m_pRecords->GetBool(kFont, i, "altsystem", false), 0, bWrap, CZubFontFace::kDefaultGamma);
+                if (font && m_pDefaultFont) LogPrintf("failed to alternate font %s\n", altFile);
+            }
+        }
+        if (font && (bDefaultFonts || !m_pDefaultFont)) m_pDefaultFont = font;
+    }
+    return true;
+}
+
+CZubFont* CZubText::LoadFont(const std::string& sFile, const std::string& sName, bool bSystem, int nIndex,
+                             bool bWrapOnChars, int nGamma)
+{
+    if (bSystem || !m_Reader) {
+        if (bSystem && m_sFontFolder.empty()) return nullptr;
+        return LoadFontFromFile(sFile, sName, nIndex, bWrapOnChars, nGamma);
+    }
+    std::string sRelative;
+    std::vector<BYTE> bytes;
+    if (!MakeSafeRelativePath(sFile, sRelative) || !m_Reader(sRelative.c_str(), bytes) || bytes.empty()) return nullptr;
+    return LoadFontFromMemory(std::move(bytes), sName, nIndex, bWrapOnChars, nGamma);
 }
 
 void CZubText::SetFontFolder(const std::string& sFolder)
@@ -149,4 +211,24 @@ bool CZubText::DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, con
                       style.m_nSpacingAdj, main);
     }
     return true;
+}
+
+bool CZubText::DrawTextToImage(CxImage* pImage, const char* pszText, RECT& rc, const CTextStyle& style)
+{
+    if (!pImage) return DrawText(nullptr, pszText, rc, style);
+    CImageTextTarget target(*pImage);
+    return DrawText(&target, pszText, rc, style);
+}
+
+const char* CZubText::GetTextById(const char* pszTextId) const
+{
+    if (!m_pRecords || !pszTextId) return nullptr;
+    const int index = m_pRecords->FindRecord("text", "id", pszTextId);
+    return index < 0 ? nullptr : m_pRecords->GetString("text", index, "val", nullptr);
+}
+
+bool CZubText::DrawTextIdToImage(CxImage* pImage, const char* pszTextId, RECT& rc, const CTextStyle& style)
+{
+    const char* text = GetTextById(pszTextId);
+    return text && DrawTextToImage(pImage, text, rc, style);
 }

@@ -3,11 +3,13 @@
 // text in a rectangle, with alignment, wrap, shadow, opacity and gamma; it
 // can also only measure. Depends on FreeType, the info file and the archive.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "libs/text/TextLayout.h"
+#include "libs/text/TextRecords.h"
 #include "libs/text/TextTarget.h"
 #include "libs/text/ZubFontFace.h"
 #include "platform/win32/Win32Types.h"
@@ -34,8 +36,13 @@ struct CTextStyle {
     int m_nSpacingAdj = 0;
 };
 
+class CxImage;
+
 class CZubText {
 public:
+    // Reads a whole item of the archive by name.
+    using FileReader = std::function<bool(const char* name, std::vector<BYTE>& out)>;
+
     CZubText() = default;
     ~CZubText() { Term(); }
     CZubText(const CZubText&) = delete;
@@ -45,7 +52,21 @@ public:
     static bool InitFreeType();
     static void DoneFreeType();
 
+    // Keeps the info records and the archive reader, sets the fonts folder
+    // and, with bLoadFonts, loads the default fonts and then the others.
+    // False when already initialised.
+    bool Init(const ITextRecords* pRecords, FileReader reader, const std::string& sFontFolder, bool bLoadFonts);
     void Term();
+    bool IsInitialized() const { return m_bInitialized; }
+    const ITextRecords* GetRecords() const { return m_pRecords; }
+
+    // The fonts of the info file's "font" records whose "default" equals
+    // bDefaultFonts. False when the info file has no fonts at all.
+    bool LoadFontsFromInfoFile(bool bDefaultFonts);
+    // A system font comes from the fonts folder, any other from the archive
+    // (from the fonts folder when there is no archive reader).
+    CZubFont* LoadFont(const std::string& sFile, const std::string& sName, bool bSystem, int nIndex, bool bWrapOnChars,
+                       int nGamma);
 
     // A font from a file: a system font is looked for in the fonts folder,
     // any other is read whole as bytes. Paths are relative: absolute paths
@@ -62,6 +83,10 @@ public:
     // Draws into the target (none: only lays out). With ZTF_MEASURE nothing
     // is drawn and rc receives the text's bounding box.
     bool DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, const CTextStyle& style);
+    bool DrawTextToImage(CxImage* pImage, const char* pszText, RECT& rc, const CTextStyle& style);
+    // The text is the "val" of the info file's "text" record of that id.
+    bool DrawTextIdToImage(CxImage* pImage, const char* pszTextId, RECT& rc, const CTextStyle& style);
+    const char* GetTextById(const char* pszTextId) const;
 
     // Folder for system fonts, kept with a trailing '/'.
     void SetFontFolder(const std::string& sFolder);
@@ -73,6 +98,9 @@ public:
 private:
     CZubFont* AddFont(std::unique_ptr<CZubFont> font, const std::string& sName);
 
+    const ITextRecords* m_pRecords = nullptr;
+    FileReader m_Reader;
+    bool m_bInitialized = false;
     std::vector<std::unique_ptr<CZubFont>> m_Fonts;
     CZubFont* m_pDefaultFont = nullptr;
     std::string m_sFontFolder;
