@@ -8,6 +8,8 @@
 #include <strings.h>
 
 #include "libs/core/LogFile.h"
+#include "libs/rez/RezFileReader.h"
+#include "libs/text/InfoTextRecords.h"
 #include "libs/text/ImageTextTarget.h"
 #include "libs/text/Utf8.h"
 
@@ -42,8 +44,19 @@ bool CZubText::Init(const ITextRecords* pRecords, FileReader reader, const std::
     return true;
 }
 
+bool CZubText::Init(const CZubInfo* pInfo, CRezFileReader* pReader, const std::string& sFontFolder, bool bLoadFonts)
+{
+    if (m_bInitialized) return false;
+    m_pOwnedRecords = pInfo ? std::make_unique<CInfoTextRecords>(pInfo) : nullptr;
+    FileReader reader;
+    if (pReader)
+        reader = [pReader](const char* name, std::vector<BYTE>& out) { return pReader->ReadFile(name, &out); };
+    return Init(m_pOwnedRecords.get(), std::move(reader), sFontFolder, bLoadFonts);
+}
+
 void CZubText::Term()
 {
+    m_pOwnedRecords.reset();
     m_Fonts.clear();
     m_pDefaultFont = nullptr;
     m_sFontFolder.clear();

@@ -37,6 +37,8 @@ struct CTextStyle {
 };
 
 class CxImage;
+class CZubInfo;
+class CRezFileReader;
 
 class CZubText {
 public:
@@ -56,6 +58,8 @@ public:
     // and, with bLoadFonts, loads the default fonts and then the others.
     // False when already initialised.
     bool Init(const ITextRecords* pRecords, FileReader reader, const std::string& sFontFolder, bool bLoadFonts);
+    // The same over the game's info files and the archive's file reader.
+    bool Init(const CZubInfo* pInfo, CRezFileReader* pReader, const std::string& sFontFolder, bool bLoadFonts);
     void Term();
     bool IsInitialized() const { return m_bInitialized; }
     const ITextRecords* GetRecords() const { return m_pRecords; }
@@ -99,6 +103,7 @@ private:
     CZubFont* AddFont(std::unique_ptr<CZubFont> font, const std::string& sName);
 
     const ITextRecords* m_pRecords = nullptr;
+    std::unique_ptr<ITextRecords> m_pOwnedRecords;  // the info files' view, when Init was given them
     FileReader m_Reader;
     bool m_bInitialized = false;
     std::vector<std::unique_ptr<CZubFont>> m_Fonts;
