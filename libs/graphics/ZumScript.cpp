@@ -13,6 +13,7 @@
 namespace {
 
 constexpr size_t kMaxLine = 1023;
+constexpr int kMaxSide = 2048;  // frames are at most a screen; larger sizes are refused
 constexpr int kMaxShrinkSteps = 256;
 
 using Tokens = std::vector<std::string>;
@@ -97,10 +98,10 @@ struct TextCommand {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     std::string font;
     int sizeX = 0, sizeY = 0;
-    int colour[3] = {255, 255, 255};
+    int red = 255, green = 255, blue = 255;
     int opacity = 85;
     int shadowX = 0, shadowY = 0;
-    int shadowColour[3] = {0, 0, 0};
+    int shadowRed = 0, shadowGreen = 0, shadowBlue = 0;
     int shadowOpacity = 127;
     int lineSpacing = 0;
     std::string horiz, vert, wrap, noAntiAlias;
@@ -178,6 +179,7 @@ bool CZumInterpreter::ReadPicture(const std::string& name, CxImage& out)
 {
     if (m_pCollector) AddOnce(m_pCollector->m_Pictures, name);
     const DWORD type = PictureType(name);
+    out.SetMaxDimensions(kMaxSide, kMaxSide);
     std::vector<BYTE> bytes;
     if (type == CXIMAGE_FORMAT_UNKNOWN || !m_Reader || !m_Reader(name.c_str(), bytes) || bytes.empty()) return false;
     if (!out.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), type)) return false;
@@ -273,7 +275,7 @@ int CZumInterpreter::Execute(const Tokens& t)
     if (bStartSize || bStartImage) {
         if (m_bStarted || m_nCommands > 0) return ZUM_ERR_START_AGAIN;
         if (bStartSize) {
-            if (argc < 2 || arg(1) < 0 || arg(2) < 0 ||
+            if (argc < 2 || arg(1) < 0 || arg(2) < 0 || arg(1) > kMaxSide || arg(2) > kMaxSide ||
                 !m_Target.Create(static_cast<DWORD>(arg(1)), static_cast<DWORD>(arg(2)), 24))
                 return ZUM_ERR_STARTSIZE;
         } else {
@@ -359,13 +361,9 @@ bool CZumInterpreter::Text(const Tokens& t, bool bAllImage)
     auto optText = [&](std::string& v) {
         if (i < t.size()) v = t[i++];
     };
-    for (int& v : c.colour) opt(v);
-    opt(c.opacity);
-    opt(c.shadowX);
-    opt(c.shadowY);
-    for (int& v : c.shadowColour) opt(v);
-    opt(c.shadowOpacity);
-    opt(c.lineSpacing);
+    for (int* v : {&c.red, &c.green, &c.blue, &c.opacity, &c.shadowX, &c.shadowY, &c.shadowRed, &c.shadowGreen,
+                   &c.shadowBlue, &c.shadowOpacity, &c.lineSpacing})
+        opt(*v);
     optText(c.horiz);
     optText(c.vert);
     optText(c.wrap);
@@ -397,46 +395,28 @@ bool CZumInterpreter::DrawTextCommand(TextCommand& c)
         borderRight = rec->GetInt(kDefaults, 0, "scale_font_to_fit_rect_right_border", 0);
     }
     if (index >= 0) {
-        auto num = [&](const char* key, int& v) { v = rec->GetInt(kText, index, key, v); };
-        auto add = [&](const char* key, int& v) { v += rec->GetInt(kText, index, key, 0); };
-        auto str = [&](const char* key, std::string& v) { v = rec->GetString(kText, index, key, v.c_str()); };
-        num("xmin_abs", c.x0);
-        num("ymin_abs", c.y0);
-        num("xmax_abs", c.x1);
-        num("ymax_abs", c.y1);
-        add("xmin_rel", c.x0);
-        add("ymin_rel", c.y0);
-        add("xmax_rel", c.x1);
-        add("ymax_rel", c.y1);
-        str("font_name", c.font);
-        num("font_size_x", c.sizeX);
-        num("font_size_y", c.sizeY);
-        num("font_color_red", c.colour[0]);
-        num("font_color_green", c.colour[1]);
-        num("font_color_blue", c.colour[2]);
-        num("font_opacity", c.opacity);
-        num("font_shadow_x", c.shadowX);
-        num("font_shadow_y", c.shadowY);
-        num("font_shadow_color_red", c.shadowColour[0]);
-        num("font_shadow_color_green", c.shadowColour[1]);
-        num("font_shadow_color_blue", c.shadowColour[2]);
-        num("font_shadow_opacity", c.shadowOpacity);
-        num("line_spacing", c.lineSpacing);
-        str("horiz_center", c.horiz);
-        str("vert_center", c.vert);
-        str("word_wrap", c.wrap);
-        str("disable_anti_aliasing", c.noAntiAlias);
-        num("spacing_adj", c.spacingAdj);
-        num("image_adj_x", imageAdjX);
-        num("image_adj_y", imageAdjY);
-        str("image", image);
+        // Number keys replace their value, the _rel keys add to a corner,
+        // the others are texts.
+        const std::pair<const char*, int*> numbers[] = {
+            {"xmin_abs", &c.x0}, {"ymin_abs", &c.y0}, {"xmax_abs", &c.x1}, {"ymax_abs", &c.y1},
+            {"font_size_x", &c.sizeX}, {"font_size_y", &c.sizeY}, {"font_color_red", &c.red},
+            {"font_color_green", &c.green}, {"font_color_blue", &c.blue}, {"font_opacity", &c.opacity},
+            {"font_shadow_x", &c.shadowX}, {"font_shadow_y", &c.shadowY}, {"font_shadow_color_red", &c.shadowRed},
+            {"font_shadow_color_green", &c.shadowGreen}, {"font_shadow_color_blue", &c.shadowBlue},
+            {"font_shadow_opacity", &c.shadowOpacity}, {"line_spacing", &c.lineSpacing}, {"spacing_adj", &c.spacingAdj},
+            {"image_adj_x", &imageAdjX}, {"image_adj_y", &imageAdjY},
+            {"scale_font_to_fit_rect_increment", &increment}, {"scale_font_to_fit_rect_min_font_size", &minSize},
+            {"scale_font_to_fit_rect_top_border", &borderTop}, {"scale_font_to_fit_rect_bottom_border", &borderBottom},
+            {"scale_font_to_fit_rect_left_border", &borderLeft}, {"scale_font_to_fit_rect_right_border", &borderRight}};
+        for (const auto& [key, v] : numbers) *v = rec->GetInt(kText, index, key, *v);
+        const std::pair<const char*, int*> offsets[] = {
+            {"xmin_rel", &c.x0}, {"ymin_rel", &c.y0}, {"xmax_rel", &c.x1}, {"ymax_rel", &c.y1}};
+        for (const auto& [key, v] : offsets) *v += rec->GetInt(kText, index, key, 0);
+        const std::pair<const char*, std::string*> texts[] = {
+            {"font_name", &c.font}, {"horiz_center", &c.horiz}, {"vert_center", &c.vert}, {"word_wrap", &c.wrap},
+            {"disable_anti_aliasing", &c.noAntiAlias}, {"image", &image}};
+        for (const auto& [key, v] : texts) *v = rec->GetString(kText, index, key, v->c_str());
         bScale = rec->GetBool(kText, index, "scale_font_to_fit_rect_enabled", bScale);
-        num("scale_font_to_fit_rect_increment", increment);
-        num("scale_font_to_fit_rect_min_font_size", minSize);
-        num("scale_font_to_fit_rect_top_border", borderTop);
-        num("scale_font_to_fit_rect_bottom_border", borderBottom);
-        num("scale_font_to_fit_rect_left_border", borderLeft);
-        num("scale_font_to_fit_rect_right_border", borderRight);
     }
     if (!ClampRect(c.x0, c.y0, c.x1, c.y1)) return false;
 
@@ -463,11 +443,11 @@ bool CZumInterpreter::DrawTextCommand(TextCommand& c)
     style.m_sFont = c.font;
     style.m_nWidth = c.sizeX;
     style.m_nHeight = c.sizeY;
-    style.m_Colour = RGB(channel(c.colour[0]), channel(c.colour[1]), channel(c.colour[2]));
+    style.m_Colour = RGB(channel(c.red), channel(c.green), channel(c.blue));
     style.m_nOpacity = std::clamp(c.opacity, 0, 255);
     style.m_nShadowDx = c.shadowX;
     style.m_nShadowDy = c.shadowY;
-    style.m_ShadowColour = RGB(channel(c.shadowColour[0]), channel(c.shadowColour[1]), channel(c.shadowColour[2]));
+    style.m_ShadowColour = RGB(channel(c.shadowRed), channel(c.shadowGreen), channel(c.shadowBlue));
     style.m_nShadowOpacity = std::clamp(c.shadowOpacity, 0, 255);
     style.m_nLineSpacing = c.lineSpacing;
     style.m_dwFlags = flags;
