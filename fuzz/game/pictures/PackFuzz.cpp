@@ -2,32 +2,18 @@
 // its size field as sent and as the upload sets it) and pack files found in
 // the data folder, then the random round over what was accepted.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "FuzzDataFolder.h"
 #include "game/pictures/PackMgr.h"
-#include "libs/core/DataDir.h"
-
-namespace {
-std::string ScratchFolder()
-{
-    static const std::string folder = [] {
-        std::string path = (std::filesystem::temp_directory_path() / "tl_fuzz_packs").string();
-        setenv("XDG_DATA_HOME", path.c_str(), 1);
-        ResetDataDirForTests();
-        return GetDataDir();
-    }();
-    return folder;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string folder = ScratchFolder();
+    std::string folder = FuzzDataFolder("tl_fuzz_packs");
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         std::filesystem::remove_all(entry.path());
     {

@@ -1,27 +1,14 @@
 // Fuzzes the picture-file reader from files and from memory, then works the
 // table it read: choosing, writing back, compacting and the thumbnail.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "FuzzDataFolder.h"
 #include "game/pictures/PictureMgr.h"
-#include "libs/core/DataDir.h"
 
 namespace {
-std::string ScratchFolder()
-{
-    static const std::string folder = [] {
-        std::string path = (std::filesystem::temp_directory_path() / "tl_fuzz_pictures").string();
-        std::filesystem::create_directories(path);
-        setenv("XDG_DATA_HOME", path.c_str(), 1);
-        ResetDataDirForTests();
-        return path + "/";
-    }();
-    return folder;
-}
-
 void WorkTheTable(CPictureMgr& file)
 {
     file.GetRandomPicture(320, 240);
@@ -36,7 +23,7 @@ void WorkTheTable(CPictureMgr& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string path = ScratchFolder() + "input.tlp";
+    std::string path = FuzzDataFolder("tl_fuzz_pictures") + "input.tlp";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
