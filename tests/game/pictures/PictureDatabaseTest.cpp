@@ -25,6 +25,13 @@ TEST(PictureDatabase, FirstStartWritesTheBuiltInDatabase)
         EXPECT_EQ(slot->m_nHeight, 240u);
     }
     EXPECT_EQ(database.GetSlot(0)->m_nOffset, PictureFile::TableEnd(false));
+    CPicture* picked = database.GetRandomPicture(320, 240);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->m_nUseCount, 1u);
+    ASSERT_TRUE(picked->LoadDataFromFile(path));
+    CxImage decoded(picked->GetData().data(), picked->m_nSize, CXIMAGE_FORMAT_JP2);
+    EXPECT_EQ(decoded.GetWidth(), 320u);
+    EXPECT_EQ(decoded.GetHeight(), 240u);
     CPicture* last = database.GetSlot(104);
     EXPECT_EQ(uint64_t(last->m_nOffset) + last->m_nSize, std::filesystem::file_size(path)) << "stored back to back";
 }
