@@ -1,20 +1,5 @@
-// The one way the game rewrites a file that holds the player's data: the new
-// contents go to a temporary file in the same folder, are flushed to disk and
-// then replace the old file by rename, so a crash or a full disk never leaves
-// a half-written file behind.
+// The safe file writer for the engine and the game: every rewrite of a
+// player's file goes through SafeWriteFile. The implementation lives in the
+// platform layer so that its ini writer shares it.
 #pragma once
-#include <cstddef>
-#include <string>
-
-bool SafeWriteFile(const std::string& path, const void* data, size_t size);
-
-// Replaces an existing file with a finished temporary file by rename; used by
-// writers that build their temporary file themselves (compaction).
-bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path);
-
-// A temporary file name beside path, unique within this process.
-std::string SafeTemporaryPath(const std::string& path);
-
-// Test hook: when set, SafeWriteFile stops after writing the temporary file,
-// as if the program died there, and reports failure.
-void SetSafeWriteInterruptForTests(bool interrupt);
+#include "platform/win32/SafeFile.h"

@@ -1,5 +1,5 @@
 // Atomic file replacement: temporary file, fsync, rename, fsync of the folder.
-#include "libs/core/SafeWrite.h"
+#include "platform/win32/SafeFile.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,0 +1,18 @@
+// Wall-clock time as the game stores it (UTC, 100 ns units since 1601) and a
+// short busy wait over the program's one millisecond clock
+// (platform/win32/Clock.h).
+#pragma once
+#include <cstdint>
+
+#include "platform/win32/Win32Types.h"
+
+// The UTC system time as a count of 100 ns units since 1 January 1601;
+// 0 when the system time cannot be read.
+uint64_t GetSystemFileTime();
+// GetSystemFileTime in whole seconds and in milliseconds.
+uint64_t GetTimeSeconds();
+uint64_t GetTimeMs();
+
+// Busy-waits until timeGetTime has passed the start time plus ms; no wait
+// when that sum overflows the 32-bit clock.
+void DelayMs(DWORD ms);

@@ -1,0 +1,20 @@
+// Private-profile (ini) files: "[section]" headers and "key=value" lines.
+// Section and key names compare without regard to case, values are read
+// trimmed (and without enclosing quotes), the first of duplicate names wins,
+// and a missing file reads as empty. Writes rewrite the whole file through
+// the safe writer and keep every other line as it was.
+#pragma once
+#include "platform/win32/Win32Types.h"
+
+// Copies the value (or the default; null default = "") into buffer, cut to
+// size - 1 characters and always terminated; returns the characters copied.
+// A null section lists the section names, a null key the section's key
+// names, each terminated, with one more NUL at the end (cut: size - 2).
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, DWORD size, const char* fileName);
+// The value's leading decimal integer (optional sign; no digits: 0), or the
+// default when the key is missing.
+UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValue, const char* fileName);
+// Sets key to value; a null value removes the key, a null key the whole
+// section. A value with a line break is refused (it would forge other keys).
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName);

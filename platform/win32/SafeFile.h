@@ -1,0 +1,20 @@
+// The one way the game rewrites a file that holds the player's data: the new
+// contents go to a temporary file in the same folder, are flushed to disk and
+// then replace the old file by rename, so a crash or a full disk never leaves
+// a half-written file behind. POSIX only; libs/core/SafeWrite.h re-exports it.
+#pragma once
+#include <cstddef>
+#include <string>
+
+bool SafeWriteFile(const std::string& path, const void* data, size_t size);
+
+// Replaces an existing file with a finished temporary file by rename; used by
+// writers that build their temporary file themselves (compaction).
+bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path);
+
+// A temporary file name beside path, unique within this process.
+std::string SafeTemporaryPath(const std::string& path);
+
+// Test hook: when set, SafeWriteFile stops after writing the temporary file,
+// as if the program died there, and reports failure.
+void SetSafeWriteInterruptForTests(bool interrupt);

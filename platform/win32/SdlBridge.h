@@ -1,0 +1,10 @@
+// The one door from our windows to SDL, for the display stand-in only: it
+// presents frames into the SDL window behind a window handle. Every other
+// header of the platform layer keeps SDL out.
+#pragma once
+#include <SDL.h>
+
+#include "platform/win32/Win32Types.h"
+
+// The SDL window of a top-level window; null for a handle that names none.
+SDL_Window* GetSdlWindow(HWND hwnd);
