@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <new>
 
 #include "libs/net/NetClock.h"
 #include "libs/net/NetLog.h"

@@ -17,7 +17,7 @@
 #include "libs/net/ZubHTTPPost.h"
 
 class CLogFile;
-class CZubServerNameProvider;
+#include "libs/net/ZubServerNameProvider.h"
 
 // Request flags (SPF_FLAGS).
 enum : uint32_t {
