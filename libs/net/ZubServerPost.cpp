@@ -11,6 +11,7 @@
 #include "libs/net/NetClock.h"
 #include "libs/net/NetLog.h"
 #include "libs/net/Scrambler.h"
+#include "libs/net/ServerAnswer.h"
 #include "libs/net/ZubServerNameProvider.h"
 
 namespace {
@@ -133,6 +134,8 @@ bool CZubServerPost::Post(const char* sURLSuffix, const char* sFileName, const v
         request->m_AttemptAnswers.assign(static_cast<size_t>(nAttempts), {});
     }
     request->m_Verdicts.assign(static_cast<size_t>(nAttempts), kUnchecked);
+    request->m_AttemptEnded.assign(static_cast<size_t>(nAttempts), 0);
+    request->m_AttemptStarting.assign(static_cast<size_t>(nAttempts), 0);
     request->m_DecodedSizes.assign(static_cast<size_t>(nAttempts), 0);
     request->m_pAnswer = nAnswerSize > 0 ? sAnswer : nullptr;
     request->m_nAnswerSize = sAnswer ? nAnswerSize : 0;
@@ -240,10 +243,21 @@ void CZubServerPost::DoUpdateThread(bool bStopping)
     for (CZubServerRequest* request : running)
         PumpAttempts(*request);
 
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        running.clear();
+        int64_t now = NetTimeSeconds();
+        for (CZubServerRequest* r = m_pPending; r; r = r->m_pNext) {
+            bool wasRunning = r->m_nState == SPR_RUNNING;
+            StepRequest(*r, now, bStopping);
+            if (wasRunning)
+                running.push_back(r);
+        }
+    }
+    for (CZubServerRequest* request : running)
+        OpenAndCloseAttempts(*request);
+
     std::lock_guard<std::mutex> guard(m_Lock);
-    int64_t now = NetTimeSeconds();
-    for (CZubServerRequest* r = m_pPending; r; r = r->m_pNext)
-        StepRequest(*r, now, bStopping);
     for (CZubServerRequest* r = m_pPending; r;) {
         CZubServerRequest* next = r->m_pNext;
         if (r->m_nState != SPR_FREE && r->m_nState != SPR_RUNNING && !r->m_bHeld) {
@@ -259,60 +273,45 @@ void CZubServerPost::PumpAttempts(CZubServerRequest& request)
 {
     for (int k = 0; k < request.m_nAttemptsStarted; ++k) {
         CZubHTTPPost& post = request.m_pPosts[k];
-        if (!post.IsInitialized())
+        if (!post.IsInitialized() || request.m_AttemptEnded[k])
             continue;
         if (post.Update() == ZUBHTTP_STATUS_COMPLETED && request.m_Verdicts[k] == kUnchecked)
             JudgeAnswer(request, k);
     }
 }
 
-// Checks one finished answer and descrambles it into the request's scratch
-// buffer, bounded by the caller's buffer.
+// Judges one finished answer; a scrambled one is descrambled into the
+// request's scratch buffer, bounded by the caller's buffer.
 void CZubServerPost::JudgeAnswer(CZubServerRequest& request, int nAttempt)
 {
     CZubHTTPPost& post = request.m_pPosts[nAttempt];
     const char* answer = request.m_AttemptAnswers[nAttempt].data();
     size_t received = post.GetBytesRead();
-    uint32_t flags = request.m_nFlags;
-    int& verdict = request.m_Verdicts[nAttempt];
-    bool anyAnswer = (flags & SPF_PLAIN_RESPONSE) && (flags & SPF_NO_CHECK);
-    if (anyAnswer || StartsWithNoCase(answer, received, "retval=ok") || StartsWithNoCase(answer, received, "ok")) {
-        verdict = kPlain;
-    } else if (!(flags & SPF_PLAIN_RESPONSE) && StartsWithNoCase(answer, received, "action=de")) {
-        verdict = kDecoded;
-    } else {
+    request.m_Decoded.resize(request.m_pAnswer ? static_cast<size_t>(request.m_nAnswerSize) : 0);
+    size_t count = 0;
+    EAnswerVerdict verdict = JudgeServerAnswer(answer, received, request.m_nFlags,
+                                               request.m_pAnswer ? request.m_Decoded.data() : nullptr,
+                                               request.m_Decoded.size(), &count);
+    request.m_Verdicts[nAttempt] = verdict;
+    request.m_DecodedSizes[nAttempt] = count;
+    if (verdict == ANSWER_BAD) {
         char prefix[64];
         NetLogPrintf(m_pLogger,
                      "CZubServerPost::DoUpdateThread : Failed response check. sUrl=%s response=%s flags=%i post=%p\n",
                      post.GetHost(), DescribePayload(answer, received, prefix, sizeof(prefix)),
-                     static_cast<int>(flags), static_cast<void*>(&post));
-        verdict = kBad;
-        return;
-    }
-    if (verdict != kDecoded || !request.m_pAnswer)
-        return;
-    request.m_Decoded.resize(static_cast<size_t>(request.m_nAnswerSize));
-    size_t count = 0;
-    bool decoded = false;
-    if (flags & SPF_SIMPBIN) {
-        decoded = DecodeSimpBinResponse(answer, received, request.m_Decoded.data(), request.m_Decoded.size(), &count, 0);
-    } else {
-        decoded = DecodeZubEnc1Response(answer, request.m_Decoded.data(), request.m_Decoded.size(), 0);
-        count = decoded ? std::strlen(request.m_Decoded.data()) : 0;
-    }
-    if (!decoded) {
+                     static_cast<int>(request.m_nFlags), static_cast<void*>(&post));
+    } else if (verdict == ANSWER_DECODE_FAILED) {
         NetLogPrintf(m_pLogger, "CZubServerPost::DoUpdateThread : Decryption failed. sUrl=%s flags=%i post=%p\n",
-                     post.GetHost(), static_cast<int>(flags), static_cast<void*>(&post));
-        verdict = kDecodeFailed;
-        return;
+                     post.GetHost(), static_cast<int>(request.m_nFlags), static_cast<void*>(&post));
     }
-    request.m_DecodedSizes[nAttempt] = count;
 }
 
 bool CZubServerPost::IsAttemptAlive(CZubServerRequest& request, int nAttempt)
 {
+    if (request.m_AttemptStarting[nAttempt])
+        return true;
     CZubHTTPPost& post = request.m_pPosts[nAttempt];
-    if (!post.IsInitialized())
+    if (!post.IsInitialized() || request.m_AttemptEnded[nAttempt])
         return false;
     uint32_t status = post.GetStatus();
     return IsZubHTTPInProgress(status) || (status & 0xFFFF0000u) == 0x30000u ||
@@ -324,13 +323,13 @@ void CZubServerPost::StepRequest(CZubServerRequest& request, int64_t nNow, bool 
     if (request.m_nState == SPR_RUNNING && !bStopping && !request.m_bCancel) {
         for (int k = 0; k < request.m_nAttemptsStarted; ++k) {
             CZubHTTPPost& post = request.m_pPosts[k];
-            if (!post.IsInitialized())
+            if (!post.IsInitialized() || request.m_AttemptEnded[k])
                 continue;
             uint32_t status = post.GetStatus();
             int verdict = request.m_Verdicts[k];
-            bool good = status == ZUBHTTP_STATUS_COMPLETED && (verdict == kPlain || verdict == kDecoded);
+            bool good = status == ZUBHTTP_STATUS_COMPLETED && (verdict == ANSWER_PLAIN || verdict == ANSWER_DECODED);
             if (good) {
-                if (request.m_pAnswer && verdict == kPlain) {
+                if (request.m_pAnswer && verdict == ANSWER_PLAIN) {
                     size_t n = std::min<size_t>(post.GetBytesRead(), static_cast<size_t>(request.m_nAnswerSize) - 1);
                     std::memcpy(request.m_pAnswer, request.m_AttemptAnswers[k].data(), n);
                     request.m_pAnswer[n] = '\0';
@@ -346,12 +345,12 @@ void CZubServerPost::StepRequest(CZubServerRequest& request, int64_t nNow, bool 
                 EndAttempts(request);
                 break;
             }
-            bool failed = IsZubHTTPFailed(status) || verdict == kBad || verdict == kDecodeFailed;
+            bool failed = IsZubHTTPFailed(status) || verdict == ANSWER_BAD || verdict == ANSWER_DECODE_FAILED;
             if (failed) {
-                if (verdict == kBad || verdict == kDecodeFailed)
+                if (verdict == ANSWER_BAD || verdict == ANSWER_DECODE_FAILED)
                     request.m_bBadAnswer = true;
                 request.m_pProvider->OnFailure(post.GetHost());
-                post.Term();
+                EndAttempt(request, k);
             }
         }
     }
@@ -380,6 +379,7 @@ void CZubServerPost::StepRequest(CZubServerRequest& request, int64_t nNow, bool 
     }
 }
 
+// Chooses the attempt's host; the connection opens after the lock.
 void CZubServerPost::StartAttempt(CZubServerRequest& request)
 {
     int k = request.m_nAttemptsStarted++;
@@ -389,32 +389,53 @@ void CZubServerPost::StartAttempt(CZubServerRequest& request)
     if (!host)
         return;
     std::string chosen = host;
-    size_t size = static_cast<size_t>(request.m_nAnswerSize);
-    if (!(request.m_nFlags & SPF_PLAIN_RESPONSE))
-        size = 2 * size + 50;
-    if (size < 16)
-        size = 64;
-    std::vector<char>& buffer = request.m_AttemptAnswers[static_cast<size_t>(k)];
-    if (buffer.size() != size)
-        std::vector<char>(size).swap(buffer);
-    buffer[0] = '\0';
-    request.m_Verdicts[static_cast<size_t>(k)] = kUnchecked;
-    CZubHTTPPost& post = request.m_pPosts[k];
-    post.Term();
-    post.m_pLogger = m_pLogger;
-    if (post.Init((request.m_sScheme + chosen).c_str(), request.m_sPath.c_str(), CZubHTTPPost::kModePolled,
-                  request.m_nTimeOut + 1, nullptr) != ZUBHTTP_STATUS_INITIALIZED)
-        return;
     request.m_sPreviousHost = request.m_sCurrentHost;
     request.m_sCurrentHost = chosen;
-    post.Post(request.m_Payload.data(), static_cast<int>(request.m_Payload.size()), buffer.data(),
-              static_cast<uint32_t>(buffer.size()));
+    request.m_Verdicts[static_cast<size_t>(k)] = kUnchecked;
+    request.m_AttemptEnded[static_cast<size_t>(k)] = 0;
+    request.m_AttemptStarting[static_cast<size_t>(k)] = 1;
+}
+
+void CZubServerPost::OpenAndCloseAttempts(CZubServerRequest& request)
+{
+    for (int k = 0; k < request.m_nPostCount; ++k) {
+        CZubHTTPPost& post = request.m_pPosts[k];
+        if (request.m_AttemptEnded[k] && post.IsInitialized())
+            post.Term();
+        if (!request.m_AttemptStarting[k])
+            continue;
+        request.m_AttemptStarting[k] = 0;
+        size_t size = static_cast<size_t>(request.m_nAnswerSize);
+        if (!(request.m_nFlags & SPF_PLAIN_RESPONSE))
+            size = 2 * size + 50;
+        if (size < 16)
+            size = 64;
+        std::vector<char>& buffer = request.m_AttemptAnswers[static_cast<size_t>(k)];
+        if (buffer.size() != size)
+            std::vector<char>(size).swap(buffer);
+        buffer[0] = '\0';
+        post.Term();
+        post.m_pLogger = m_pLogger;
+        if (post.Init((request.m_sScheme + request.m_sCurrentHost).c_str(), request.m_sPath.c_str(),
+                      CZubHTTPPost::kModePolled, request.m_nTimeOut + 1, nullptr) != ZUBHTTP_STATUS_INITIALIZED) {
+            request.m_AttemptEnded[k] = 1;
+            continue;
+        }
+        post.Post(request.m_Payload.data(), static_cast<int>(request.m_Payload.size()), buffer.data(),
+                  static_cast<uint32_t>(buffer.size()));
+    }
+}
+
+void CZubServerPost::EndAttempt(CZubServerRequest& request, int nAttempt)
+{
+    request.m_AttemptEnded[nAttempt] = 1;
+    request.m_AttemptStarting[nAttempt] = 0;
 }
 
 void CZubServerPost::EndAttempts(CZubServerRequest& request)
 {
     for (int k = 0; k < request.m_nPostCount; ++k)
-        request.m_pPosts[k].Term();
+        EndAttempt(request, k);
 }
 
 void CZubServerPost::ClearRequest(CZubServerRequest& request)
@@ -469,7 +490,6 @@ void CZubServerPost::Term()
     for (CZubServerRequest** list : {&m_pPending, &m_pFree}) {
         while (CZubServerRequest* request = *list) {
             Unlink(*list, request);
-            EndAttempts(request[0]);
             delete request;
         }
     }

@@ -62,6 +62,10 @@ struct CZubServerRequest {
     // The worker's verdict on each attempt's answer, made outside the lock.
     std::vector<int> m_Verdicts;
     std::vector<size_t> m_DecodedSizes;
+    // Attempts ended or started under the lock; the worker closes and opens
+    // their connections after releasing it.
+    std::vector<uint8_t> m_AttemptEnded;
+    std::vector<uint8_t> m_AttemptStarting;
     std::vector<char> m_Decoded;
     int m_nAnswerBytes = 0;  // bytes placed in the caller's buffer
 };
@@ -94,7 +98,7 @@ public:
     CLogFile* m_pLogger = nullptr;
 
 private:
-    enum Verdict { kUnchecked = 0, kPlain, kDecoded, kBad, kDecodeFailed };
+    static constexpr int kUnchecked = 0;  // no EAnswerVerdict yet
 
     void ThreadProc();
     void DoUpdateThread(bool bStopping);
@@ -102,7 +106,10 @@ private:
     void JudgeAnswer(CZubServerRequest& request, int nAttempt);
     void StepRequest(CZubServerRequest& request, int64_t nNow, bool bStopping);
     void StartAttempt(CZubServerRequest& request);
+    void EndAttempt(CZubServerRequest& request, int nAttempt);
     void EndAttempts(CZubServerRequest& request);
+    // The connection work that the bookkeeping left for after the lock.
+    void OpenAndCloseAttempts(CZubServerRequest& request);
     bool IsAttemptAlive(CZubServerRequest& request, int nAttempt);
     CZubServerNameProvider* FindProvider(const std::string& sName, bool bFixed);
     void ClearRequest(CZubServerRequest& request);

@@ -79,7 +79,8 @@ struct CTransfer {
     size_t Buffered() const { return m_Received.size() - m_nReceivedPos; }
     void TakeReceived(void* out, size_t n)
     {
-        std::memcpy(out, m_Received.data() + m_nReceivedPos, n);
+        if (n > 0)
+            std::memcpy(out, m_Received.data() + m_nReceivedPos, n);
         m_nReceivedPos += n;
         if (m_nReceivedPos == m_Received.size()) {
             m_Received.clear();
