@@ -79,6 +79,7 @@ public:
     CLogFile* m_pLogger = nullptr;
 
 private:
+    friend class CZubHTTPStep;
     friend class CZubHTTPStepOpen;
     friend class CZubHTTPStepConnect;
     friend class CZubHTTPStepOpenRequest;

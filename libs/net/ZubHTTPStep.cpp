@@ -119,8 +119,8 @@ void CZubHTTPStepOpenRequest::Poll()
     }
 }
 
-// The three steps that wait for a request-complete notice share this check:
-// false while waiting, else whether the notice reports success.
+// false while the request-complete notice has not arrived, else whether it
+// reports success.
 static bool RequestCompleted(CZubStatusContext* context, bool* pSucceeded)
 {
     CZubStatusContext::SNotices notices = context->Read();
@@ -128,6 +128,31 @@ static bool RequestCompleted(CZubStatusContext* context, bool* pSucceeded)
         return false;
     *pSucceeded = notices.m_nResult != 0;
     return true;
+}
+
+void CZubHTTPStep::AfterCall(bool bSucceeded, unsigned nWaitStatus, unsigned nFailStatus)
+{
+    if (bSucceeded) {
+        m_List.Advance();
+    } else if (IsPending()) {
+        m_Post.m_nStatus = nWaitStatus;
+    } else {
+        m_Post.m_nStatus = nFailStatus;
+        m_Post.CloseRequestHandles();
+    }
+}
+
+void CZubHTTPStep::PollCompletion(unsigned nFailStatus)
+{
+    bool succeeded = false;
+    if (!RequestCompleted(m_Post.m_pRequestContext, &succeeded))
+        return;
+    if (succeeded) {
+        m_List.Advance();
+    } else {
+        m_Post.m_nStatus = nFailStatus;
+        m_Post.CloseRequestHandles();
+    }
 }
 
 void CZubHTTPStepSendRequest::Begin()
@@ -140,28 +165,14 @@ void CZubHTTPStepSendRequest::Begin()
     buffers.dwHeadersTotal = buffers.dwHeadersLength;
     buffers.dwBufferTotal = static_cast<DWORD>(m_Post.m_nDataLength > 0 ? m_Post.m_nDataLength : 0);
     m_Post.m_pRequestContext->Clear();
-    if (HttpSendRequestExA(m_Post.m_hRequest, &buffers, nullptr, 0,
-                           reinterpret_cast<DWORD_PTR>(m_Post.m_pRequestContext))) {
-        m_List.Advance();
-    } else if (IsPending()) {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_WAITING_SEND_REQUEST;
-    } else {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_ERROR_SEND_REQUEST_FAILED;
-        m_Post.CloseRequestHandles();
-    }
+    bool sent = HttpSendRequestExA(m_Post.m_hRequest, &buffers, nullptr, 0,
+                                   reinterpret_cast<DWORD_PTR>(m_Post.m_pRequestContext));
+    AfterCall(sent, ZUBHTTP_STATUS_WAITING_SEND_REQUEST, ZUBHTTP_STATUS_ERROR_SEND_REQUEST_FAILED);
 }
 
 void CZubHTTPStepSendRequest::Poll()
 {
-    bool succeeded = false;
-    if (!RequestCompleted(m_Post.m_pRequestContext, &succeeded))
-        return;
-    if (succeeded) {
-        m_List.Advance();
-    } else {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_ERROR_SEND_REQUEST_FAILED;
-        m_Post.CloseRequestHandles();
-    }
+    PollCompletion(ZUBHTTP_STATUS_ERROR_SEND_REQUEST_FAILED);
 }
 
 void CZubHTTPStepWrite::Begin()
@@ -173,55 +184,27 @@ void CZubHTTPStepWrite::Begin()
     }
     m_Post.m_pRequestContext->Clear();
     DWORD written = 0;
-    if (InternetWriteFile(m_Post.m_hRequest, m_Post.m_pData, static_cast<DWORD>(m_Post.m_nDataLength), &written)) {
-        m_Post.m_nBytesWritten = written;
-        m_List.Advance();
-    } else if (IsPending()) {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_WAITING_SEND_REQUEST;
-    } else {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_ERROR_WRITE_FILE_FAILED;
-        m_Post.CloseRequestHandles();
-    }
+    bool ok = InternetWriteFile(m_Post.m_hRequest, m_Post.m_pData, static_cast<DWORD>(m_Post.m_nDataLength), &written);
+    m_Post.m_nBytesWritten = written;
+    AfterCall(ok, ZUBHTTP_STATUS_WAITING_SEND_REQUEST, ZUBHTTP_STATUS_ERROR_WRITE_FILE_FAILED);
 }
 
 void CZubHTTPStepWrite::Poll()
 {
-    bool succeeded = false;
-    if (!RequestCompleted(m_Post.m_pRequestContext, &succeeded))
-        return;
-    if (succeeded) {
-        m_List.Advance();
-    } else {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_ERROR_WRITE_FILE_FAILED;
-        m_Post.CloseRequestHandles();
-    }
+    PollCompletion(ZUBHTTP_STATUS_ERROR_WRITE_FILE_FAILED);
 }
 
 void CZubHTTPStepEndRequest::Begin()
 {
     m_Post.m_pRequestContext->Clear();
-    if (HttpEndRequestA(m_Post.m_hRequest, nullptr, HSR_INITIATE,
-                        reinterpret_cast<DWORD_PTR>(m_Post.m_pRequestContext))) {
-        m_List.Advance();
-    } else if (IsPending()) {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_WAITING_END_REQUEST;
-    } else {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_ERROR_END_REQUEST_FAILED;
-        m_Post.CloseRequestHandles();
-    }
+    bool ended = HttpEndRequestA(m_Post.m_hRequest, nullptr, HSR_INITIATE,
+                                 reinterpret_cast<DWORD_PTR>(m_Post.m_pRequestContext));
+    AfterCall(ended, ZUBHTTP_STATUS_WAITING_END_REQUEST, ZUBHTTP_STATUS_ERROR_END_REQUEST_FAILED);
 }
 
 void CZubHTTPStepEndRequest::Poll()
 {
-    bool succeeded = false;
-    if (!RequestCompleted(m_Post.m_pRequestContext, &succeeded))
-        return;
-    if (succeeded) {
-        m_List.Advance();
-    } else {
-        m_Post.m_nStatus = ZUBHTTP_STATUS_ERROR_END_REQUEST_FAILED;
-        m_Post.CloseRequestHandles();
-    }
+    PollCompletion(ZUBHTTP_STATUS_ERROR_END_REQUEST_FAILED);
 }
 
 void CZubHTTPStepRead::Begin()

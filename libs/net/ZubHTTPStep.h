@@ -16,6 +16,12 @@ public:
     virtual void End() {}
 
 protected:
+    // After a call that may complete later: advance, wait with nWaitStatus,
+    // or fail with nFailStatus and close the request.
+    void AfterCall(bool bSucceeded, unsigned nWaitStatus, unsigned nFailStatus);
+    // Polls for the request-complete notice of a waiting call.
+    void PollCompletion(unsigned nFailStatus);
+
     CZubHTTPStepList& m_List;
     CZubHTTPPost& m_Post;
 };

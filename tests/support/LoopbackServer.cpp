@@ -109,6 +109,15 @@ std::string Head(int status, const std::string& type, size_t length)
 
 }  // namespace
 
+SServerFault FifthDroppedFifthDelayed(int nIndex, int nDelayMs)
+{
+    if (nIndex % 5 == 0)
+        return {EServerFault::Drop, 0, 0};
+    if (nIndex % 5 == 1)
+        return {EServerFault::Delay, nDelayMs, 0};
+    return {};
+}
+
 std::string SHttpRequest::Header(const std::string& sName) const
 {
     auto it = m_Headers.find(Lower(sName));

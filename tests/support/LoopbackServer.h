@@ -43,6 +43,10 @@ struct SServerFault {
     size_t m_nExtraBytes = 0;
 };
 
+// The load pattern of the tests and benchmarks: every fifth request
+// dropped, the one after it delayed by nDelayMs, the rest answered.
+SServerFault FifthDroppedFifthDelayed(int nIndex, int nDelayMs);
+
 class CLoopbackServer {
 public:
     using Handler = std::function<SHttpResponse(const SHttpRequest&)>;

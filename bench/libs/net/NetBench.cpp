@@ -69,13 +69,7 @@ void BM_StatusWaitUnderLoad(benchmark::State& state)
     server.Start();
     server.RouteAllHostsHere();
     server.AddRoute("/svc", [](const SHttpRequest&) { return SHttpResponse{200, "retval=ok&" + std::string(60000, 'a')}; });
-    server.SetFaultPolicy([](const SHttpRequest&, int index) {
-        if (index % 5 == 0)
-            return SServerFault{EServerFault::Drop, 0, 0};
-        if (index % 5 == 1)
-            return SServerFault{EServerFault::Delay, 200, 0};
-        return SServerFault{};
-    });
+    server.SetFaultPolicy([](const SHttpRequest&, int index) { return FifthDroppedFifthDelayed(index, 200); });
     CZubServerPost queue;
     queue.Init();
     double longestUs = 0;

@@ -18,13 +18,7 @@ TEST(QueueLoad, ThirtyTwoRequestsAllEndInADefinedState)
     ASSERT_TRUE(server.Start());
     server.RouteAllHostsHere();
     server.AddRoute("/svc", [](const SHttpRequest& r) { return SHttpResponse{200, "retval=ok&echo=" + r.m_Body}; });
-    server.SetFaultPolicy([](const SHttpRequest&, int index) {
-        if (index % 5 == 0)
-            return SServerFault{EServerFault::Drop, 0, 0};
-        if (index % 5 == 1)
-            return SServerFault{EServerFault::Delay, 400, 0};
-        return SServerFault{};
-    });
+    server.SetFaultPolicy([](const SHttpRequest&, int index) { return FifthDroppedFifthDelayed(index, 400); });
     CZubServerPost queue;
     ASSERT_TRUE(queue.Init());
     constexpr int kRequests = 32;
