@@ -61,6 +61,15 @@ def note_hz(name):
     return 440.0 * 2 ** ((semis + 12 * (octave - 4)) / 12)
 
 
+NYQUIST_SAFE = 0.45 * RATE
+
+
+def partial(hz):
+    """1 for a partial the sample rate can carry, 0 for one that would fold
+    back as a false tone."""
+    return 1.0 if hz < NYQUIST_SAFE else 0.0
+
+
 def envelope(n, attack=0.005, decay=0.2, curve=1.0):
     """Fast attack, exponential decay (decay = time constant in seconds)."""
     t = np.arange(n) / RATE
@@ -84,13 +93,13 @@ def bell(hz, seconds, decay=0.35, bright=1.0):
     partials = [(1.0, 1.0), (2.0, 0.45 * bright), (3.01, 0.22 * bright), (4.17, 0.12 * bright), (5.43, 0.06 * bright)]
     out = np.zeros_like(t)
     for ratio, amp in partials:
-        out += amp * np.sin(2 * np.pi * hz * ratio * t) * np.exp(-t / (decay / ratio ** 0.7))
+        out += partial(hz * ratio) * amp * np.sin(2 * np.pi * hz * ratio * t) * np.exp(-t / (decay / ratio ** 0.7))
     return out * envelope(len(t), 0.002, 10)
 
 
 def marimba(hz, seconds, decay=0.12):
     t = t_axis(seconds)
-    out = np.sin(2 * np.pi * hz * t) + 0.25 * np.sin(2 * np.pi * hz * 4 * t) * np.exp(-t / 0.02)
+    out = np.sin(2 * np.pi * hz * t) + partial(hz * 4) * 0.25 * np.sin(2 * np.pi * hz * 4 * t) * np.exp(-t / 0.02)
     return out * envelope(len(t), 0.001, decay)
 
 
@@ -98,7 +107,7 @@ def pluck(hz, seconds, decay=0.4):
     t = t_axis(seconds)
     out = np.zeros_like(t)
     for k in range(1, 8):
-        out += np.sin(2 * np.pi * hz * k * t) * np.exp(-t * k / decay / 3) / k ** 1.2
+        out += partial(hz * k) * np.sin(2 * np.pi * hz * k * t) * np.exp(-t * k / decay / 3) / k ** 1.2
     return out * envelope(len(t), 0.002, decay)
 
 
@@ -108,7 +117,7 @@ def brass(hz, seconds, attack=0.04):
     phase = 2 * np.pi * hz * np.cumsum(vib) / RATE
     out = np.zeros_like(t)
     for k in range(1, 9):
-        out += np.sin(k * phase) * (0.8 ** k)
+        out += partial(hz * k * 1.01) * np.sin(k * phase) * (0.8 ** k)
     env = np.clip(t / attack, 0, 1) * np.clip((seconds - t) / 0.08, 0, 1)
     return out * env
 
@@ -118,7 +127,7 @@ def pad(hz, seconds, attack=0.5, release=0.8):
     out = np.zeros_like(t)
     for detune in (-0.004, 0.0, 0.005):
         f = hz * (1 + detune)
-        out += np.sin(2 * np.pi * f * t) + 0.3 * np.sin(2 * np.pi * 2 * f * t) + 0.12 * np.sin(2 * np.pi * 3 * f * t)
+        out += sum(partial(f * k) * amp * np.sin(2 * np.pi * k * f * t) for k, amp in ((1, 1.0), (2, 0.3), (3, 0.12)))
     env = np.clip(t / attack, 0, 1) * np.clip((seconds - t) / release, 0, 1)
     return out * env / 3
 
@@ -318,7 +327,7 @@ class Track:
 
     def stereo(self):
         x = np.stack([self.left, self.right], axis=1)
-        x = normalise(x, 0.75)
+        x = normalise(x, 0.5)  # under the effects, which carry the play
         if not self.loop:
             fade = int(1.0 * RATE)
             x[-fade:] *= np.linspace(1, 0, fade)[:, None]
@@ -350,11 +359,11 @@ def groove(track, progression, bars, melody=None, arp_voice=bell, drums=True, ha
         if drums:
             track.add(b0, thud(0.35, 60), 0.5)
             track.add(b0 + 2, thud(0.35, 60), 0.45)
-            track.add(b0 + 1, snare(0.2), 0.22, 0.1)
-            track.add(b0 + 3, snare(0.2), 0.22, 0.1)
+            track.add(b0 + 1, snare(0.2), 0.15, 0.1)
+            track.add(b0 + 3, snare(0.2), 0.15, 0.1)
         if hats:
             for i in range(8):
-                track.add(b0 + i * 0.5 + (swing if i % 2 else 0), hat(0.05), 0.18 if i % 2 else 0.12, 0.4)
+                track.add(b0 + i * 0.5 + (swing if i % 2 else 0), hat(0.05), 0.13 if i % 2 else 0.09, 0.4)
     if melody:
         for beat, name, length in melody:
             track.add(beat, marimba(note_hz(name), track.beat * length + 0.2, 0.3), 0.45, 0.15)

@@ -69,7 +69,7 @@ void CSoundItem::PlayAtPosition(int x, int centre, int range, int divisor)
         divisor = std::max(1, width / 3);
     const int limit = std::min(range, divisor);
     const int d = std::clamp(x - centre, -limit, limit);
-    m_pSound->Play(g_nEffectsVolume, d * 100 / divisor, 0, false);
+    m_pSound->Play(g_nSoundEffectsVolume, d * 100 / divisor, 0, false);
 }
 
 bool CSoundItem::TakePlayTurn(DWORD now)

@@ -9,7 +9,7 @@
 #include "libs/rez/RezMgr.h"
 
 bool g_bSoundOn = true;
-int g_nEffectsVolume = 100;
+int g_nSoundEffectsVolume = 100;
 
 namespace {
 // "prefix" + separator + name, or the name alone without a prefix; false
@@ -36,7 +36,7 @@ bool CSoundSetMgr::InitSound(bool allowNoSound)
         return false;
     m_pSndMgr = mgr;
     m_bNoSound = mgr == nullptr;
-    g_nEffectsVolume = 100;
+    g_nSoundEffectsVolume = 100;
     return true;
 }
 

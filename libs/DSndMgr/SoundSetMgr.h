@@ -17,9 +17,10 @@ class CRezDir;
 class CRezItem;
 class CSoundDecoder;
 
-// Program-wide sound settings: the sound-on switch and the effects volume.
+// Program-wide sound settings: the sound-on switch and the effects volume
+// that effects play at (the game copies its EffectsVolume setting here).
 extern bool g_bSoundOn;
-extern int g_nEffectsVolume;
+extern int g_nSoundEffectsVolume;
 
 class CSoundSetMgr : public CEngineObject {
 public:

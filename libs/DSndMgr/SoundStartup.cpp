@@ -28,7 +28,7 @@ CSoundSetMgr* GetSoundSetMgr(const CEngineCore& core) { return core.GetManagerAs
 
 void ApplySoundSettings(int effectsVolume, bool disableAllAudio)
 {
-    g_nEffectsVolume = std::clamp(effectsVolume, 0, 100);
+    g_nSoundEffectsVolume = std::clamp(effectsVolume, 0, 100);
     if (disableAllAudio)
         g_bSoundOn = false;
 }

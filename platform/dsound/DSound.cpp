@@ -183,49 +183,45 @@ HRESULT IDirectSoundBuffer::SetCurrentPosition(DWORD bytes)
     return DS_OK;
 }
 
-HRESULT IDirectSoundBuffer::SetVolume(LONG volume)
+namespace {
+// The value of a control the buffer was made with, or why not.
+template <class T>
+HRESULT ReadControl(DWORD flags, DWORD control, T value, T* out)
 {
-    if (!(m_dwFlags & DSBCAPS_CTRLVOLUME))
+    if (!(flags & control))
         return DSERR_CONTROLUNAVAIL;
-    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
+    if (!out)
         return DSERR_INVALIDPARAM;
-    m_nVolume = volume;
+    *out = value;
+    return DS_OK;
+}
+}  // namespace
+
+HRESULT IDirectSoundBuffer::SetVolumeAndPan(DWORD control, LONG value, LONG low, LONG high, LONG& field)
+{
+    if (!(m_dwFlags & control))
+        return DSERR_CONTROLUNAVAIL;
+    if (value < low || value > high)
+        return DSERR_INVALIDPARAM;
+    field = value;
     std::lock_guard<std::mutex> guard(m_pMixer->Mutex());
     m_pVoice->SetVolumePan(m_nVolume, m_nPan);
     return DS_OK;
 }
 
-HRESULT IDirectSoundBuffer::GetVolume(LONG* volume)
+HRESULT IDirectSoundBuffer::SetVolume(LONG volume)
 {
-    if (!(m_dwFlags & DSBCAPS_CTRLVOLUME))
-        return DSERR_CONTROLUNAVAIL;
-    if (!volume)
-        return DSERR_INVALIDPARAM;
-    *volume = m_nVolume;
-    return DS_OK;
+    return SetVolumeAndPan(DSBCAPS_CTRLVOLUME, volume, DSBVOLUME_MIN, DSBVOLUME_MAX, m_nVolume);
 }
 
 HRESULT IDirectSoundBuffer::SetPan(LONG pan)
 {
-    if (!(m_dwFlags & DSBCAPS_CTRLPAN))
-        return DSERR_CONTROLUNAVAIL;
-    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
-        return DSERR_INVALIDPARAM;
-    m_nPan = pan;
-    std::lock_guard<std::mutex> guard(m_pMixer->Mutex());
-    m_pVoice->SetVolumePan(m_nVolume, m_nPan);
-    return DS_OK;
+    return SetVolumeAndPan(DSBCAPS_CTRLPAN, pan, DSBPAN_LEFT, DSBPAN_RIGHT, m_nPan);
 }
 
-HRESULT IDirectSoundBuffer::GetPan(LONG* pan)
-{
-    if (!(m_dwFlags & DSBCAPS_CTRLPAN))
-        return DSERR_CONTROLUNAVAIL;
-    if (!pan)
-        return DSERR_INVALIDPARAM;
-    *pan = m_nPan;
-    return DS_OK;
-}
+HRESULT IDirectSoundBuffer::GetVolume(LONG* volume) { return ReadControl(m_dwFlags, DSBCAPS_CTRLVOLUME, m_nVolume, volume); }
+HRESULT IDirectSoundBuffer::GetPan(LONG* pan) { return ReadControl(m_dwFlags, DSBCAPS_CTRLPAN, m_nPan, pan); }
+HRESULT IDirectSoundBuffer::GetFrequency(DWORD* hz) { return ReadControl(m_dwFlags, DSBCAPS_CTRLFREQUENCY, m_nFrequency, hz); }
 
 HRESULT IDirectSoundBuffer::SetFrequency(DWORD hz)
 {
@@ -239,16 +235,6 @@ HRESULT IDirectSoundBuffer::SetFrequency(DWORD hz)
     m_nFrequency = hz;
     std::lock_guard<std::mutex> guard(m_pMixer->Mutex());
     m_pVoice->SetRate(hz, m_pMixer->OutputRate());
-    return DS_OK;
-}
-
-HRESULT IDirectSoundBuffer::GetFrequency(DWORD* hz)
-{
-    if (!(m_dwFlags & DSBCAPS_CTRLFREQUENCY))
-        return DSERR_CONTROLUNAVAIL;
-    if (!hz)
-        return DSERR_INVALIDPARAM;
-    *hz = m_nFrequency;
     return DS_OK;
 }
 

@@ -116,6 +116,7 @@ private:
                        std::shared_ptr<CMixSamples> samples, DWORD flags);
     ~IDirectSoundBuffer();
     void Sync();
+    HRESULT SetVolumeAndPan(DWORD control, LONG value, LONG low, LONG high, LONG& field);
 
     ULONG m_nRefs = 1;
     std::shared_ptr<CSoftMixer> m_pMixer;

@@ -99,13 +99,13 @@ TEST_F(SoundSetMgrTest, FolderLoadsUnderComposedNamesOnce)
 TEST_F(SoundSetMgrTest, GlobalSoundsAndTileStopInterval)
 {
     ApplySoundSettings(140, false);
-    EXPECT_EQ(g_nEffectsVolume, 100);
+    EXPECT_EQ(g_nSoundEffectsVolume, 100);
     EXPECT_EQ(LoadGlobalSounds(m_Core, m_Rez), 3);
     ASSERT_NE(m_pSets->GetItem("GAME_TILESTOP"), nullptr);
     EXPECT_EQ(m_pSets->GetItem("GAME_TILESTOP")->GetMinInterval(), 50u);
     EXPECT_EQ(m_pSets->GetItem("GAME_BUTTONCLICK")->GetMinInterval(), 0u);
     ApplySoundSettings(60, true);
-    EXPECT_EQ(g_nEffectsVolume, 60);
+    EXPECT_EQ(g_nSoundEffectsVolume, 60);
     EXPECT_FALSE(g_bSoundOn);
     g_bSoundOn = true;
 }
