@@ -1,6 +1,8 @@
 // Loading, combining and saving the game's word trees.
 #include "game/play/WordLists.h"
 
+#include <cstring>
+
 #include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/TextResource.h"
@@ -81,4 +83,19 @@ void SetOffensiveWordsAccepted(bool bAccepted)
         g_Dictionary.AddAll(g_BadWords);
     else
         g_Dictionary.RemoveAll(g_BadWords);
+}
+
+bool SaveFoundWords(char* block)
+{
+    std::memset(block, 0, kFoundWordsBlockSize);
+    if (g_FoundWords.Serialize(block, kFoundWordsBlockSize - 1) >= 0)
+        return true;
+    std::memset(block, 0, kFoundWordsBlockSize);
+    return false;
+}
+
+int LoadFoundWords(const char* block)
+{
+    g_FoundWords.Clear();
+    return g_FoundWords.Deserialize(block, strnlen(block, kFoundWordsBlockSize));
 }

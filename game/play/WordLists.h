@@ -34,3 +34,12 @@ void TermWordTrees();
 
 // The main mode refuses the bad words; the duel and racing accept them.
 void SetOffensiveWordsAccepted(bool bAccepted);
+
+// The found words' block of the saved game: the word-tree text, NUL-padded.
+inline constexpr int kFoundWordsBlockSize = 16000;
+// Zeroes the block and writes g_FoundWords into it; false (the block left
+// zeroed) when the text and its NUL do not fit.
+bool SaveFoundWords(char* block);
+// Empties g_FoundWords and reads the block back, never past its end; a
+// damaged block leaves the tree empty. Returns the number of words read.
+int LoadFoundWords(const char* block);

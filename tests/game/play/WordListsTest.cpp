@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,4 +165,32 @@ TEST_F(WordListsTest, ShutDownWithoutStartUpOrAnInterruptedWriteKeepsTheFiles)
     SetSafeWriteInterruptForTests(true);
     TermWordTrees();
     EXPECT_EQ(ReadAll(DataPath(kBadWordsFile)), "Y0U0C0k") << "a write cut short leaves the old file";
+}
+
+TEST_F(WordListsTest, FoundWordsGoThroughTheSavedGameBlockWithinItsSize)
+{
+    InitWordTrees(&m_Reader);
+    std::vector<char> block(kFoundWordsBlockSize, 'x');
+    g_FoundWords.AddWord("TEA");
+    g_FoundWords.AddWord("EAT");
+    ASSERT_TRUE(SaveFoundWords(block.data()));
+    EXPECT_STREQ(block.data(), "TE0E0a0A0t");
+    EXPECT_EQ(block.back(), 0);
+    g_FoundWords.AddWord("ATE");
+    EXPECT_EQ(LoadFoundWords(block.data()), 2);
+    EXPECT_FALSE(g_FoundWords.IsWord("ATE")) << "the tree is emptied before reading";
+
+    // A block without a NUL is read only up to its end.
+    std::string full(kFoundWordsBlockSize, 'A');
+    EXPECT_EQ(LoadFoundWords(full.data()), 0);
+    EXPECT_EQ(g_FoundWords.GetTotal(), 0);
+
+    // Too many words for the block: the save is refused, not cut short.
+    for (char a = 'A'; a <= 'Z'; ++a)
+        for (char b = 'A'; b <= 'Z'; ++b)
+            for (char c = 'A'; c <= 'Z'; ++c)
+                g_FoundWords.AddWord((std::string("Q") + a + b + c).c_str());
+    ASSERT_GT(g_FoundWords.GetSerializedLength(), kFoundWordsBlockSize);
+    EXPECT_FALSE(SaveFoundWords(block.data()));
+    EXPECT_EQ(std::count(block.begin(), block.end(), 0), kFoundWordsBlockSize);
 }
