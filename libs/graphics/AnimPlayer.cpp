@@ -127,19 +127,19 @@ void CAnimPlayer::CarryOut(const CAniFrame& f)
         }
         if (f.m_nImageOp != OP_NONE) s.ShowFrame(frame);
     }
-    s.m_nDrawOffsetX = s.m_nDrawOffsetY = 0;
+    s.drawOffsetX = s.drawOffsetY = 0;
     switch (f.m_nPositionOp) {
     case POS_OFFSET:
-        s.m_nDrawOffsetX = f.m_nDx;
-        s.m_nDrawOffsetY = f.m_nDy;
+        s.drawOffsetX = f.m_nDx;
+        s.drawOffsetY = f.m_nDy;
         break;
     case POS_MOVE:
-        s.m_nX += (s.m_dwDrawFlags & DRAW_MIRROR_LR) ? -f.m_nDx : f.m_nDx;
-        s.m_nY += f.m_nDy;
+        s.x += (s.drawFlags & DRAW_MIRROR_LR) ? -f.m_nDx : f.m_nDx;
+        s.y += f.m_nDy;
         break;
     case POS_PLACE:
-        s.m_nX = f.m_nDx;
-        s.m_nY = f.m_nDy;
+        s.x = f.m_nDx;
+        s.y = f.m_nDy;
         break;
     default:
         break;
@@ -150,11 +150,11 @@ void CAnimPlayer::PlaySound(const CAniFrame& f)
 {
     if (f.m_Sounds.empty()) return;
     const bool bOnlyIfVisible = (m_pSprite->GetFlags() & SPRITE_SOUND_IF_VISIBLE) || (f.m_nFlags & ANIF_SOUND_IF_VISIBLE);
-    if (!m_pSprite->m_Drawn.IsDrawn() && bOnlyIfVisible) return;
+    if (!m_pSprite->IsDrawn() && bOnlyIfVisible) return;
     CSoundItem* sound = f.m_Sounds[static_cast<size_t>(NextSoundPick()) % f.m_Sounds.size()];
     if (!sound) return;
     if (f.m_nFlags & ANIF_SOUND_AT_SPRITE)
-        PlaySoundAtPosition(sound, m_pSprite->m_nX);
+        PlaySoundAtPosition(sound, m_pSprite->x);
     else
         PlayEffectThrottled(sound);
 }

@@ -3,33 +3,38 @@
 
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/LogicMgr.h"
+#include "libs/graphics/SpriteMgr.h"
 
 namespace {
 uint32_t g_nNextUniqueId = 1;
 }
 
-CDisplayObject::CDisplayObject(CEngineCore* core, uint32_t id, uint32_t flags) : CEngineObject(core, id, flags)
-{
-    m_BltFx.dwSize = 100;
-}
+CDisplayObject::CDisplayObject(CEngineCore* core, uint32_t id, uint32_t flags) : CEngineObject(core, id, flags) {}
 
 void CDisplayObject::Reset()
 {
-    m_nX = UNSET_POSITION;
-    m_Drawn.m_nDrawn = CDrawnRecord::kNotDrawn;
+    x = UNSET_POSITION;
+    drawnMarker = -1;
 }
 
-bool CDisplayObject::InitPosition(int x, int y)
+void CDisplayObject::DrawImage(CImage* pImage, CDisplayBuffer* pTarget)
 {
-    m_nX = x;
-    m_nY = y;
-    m_nDrawOffsetX = m_nDrawOffsetY = 0;
+    if (!pImage) return;
+    objectFlags = m_nFlags;
+    pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta));
+}
+
+bool CDisplayObject::InitPosition(int nX, int nY)
+{
+    x = nX;
+    y = nY;
+    drawOffsetX = drawOffsetY = 0;
     m_nEffectParam1 = 0;
     m_nEffectParam2 = 1;
     m_nEffectEnable = 0;
-    m_dwDrawFlags = 0;
-    m_nBlinkCountdown = 0;
-    m_nBlinkPeriod = 50;
+    drawFlags = 0;
+    blinkCountdown = 0;
+    blinkPeriod = 50;
     m_pLayer = m_pCore ? m_pCore->GetManager(ENGINE_MGR_LEVEL) : nullptr;
     return true;
 }
@@ -51,16 +56,16 @@ void CLogicObject::Reset()
     m_pHitLogic.reset();
     m_pTouchLogic.reset();
     m_pThirdLogic.reset();
-    m_OldDrawn.m_nDrawn = CDrawnRecord::kNotDrawn;
+    m_OldDrawn.drawnMarker = -1;
     CDisplayObject::Reset();
 }
 
-bool CLogicObject::Init(int x, int y, int depth, const CLogic* pTemplate)
+bool CLogicObject::Init(int nX, int nY, int depth, const CLogic* pTemplate)
 {
-    InitPosition(x, y);
+    InitPosition(nX, nY);
     m_nDepth = depth;
-    m_nStartX = x;
-    m_nStartY = y;
+    m_nStartX = nX;
+    m_nStartY = nY;
     m_nStartDepth = depth;
     m_nLimit1 = m_nLimit2 = 10;
     for (int& w : m_anCombat) w = 0;
@@ -76,8 +81,8 @@ bool CLogicObject::Init(int x, int y, int depth, const CLogic* pTemplate)
     m_dwCategoryMask = m_dwHitByMask = m_dwTouchMask = m_dwFourthMask = 0;
     m_rcThirdBox = m_rcBodyBox = m_rcReachBox = NoBox();
     m_pGridOwner = this;
-    m_nGridX = x;
-    m_nGridY = y;
+    m_nGridX = nX;
+    m_nGridY = nY;
     if (pTemplate->m_dwTemplateFlags & 1)
         m_nFlags |= SPRITE_GRID_CATEGORY1;
     else if (pTemplate->m_dwTemplateFlags & 2)

@@ -1,8 +1,8 @@
 // Display objects: everything drawn per frame on top of the background.
-// CDisplayObject is a drawable position with drawing attributes (read by
-// CImage::Draw); CLogicObject adds logic slots, collision data and a unique
-// id. The game's logics read and write these fields directly. Depends on the
-// engine object and DirectDraw's blit-effects record.
+// CDisplayObject is a drawable position with the drawing attributes that
+// CImage::Draw reads and records (SDrawState); CLogicObject adds logic
+// slots, collision data and a unique id. The game's logics read and write
+// these fields directly. Depends on the engine object and the image.
 #pragma once
 #include <cstdint>
 #include <list>
@@ -10,21 +10,9 @@
 #include <string>
 
 #include "libs/core/EngineObject.h"
+#include "libs/graphics/Image.h"
 #include "libs/graphics/Logic.h"
-#include "platform/ddraw/DDraw.h"
 #include "platform/win32/Win32Types.h"
-
-// Draw-flag word of a display object.
-enum EDrawFlags : uint32_t {
-    DRAW_HIDDEN = 0x1,
-    DRAW_MIRROR_LR = 0x2,
-    DRAW_MIRROR_UD = 0x4,
-    DRAW_BLINK = 0x8,
-    DRAW_TRANSLUCENT = 0x10,
-    DRAW_OWN_BLT = 0x20,
-    DRAW_BLINK_VISIBLE = 0x10000000,
-    DRAW_BLINK_SHORT_HIDDEN = 0x20000000,
-};
 
 // The engine-object flags word of display objects.
 enum ESpriteFlags : uint32_t {
@@ -44,40 +32,31 @@ enum ESpriteFlags : uint32_t {
     SPRITE_NO_SHADOW_UPDATE = 0x8000000,
 };
 
-// Where an object was drawn last: left, top, the rectangle (inclusive),
-// width, height, and the marker (0 drawn, -1 not drawn).
-struct CDrawnRecord {
-    static constexpr int kDrawn = 0;
-    static constexpr int kNotDrawn = -1;
-    LONG m_nLeft = 0, m_nTop = 0;
-    RECT m_rc{UNSET_POSITION, 0, 0, 0};
-    LONG m_nWidth = 0, m_nHeight = 0;
-    int m_nDrawn = kNotDrawn;
-    bool IsDrawn() const { return m_nDrawn == kDrawn; }
+// The drawn record's words as they were before the last background restore.
+struct COldDrawn {
+    LONG drawnX = 0, drawnY = 0;
+    RECT drawnRect{UNSET_POSITION, 0, 0, 0};
+    LONG drawnWidth = 0, drawnHeight = 0;
+    LONG drawnMarker = -1;
 };
 
 // A box relative to the object's position; left UNSET_POSITION means none.
 inline RECT NoBox() { return RECT{UNSET_POSITION, 0, 0, 0}; }
 
-class CDisplayObject : public CEngineObject {
+// Position (x, y; x unset means none), draw offset, drawn record, draw
+// flags, blinking, alpha, own blit and clip rectangle come from SDrawState.
+class CDisplayObject : public CEngineObject, public SDrawState {
 public:
     CDisplayObject(CEngineCore* core, uint32_t id, uint32_t flags);
     void Reset() override;
-    virtual bool InitPosition(int x, int y);
+    virtual bool InitPosition(int nX, int nY);
+    bool IsDrawn() const { return drawnMarker == 0; }
+    // Draws the image for this object, with its object flags.
+    void DrawImage(CImage* pImage, CDisplayBuffer* pTarget);
 
-    int m_nDrawOffsetX = 0, m_nDrawOffsetY = 0;
-    CDrawnRecord m_Drawn;
     CEngineObject* m_pLayer = nullptr;  // the engine's level; world objects are placed through it
-    uint32_t m_dwDrawFlags = 0;
-    int m_nBlinkCountdown = 0;
-    int m_nBlinkPeriod = 50;
     // The run-length drawing path's effect: two parameters, a mode, an enable flag.
     int m_nEffectParam1 = 0, m_nEffectParam2 = 0, m_nEffectMode = 0, m_nEffectEnable = 0;
-    DDBLTFX m_BltFx{};       // used with DRAW_OWN_BLT
-    DWORD m_dwBltFlags = 0;  // used with DRAW_OWN_BLT
-    int m_nAlpha = 128;      // 0 opaque .. 255 invisible, with DRAW_TRANSLUCENT
-    LONG m_nX = UNSET_POSITION, m_nY = 0;
-    RECT m_rcClip{UNSET_POSITION, 0, 0, 0};
 };
 
 // The combat block: eight words, of which these two the engine reads.
@@ -127,7 +106,7 @@ public:
     void* m_pGridCell = nullptr;
     LONG m_nGridX = 0, m_nGridY = 0;
     CLogicObject* m_pGridOwner = nullptr;
-    CDrawnRecord m_OldDrawn;
+    COldDrawn m_OldDrawn;
     std::string m_sName;
     intptr_t m_nWordAfterName = 0;
     intptr_t m_nWordBeforeMasks = 0;

@@ -40,7 +40,7 @@ bool CSprite::Init(int x, int y, int depth, const CLogic* pTemplate)
 
 void CSprite::Draw(CDisplayBuffer* pTarget)
 {
-    if (m_pImage) m_pImage->Draw(this, pTarget);
+    DrawImage(m_pImage, pTarget);
 }
 
 namespace {
@@ -60,22 +60,22 @@ void CopyRect(CDisplayBuffer* pTarget, CDisplayBuffer* pSource, const RECT& rc)
 
 void CSprite::RestoreBackground(CDisplayBuffer* pTarget, CDisplayBuffer* pSource)
 {
-    m_OldDrawn = m_Drawn;
-    if (!m_Drawn.IsDrawn()) return;
+    m_OldDrawn = COldDrawn{drawnX, drawnY, drawnRect, drawnWidth, drawnHeight, drawnMarker};
+    if (!IsDrawn()) return;
     CDirSurf* target = pTarget ? pTarget->GetSurface() : nullptr;
     CDirSurf* source = pSource ? pSource->GetSurface() : nullptr;
     if (target && source) {
-        RECT src = Exclusive(m_Drawn.m_rc);
-        target->BltFast(m_Drawn.m_rc.left, m_Drawn.m_rc.top, source, &src, DDBLTFAST_WAIT);
+        RECT src = Exclusive(drawnRect);
+        target->BltFast(drawnRect.left, drawnRect.top, source, &src, DDBLTFAST_WAIT);
     }
-    m_Drawn.m_nDrawn = CDrawnRecord::kNotDrawn;
+    drawnMarker = -1;
 }
 
 void CSprite::CopyDirtyRect(CDisplayBuffer* pTarget, CDisplayBuffer* pSource, CDisplayBuffer* /*pUnused*/)
 {
-    const bool bNew = m_Drawn.IsDrawn(), bOld = m_OldDrawn.IsDrawn();
-    const RECT& a = m_Drawn.m_rc;
-    const RECT& b = m_OldDrawn.m_rc;
+    const bool bNew = IsDrawn(), bOld = m_OldDrawn.drawnMarker == 0;
+    const RECT& a = drawnRect;
+    const RECT& b = m_OldDrawn.drawnRect;
     if (bNew && bOld) {
         const bool bMeet = a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
         if (bMeet) {

@@ -217,7 +217,7 @@ void CSpriteMgr::CollectDirtyRects(CDisplayBuffer* pA, int nB, CDisplayBuffer* p
 
 void CSpriteMgr::ForgetOldRects()
 {
-    for (CLogicObject* o : m_List) o->m_OldDrawn.m_nDrawn = CDrawnRecord::kNotDrawn;
+    for (CLogicObject* o : m_List) o->m_OldDrawn.drawnMarker = -1;
 }
 
 bool CSpriteMgr::BoxesOverlap(const CLogicObject* pPassive, const CLogicObject* pActive)
@@ -225,7 +225,7 @@ bool CSpriteMgr::BoxesOverlap(const CLogicObject* pPassive, const CLogicObject* 
     if (pActive->m_rcReachBox.left == UNSET_POSITION || pPassive->m_rcBodyBox.left == UNSET_POSITION) return false;
     const RECT& b = pPassive->m_rcBodyBox;
     const RECT& r = pActive->m_rcReachBox;
-    const LONG px = pPassive->m_nX, py = pPassive->m_nY, ax = pActive->m_nX, ay = pActive->m_nY;
+    const LONG px = pPassive->x, py = pPassive->y, ax = pActive->x, ay = pActive->y;
     return b.left + px <= r.right + ax && b.right + px >= r.left + ax && b.top + py <= r.bottom + ay &&
            b.bottom + py >= r.top + ay;
 }

@@ -3,6 +3,7 @@
 // logic once a frame, deletes and re-sorts sprites between frames, finds and
 // draws them. Also the sprite clock that logics and animations read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
