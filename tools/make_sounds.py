@@ -327,7 +327,7 @@ class Track:
 
     def stereo(self):
         x = np.stack([self.left, self.right], axis=1)
-        x = normalise(x, 0.75)
+        x = normalise(x, 0.5)  # under the effects, which carry the play
         if not self.loop:
             fade = int(1.0 * RATE)
             x[-fade:] *= np.linspace(1, 0, fade)[:, None]
