@@ -333,10 +333,11 @@ CDirSurf* CDDrawMgr::CreateSysMemSurface(int width, int height, int bpp, DWORD c
     return CreateBlankSurface(width, height, bpp, caps | DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN, colorKey);
 }
 
-CDirSurf* CDDrawMgr::CreatePrimaryWithClipper(DWORD caps, DWORD descFlags, DWORD backBufferCount)
+CDirSurf* CDDrawMgr::CreatePrimaryWithClipper(DWORD caps, DWORD descFlags, DWORD backBufferCount, int width,
+                                               int height)
 {
     auto surface = std::make_unique<CDirSurfPrimary>();
-    if (!surface->CreatePrimary(this, caps, descFlags, backBufferCount))
+    if (!surface->CreatePrimary(this, caps, descFlags, backBufferCount, width, height))
         return nullptr;
     m_nDisplayBpp = surface->GetBpp();
     if (m_pClipper) {

@@ -44,7 +44,10 @@ public:
     CDirSurf* CreateSurfaceFromFile(const char* path, DWORD caps, DWORD colorKey);
     CDirSurf* CreateBlankSurface(int width, int height, int bpp, DWORD caps, DWORD colorKey);
     CDirSurf* CreateSysMemSurface(int width, int height, int bpp, DWORD caps, DWORD colorKey);
-    CDirSurf* CreatePrimaryWithClipper(DWORD caps, DWORD descFlags, DWORD backBufferCount);
+    // The windowed primary; our stand-in's primary takes the given picture
+    // size (0 for the window's client area).
+    CDirSurf* CreatePrimaryWithClipper(DWORD caps, DWORD descFlags, DWORD backBufferCount, int width = 0,
+                                       int height = 0);
     CDirSurf* CreateFlippingPrimary(DWORD backBufferCount);
     CDirSurf* GetAttachedSurface(CDirSurf* surface, DWORD caps);
     void RegisterSurface(CDirSurf* surface);

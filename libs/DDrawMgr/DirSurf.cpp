@@ -671,11 +671,17 @@ bool CDirSurfPrimary::CreateFromDesc(CDDrawMgr* mgr, const DDSURFACEDESC* desc)
     return true;
 }
 
-bool CDirSurfPrimary::CreatePrimary(CDDrawMgr* mgr, DWORD caps, DWORD descFlags, DWORD backBufferCount)
+bool CDirSurfPrimary::CreatePrimary(CDDrawMgr* mgr, DWORD caps, DWORD descFlags, DWORD backBufferCount, int width,
+                                    int height)
 {
     DDSURFACEDESC desc{};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = descFlags | DDSD_CAPS;
+    if (width > 0 && height > 0) {
+        desc.dwFlags |= DDSD_WIDTH | DDSD_HEIGHT;
+        desc.dwWidth = static_cast<DWORD>(width);
+        desc.dwHeight = static_cast<DWORD>(height);
+    }
     desc.ddsCaps.dwCaps = caps | DDSCAPS_PRIMARYSURFACE;
     desc.dwBackBufferCount = backBufferCount;
     return CreateFromDesc(mgr, &desc);

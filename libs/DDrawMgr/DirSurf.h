@@ -142,6 +142,7 @@ class CDirSurfPrimary : public CDirSurf {
 public:
     int Kind() const override { return KIND_PRIMARY; }
     bool CreateFromDesc(CDDrawMgr* mgr, const DDSURFACEDESC* desc) override;
-    bool CreatePrimary(CDDrawMgr* mgr, DWORD caps, DWORD descFlags, DWORD backBufferCount);
+    bool CreatePrimary(CDDrawMgr* mgr, DWORD caps, DWORD descFlags, DWORD backBufferCount, int width = 0,
+                       int height = 0);
     void ReadChannelMasks();
 };

@@ -132,7 +132,7 @@ bool CFrontBuffer::Create(int width, int height, int bpp)
     }
     m_pSurface = IsFullScreen()
                      ? mgr->CreateFlippingPrimary(m_pCore->HasFlag(ENGINE_TWO_BACK_BUFFERS) ? 2 : 1)
-                     : mgr->CreatePrimaryWithClipper(0, 0, 0);
+                     : mgr->CreatePrimaryWithClipper(0, 0, 0, width, height);
     if (!m_pSurface || !m_pSurface->IsValid()) {
         SetError(DISPLAY_ERROR_PRIMARY);
         return false;

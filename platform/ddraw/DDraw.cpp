@@ -185,11 +185,14 @@ HRESULT IDirectDraw2::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface3** o
     if (caps & DDSCAPS_PRIMARYSURFACE) {
         if (m_pPrimary)
             return DDERR_PRIMARYSURFACEALREADYEXISTS;
-        // The primary is the window's picture: the display mode's size in
-        // full screen, the client area's in a window.
+        // The primary is the game's picture: the size asked for, else the
+        // display mode's in full screen or the client area's in a window.
         DWORD width = m_nModeWidth;
         DWORD height = m_nModeHeight;
-        if (!IsFullScreen() || !width) {
+        if ((desc->dwFlags & DDSD_WIDTH) && (desc->dwFlags & DDSD_HEIGHT) && desc->dwWidth && desc->dwHeight) {
+            width = desc->dwWidth;
+            height = desc->dwHeight;
+        } else if (!IsFullScreen() || !width) {
             RECT client{0, 0, 800, 600};
             if (m_hWindow && GetClientRect(m_hWindow, &client) && client.right > 0 && client.bottom > 0) {
                 width = static_cast<DWORD>(client.right);
