@@ -100,18 +100,12 @@ bool CLogicObject::SetSlot(std::unique_ptr<CLogic>& slot, const CLogic* pTemplat
     return slot->Init(pTemplate->m_pfnLogic, 0);
 }
 
-const CLogic* CLogicObject::FindTemplate(const char* name) const
-{
-    CLogicMgr* mgr = m_pCore ? m_pCore->GetManagerAs<CLogicMgr>(ENGINE_MGR_LOGICS) : nullptr;
-    return mgr && name ? mgr->Find(name) : nullptr;
-}
-
 bool CLogicObject::SetHitLogic(const CLogic* pTemplate) { return SetSlot(m_pHitLogic, pTemplate); }
 bool CLogicObject::SetTouchLogic(const CLogic* pTemplate) { return SetSlot(m_pTouchLogic, pTemplate); }
 bool CLogicObject::SetThirdLogic(const CLogic* pTemplate) { return SetSlot(m_pThirdLogic, pTemplate); }
-bool CLogicObject::SetHitLogicByName(const char* name) { return SetHitLogic(FindTemplate(name)); }
-bool CLogicObject::SetTouchLogicByName(const char* name) { return SetTouchLogic(FindTemplate(name)); }
-bool CLogicObject::SetThirdLogicByName(const char* name) { return SetThirdLogic(FindTemplate(name)); }
+bool CLogicObject::SetHitLogicByName(const char* name) { return SetHitLogic(FindLogicTemplate(m_pCore, name)); }
+bool CLogicObject::SetTouchLogicByName(const char* name) { return SetTouchLogic(FindLogicTemplate(m_pCore, name)); }
+bool CLogicObject::SetThirdLogicByName(const char* name) { return SetThirdLogic(FindLogicTemplate(m_pCore, name)); }
 
 void CLogicObject::TakeHit(CLogicObject* pOther)
 {

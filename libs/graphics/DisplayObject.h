@@ -128,5 +128,4 @@ public:
 
 private:
     bool SetSlot(std::unique_ptr<CLogic>& slot, const CLogic* pTemplate);
-    const CLogic* FindTemplate(const char* name) const;
 };

@@ -1,6 +1,14 @@
 // The logic registry (see LogicMgr.h).
 #include "libs/graphics/LogicMgr.h"
 
+#include "libs/core/EngineCore.h"
+
+const CLogic* FindLogicTemplate(const CEngineCore* pCore, const char* name)
+{
+    const CLogicMgr* mgr = pCore ? pCore->GetManagerAs<CLogicMgr>(ENGINE_MGR_LOGICS) : nullptr;
+    return mgr ? mgr->Find(name) : nullptr;
+}
+
 CLogic* CLogicMgr::Register(LogicFunction pfn, const char* name, uint32_t dwTemplateFlags)
 {
     if (!name) return nullptr;

@@ -9,6 +9,8 @@
 #include "libs/core/EngineObject.h"
 #include "libs/graphics/Logic.h"
 
+class CEngineCore;
+
 class CLogicMgr : public CEngineObject {
 public:
     static constexpr int kType = 19;
@@ -31,3 +33,6 @@ private:
     std::map<std::string, std::unique_ptr<CLogic>> m_Templates;  // case-sensitive names
     uint32_t m_nRegistered = 0;
 };
+
+// The template of a logic name in the core's logic registry, or none.
+const CLogic* FindLogicTemplate(const CEngineCore* pCore, const char* name);

@@ -33,8 +33,7 @@ CSprite* CSpriteMgr::CreateSprite(uint32_t id, int x, int y, int depth, const CL
 
 CSprite* CSpriteMgr::CreateSpriteByLogicName(uint32_t id, int x, int y, int depth, const char* name, uint32_t flags)
 {
-    CLogicMgr* logics = m_pCore ? m_pCore->GetManagerAs<CLogicMgr>(ENGINE_MGR_LOGICS) : nullptr;
-    const CLogic* tmpl = logics ? logics->Find(name) : nullptr;
+    const CLogic* tmpl = FindLogicTemplate(m_pCore, name);
     return tmpl ? CreateSprite(id, x, y, depth, tmpl, flags) : nullptr;
 }
 
