@@ -71,6 +71,18 @@ protected:
         int height = 600 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CYMENU);
         return m_App.Init(GetModuleHandleA(nullptr), "Tave Lore", "TESTAPP", "", kGameFlags, width, height);
     }
+    // Key presses on the main window, as the keyboard sends them.
+    void PressKeys(std::initializer_list<SDL_Keycode> keys)
+    {
+        Uint32 id = SDL_GetWindowID(GetSdlWindow(m_App.GetMainWindowHandle()));
+        for (SDL_Keycode key : keys) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = id;
+            e.key.keysym.sym = key;
+            SDL_PushEvent(&e);
+        }
+    }
     CTestApp m_App;
 };
 }  // namespace
@@ -153,6 +165,16 @@ TEST_F(Application, OnlyTheFirstQuitActsAndASecondCloseIsSwallowed)
     EXPECT_EQ(m_App.m_Ticker.m_nTicks, 0) << "not running after Quit";
 }
 
+TEST_F(Application, AltF4ClosesTheWindowAndEndsTheLoop)
+{
+    m_App.m_Ticker.m_nCloseAt = 1000;
+    ASSERT_TRUE(Start());
+    PressKeys({SDLK_LALT, SDLK_F4});
+    EXPECT_EQ(m_App.Run(), 1);
+    EXPECT_FALSE(IsWindow(m_App.GetMainWindowHandle()));
+    EXPECT_LT(m_App.m_Ticker.m_nTicks, 1000);
+}
+
 TEST_F(Application, CommandsGoToTheApplicationThenTheWindowThenTheTicker)
 {
     ASSERT_TRUE(Start());
@@ -169,14 +191,7 @@ TEST_F(Application, AnAcceleratorKeyYieldsItsCommandAndTheKeyItself)
     m_App.m_Ticker.m_nCloseAt = 50;
     ASSERT_TRUE(Start());
     ASSERT_NE(m_App.GetAccelerators(), nullptr);
-    Uint32 id = SDL_GetWindowID(GetSdlWindow(m_App.GetMainWindowHandle()));
-    for (SDL_Keycode key : {SDLK_LCTRL, SDLK_x}) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = id;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-    }
+    PressKeys({SDLK_LCTRL, SDLK_x});
     m_App.Run();
     EXPECT_EQ(m_App.m_Ticker.m_Keys, (std::vector<int>{VK_CONTROL, 'X'}));
     EXPECT_EQ(m_App.m_Ticker.m_Commands, std::vector<int>{40002});
