@@ -16,6 +16,10 @@
 namespace {
 class CCountingTicker : public CTicker {
 public:
+    bool Init(CMainWindow* window, const char* commandLine) override
+    {
+        return !m_bFailInit && CTicker::Init(window, commandLine);
+    }
     bool Tick() override
     {
         ++m_nTicks;
@@ -33,6 +37,7 @@ public:
         m_Keys.push_back(static_cast<int>(key));
         return true;
     }
+    bool m_bFailInit = false;
     int m_nTicks = 0;
     int m_nCloseAt = 3;
     std::vector<int> m_Commands;
@@ -102,6 +107,20 @@ TEST_F(Application, ABlockOfTheWrongSizeIsRefusedBeforeAnythingIsRegistered)
     settings.size = AppSettings::kSize;
     settings.instance = nullptr;
     EXPECT_FALSE(m_App.Create(&settings, nullptr, nullptr)) << "no instance handle";
+}
+
+TEST_F(Application, AFailedTickerStartLeavesNoWindowBehind)
+{
+    m_App.m_Ticker.m_bFailInit = true;
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(m_App.m_nTickerDeletes, 1);
+    EXPECT_EQ(m_App.GetWindowObject(), nullptr);
+    EXPECT_EQ(CMainWindow::GetInstance(), nullptr) << "the window object was destroyed with its window";
+    MSG msg;
+    int windowsLeft = 0;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        windowsLeft += msg.hwnd && IsWindow(msg.hwnd);
+    EXPECT_EQ(windowsLeft, 0);
 }
 
 TEST_F(Application, TheGameWindowHasAnEightHundredBySixHundredClientAreaAndItsTitle)
