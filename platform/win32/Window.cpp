@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cctype>
 #include <map>
@@ -99,7 +100,15 @@ bool EnsureSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    static bool s_bReported = false;
+    if (!s_bReported) {
+        // Nothing else can tell the player why no window opens.
+        std::fprintf(stderr, "Tave Lore: no display to open a window on (%s)\n", SDL_GetError());
+        s_bReported = true;
+    }
+    return false;
 }
 
 CWindowRecord* FindWindowRecord(HWND hwnd)
