@@ -11,7 +11,8 @@
 #include <cstring>
 
 namespace {
-constexpr int kMaxSize = (1 << 20) - 1;  // 1/64 pixel: sizes above 16383 pixels are refused
+constexpr int kMaxSize = 1024 * 64;  // 1/64 pixel: glyphs above 1024 pixels are refused
+constexpr size_t kMaxCacheBytes = 32u << 20;  // the cache starts afresh beyond this
 }
 
 CZubFontFace::~CZubFontFace() { Close(); }
@@ -19,6 +20,7 @@ CZubFontFace::~CZubFontFace() { Close(); }
 void CZubFontFace::Close()
 {
     m_Cache.clear();
+    m_nCacheBytes = 0;
     if (m_Face) FT_Done_Face(m_Face);
     m_Face = nullptr;
     m_bLoaded = false;
@@ -103,7 +105,10 @@ int CZubFontFace::GetBBoxMinX() const
 void CZubFontFace::SetCacheEnabled(bool bEnabled)
 {
     m_bCacheEnabled = bEnabled;
-    if (!bEnabled) m_Cache.clear();
+    if (!bEnabled) {
+        m_Cache.clear();
+        m_nCacheBytes = 0;
+    }
 }
 
 bool CZubFontFace::LoadGlyph(unsigned nIndex, bool bHinting, CachedGlyph& out)
@@ -148,6 +153,11 @@ const CZubFontFace::CachedGlyph* CZubFontFace::GetGlyph(unsigned nIndex, bool bH
     if (it != m_Cache.end()) return &it->second;
     CachedGlyph g;
     if (!LoadGlyph(nIndex, bHinting, g)) return nullptr;
+    if (m_nCacheBytes + g.m_Bitmap.m_Bits.size() > kMaxCacheBytes) {
+        m_Cache.clear();
+        m_nCacheBytes = 0;
+    }
+    m_nCacheBytes += g.m_Bitmap.m_Bits.size() + sizeof(CachedGlyph);
     return &m_Cache.emplace(key, std::move(g)).first->second;
 }
 

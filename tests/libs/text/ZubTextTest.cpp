@@ -140,6 +140,8 @@ TEST_F(ZubTextTest, FontsFallBackAndRefuseBadInput)
     EXPECT_FALSE(m_Text.DrawText(nullptr, nullptr, rc, style));
     style.m_nHeight = 0;
     EXPECT_FALSE(m_Text.DrawText(nullptr, "Hi", rc, style));
+    style.m_nHeight = 2000 * 64;  // glyphs above 1024 pixels are refused
+    EXPECT_FALSE(m_Text.DrawText(nullptr, "Hi", rc, style));
 
     CZubText empty;
     style.m_nHeight = 1300;
