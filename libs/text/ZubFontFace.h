@@ -35,6 +35,10 @@ struct CLinePaint {
     bool m_bAntiAlias = true;
     bool m_bClip = false;
     RECT m_Clip{};
+    // Glyphs whose bottom (or top) is one pixel off the line's most common
+    // one are moved onto it, so that hinting-free text sits on one line.
+    bool m_bSnapBottom = false;
+    bool m_bSnapTop = false;
 };
 
 class CZubFontFace {

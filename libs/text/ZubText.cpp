@@ -14,6 +14,8 @@
 #include "libs/text/ImageTextTarget.h"
 #include "libs/text/Utf8.h"
 
+CZubText g_ZubText;
+
 namespace {
 FT_Library g_FreeType = nullptr;
 
@@ -216,6 +218,8 @@ bool CZubText::DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, con
     main.m_bAntiAlias = !(style.m_dwFlags & ZTF_NO_ANTIALIAS);
     main.m_bClip = (style.m_dwFlags & ZTF_CLIP) != 0;
     main.m_Clip = in;
+    main.m_bSnapBottom = (style.m_dwFlags & ZTF_SNAP_BOTTOM) != 0;
+    main.m_bSnapTop = !main.m_bSnapBottom && (style.m_dwFlags & ZTF_SNAP_TOP) != 0;
     shadow = main;
     shadow.m_Colour = style.m_ShadowColour;
     shadow.m_nOpacity = std::clamp(style.m_nShadowOpacity, 0, 255);
