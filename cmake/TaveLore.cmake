@@ -19,8 +19,9 @@ endfunction()
 
 # tl_test(<name> SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest executable registered with CTest. Each test gets a private
-# XDG_DATA_HOME and runs under SDL's dummy drivers, so none needs a display,
-# a sound card or the player's files.
+# XDG_DATA_HOME (made at configure time, as a player's data folder exists)
+# and runs under SDL's dummy drivers, so none needs a display, a sound card
+# or the player's files.
 function(tl_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -28,6 +29,7 @@ function(tl_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/testdata/${name})
   set(labels unit ${ARG_LABELS})
   set_tests_properties(${name} PROPERTIES
     LABELS "${labels}"
@@ -63,6 +65,7 @@ function(tl_fuzz name)
   else()
     add_test(NAME ${name}_corpus COMMAND ${name} ${corpus})
   endif()
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/testdata/${name})
   set_tests_properties(${name}_corpus PROPERTIES LABELS "fuzzcorpus" TIMEOUT 300
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/testdata/${name}")
 endfunction()
