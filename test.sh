@@ -40,6 +40,17 @@ fuzz_one() {  # <name> <corpus>: fuzzes one target, starting from a copy of its 
   return "$status"
 }
 
+fuzz_report() {  # <log>: the head of the fault's report and where its input was written
+  local log=$1 first
+  first=$(grep -n -m1 -E 'ERROR:|runtime error:' "$log" | cut -d: -f1 || true)
+  if [[ -n "$first" ]]; then
+    sed -n "${first},$((first + 40))p" "$log"
+    grep -E '^SUMMARY|Test unit written to|^Base64:' "$log" || true
+  else
+    tail -30 "$log"
+  fi
+}
+
 fuzz_all() {  # fuzzes every target of build/asan/fuzz-targets.txt, a bounded number at once
   local -A running=()
   local names=() corpora=() name corpus pid next=0 passed=0 failed=0 slots
@@ -64,7 +75,7 @@ fuzz_all() {  # fuzzes every target of build/asan/fuzz-targets.txt, a bounded nu
     else
       failed=$((failed + 1))
       echo "fuzz target ${running[$pid]} failed: see build/asan/fuzz/${running[$pid]}.log"
-      tail -30 "build/asan/fuzz/${running[$pid]}.log"
+      fuzz_report "build/asan/fuzz/${running[$pid]}.log"
     fi
     unset "running[$pid]"
   done
