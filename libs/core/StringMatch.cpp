@@ -67,6 +67,15 @@ int CompareTrimmed(const char* a, const char* b, bool ignoreCase)
     return left.size() < right.size() ? -1 : 1;
 }
 
+std::string UpperCopy(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
 void TrimCopy(const char* source, size_t length, char* destination, size_t destinationSize)
 {
     if (!destination || destinationSize == 0)

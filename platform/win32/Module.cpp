@@ -26,3 +26,9 @@ DWORD GetModuleFileNameA(HINSTANCE, char* buffer, DWORD size)
     buffer[length] = '\0';
     return static_cast<DWORD>(length);
 }
+
+HINSTANCE GetModuleHandleA(const char* moduleName)
+{
+    static char s_Module;
+    return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&s_Module);
+}

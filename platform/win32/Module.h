@@ -6,3 +6,7 @@
 // Copies the path, cut to size - 1 and terminated; returns its length (size
 // when cut, as Windows does), 0 on failure.
 DWORD GetModuleFileNameA(HINSTANCE module, char* buffer, DWORD size);
+
+// The program's module handle: a fixed token (there is one module), so code
+// that needs "an instance" has a non-null one. Only null is accepted.
+HINSTANCE GetModuleHandleA(const char* moduleName);
