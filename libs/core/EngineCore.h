@@ -31,7 +31,14 @@ enum EEngineFlags : uint32_t {
     ENGINE_CAP_LOGIC_TIME = 0x1000,    // sprite logics cap an elapsed time above 100 ms
 };
 
-// The managers, in the order the core creates them.
+// The managers, in the order the core creates them. Each one's Init runs in
+// CEngineCore::Init and reads what it needs from the core: the display
+// (ENGINE_MGR_DISPLAY) is made at GetWidth by GetHeight and GetDisplayDepth
+// with GetFlags, the level takes GetWidth by GetHeight as its view, the
+// sound manager starts on GetWindow at GetSoundCooperativeLevel. The
+// DirectDraw manager is created but not started here (the display starts
+// it); it takes its shadow option from ENGINE_SYSMEM_COPIES and calls
+// GetRestoreHandler after lost surfaces.
 enum EEngineManager {
     ENGINE_MGR_DISPLAY,     // CDisplay
     ENGINE_MGR_SPRITES,     // CSpriteMgr

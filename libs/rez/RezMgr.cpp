@@ -4,7 +4,6 @@
 #include <new>
 #include <unordered_set>
 
-#include "libs/core/StringMatch.h"
 #include "libs/rez/RezDirBlock.h"
 #include "libs/rez/RezFormat.h"
 #include "platform/win32/Resources.h"
@@ -18,7 +17,6 @@ constexpr int kMaxTreeDepth = 64;
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string Folded(std::string_view name) { return UpperCopy(name); }
 
 bool ReadBlock(const CRezFile& file, uint32_t offset, uint32_t size, std::vector<uint8_t>& block)
 {
@@ -75,6 +73,26 @@ void DeleteAllInBuckets(DList (&buckets)[N])
     }
 }
 }  // namespace
+
+// ---- Names
+
+size_t SRezNameHash::operator()(std::string_view name) const
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : name)
+        hash = (hash ^ static_cast<uint8_t>(UpperAscii(c))) * 1099511628211ull;
+    return static_cast<size_t>(hash);
+}
+
+bool SRezNameEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
+    return true;
+}
 
 // ---- CRezItem
 
@@ -142,7 +160,7 @@ CRezItem* CRezTypeGroup::GetNextItem(const CRezItem* item) const
 
 CRezItem* CRezTypeGroup::FindItem(std::string_view name) const
 {
-    auto found = m_Index.find(Folded(name));
+    auto found = m_Index.find(name);
     if (found == m_Index.end())
         return nullptr;
     CRezMgr* mgr = m_pDir->GetMgr();
@@ -152,13 +170,13 @@ CRezItem* CRezTypeGroup::FindItem(std::string_view name) const
 void CRezTypeGroup::Add(CRezItem* item)
 {
     m_aBuckets[item->GetName().size() % kBuckets].AddTail(item);
-    m_Index[Folded(item->GetName())] = item;
+    m_Index[item->GetName()] = item;
 }
 
 void CRezTypeGroup::Remove(CRezItem* item)
 {
     m_aBuckets[item->GetName().size() % kBuckets].Remove(item);
-    m_Index.erase(Folded(item->GetName()));
+    m_Index.erase(item->GetName());
 }
 
 // ---- CRezDir
@@ -229,26 +247,26 @@ CRezTypeGroup* CRezDir::GetNextTypeGroup(const CRezTypeGroup* group) const
     return FirstInBuckets<CRezTypeGroup>(m_aTypeGroups, static_cast<int>(group->GetType() % kTypeGroupBuckets) + 1);
 }
 
-CRezDir* CRezDir::FindDir(const char* path) const
+CRezDir* CRezDir::FindDir(const char* path) const { return path ? FindDirIn(path) : nullptr; }
+
+CRezDir* CRezDir::FindDirIn(std::string_view path) const
 {
-    if (!path)
-        return nullptr;
-    if (path[0] && path[1] && !IsNameChar(path[0]))
-        ++path;
+    if (path.size() > 1 && !IsNameChar(path[0]))
+        path.remove_prefix(1);
     const CRezDir* dir = this;
     for (;;) {
         size_t length = 0;
-        while (path[length] && IsNameChar(path[length]))
+        while (length < path.size() && IsNameChar(path[length]))
             ++length;
         if (length > RezFormat::kMaxNameLength)
             return nullptr;
-        CRezDir* sub = dir->GetSubDir(std::string_view(path, length));
+        CRezDir* sub = dir->GetSubDir(path.substr(0, length));
         if (!sub)
             return nullptr;
-        path += length;
-        while (*path && !IsNameChar(*path))
-            ++path;
-        if (!*path)
+        path.remove_prefix(length);
+        while (!path.empty() && !IsNameChar(path[0]))
+            path.remove_prefix(1);
+        if (path.empty())
             return sub;
         dir = sub;
     }
@@ -270,7 +288,7 @@ CRezItem* CRezDir::FindItemIn(const char* path, bool typeFromExt, uint32_t type)
         --itemStart;
     const CRezDir* dir = this;
     if (itemStart > 0) {
-        dir = FindDir(std::string(path, itemStart).c_str());
+        dir = FindDirIn(std::string_view(path, itemStart));
         if (!dir)
             return nullptr;
     }
@@ -302,7 +320,7 @@ void CRezDir::AddEntryItem(const CRezFile& file, const SRezEntry& entry, bool re
         m_aTypeGroups[entry.m_nType % kTypeGroupBuckets].AddTail(group);
     }
     // Merging always compares names without regard to case.
-    auto found = group->m_Index.find(Folded(entry.m_sName));
+    auto found = group->m_Index.find(entry.m_sName);
     if (found != group->m_Index.end()) {
         if (!replace)
             return;
@@ -360,12 +378,7 @@ bool CRezMgr::NamesEqual(std::string_view a, std::string_view b) const
 {
     if (a.size() != b.size())
         return false;
-    if (m_bCaseSensitive)
-        return a == b;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i]))
-            return false;
-    return true;
+    return m_bCaseSensitive ? a == b : SRezNameEqual()(a, b);
 }
 
 uint32_t CRezMgr::TypeFromExt(const char* text) { return text ? RezTypeFromExt(text) : REZ_TYPE_NONE; }

@@ -58,6 +58,17 @@ private:
     std::unique_ptr<uint8_t[]> m_pData;
 };
 
+// Hashing and comparing names without regard to ASCII case, so that a
+// group's index is searched with the caller's text as it stands.
+struct SRezNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+};
+struct SRezNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
 class CRezTypeGroup : public DListNode {
 public:
     static constexpr int kBuckets = 19;
@@ -77,8 +88,8 @@ private:
     uint32_t m_nType;
     CRezDir* m_pDir;
     DList m_aBuckets[kBuckets];
-    // Upper-cased name -> item: names are unique in a group without regard to case.
-    std::unordered_map<std::string, CRezItem*> m_Index;
+    // Names are unique in a group without regard to case.
+    std::unordered_map<std::string, CRezItem*, SRezNameHash, SRezNameEqual> m_Index;
 };
 
 class CRezDir : public DListNode {
@@ -119,6 +130,7 @@ private:
     // Merges a checked block of file into this folder and its subfolders.
     void ReadDirTree(const CRezFile& file, uint32_t offset, uint32_t size, bool replace);
     void AddEntryItem(const CRezFile& file, const SRezEntry& entry, bool replace);
+    CRezDir* FindDirIn(std::string_view path) const;
     CRezItem* FindItemIn(const char* path, bool typeFromExt, uint32_t type) const;
 
     std::string m_sName;

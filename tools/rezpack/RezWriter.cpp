@@ -122,8 +122,14 @@ bool CRezWriter::AddFolderTree(const std::filesystem::path& folder, std::string*
     if (dependencies)
         dependencies->push_back(folder.string());
     std::vector<fs::path> entries;
-    for (fs::recursive_directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+    for (fs::recursive_directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure)) {
+        if (it->path().filename().string().starts_with(".")) {
+            if (it->is_directory())
+                it.disable_recursion_pending();
+            continue;
+        }
         entries.push_back(it->path());
+    }
     if (failure)
         return Fail(error, "cannot list " + folder.string() + ": " + failure.message());
     std::sort(entries.begin(), entries.end());

@@ -23,7 +23,8 @@ public:
     }
     // Adds a folder (empty ones stay in the archive).
     bool AddDir(const std::string& path, std::string* error = nullptr);
-    // Adds every file below folder at the archive's top; dependencies
+    // Adds every file below folder at the archive's top, passing over
+    // hidden files and folders (".gitkeep", editor files); dependencies
     // receives every file and folder read.
     bool AddFolderTree(const std::filesystem::path& folder, std::string* error,
                        std::vector<std::string>* dependencies = nullptr);

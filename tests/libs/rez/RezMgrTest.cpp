@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -263,4 +265,30 @@ TEST(RezWriter, RefusesNamesTheReaderCannotHold)
     EXPECT_FALSE(writer.AddItem("a/FILE.PNG", "y", &error)) << "the same name without regard to case";
     EXPECT_FALSE(writer.AddItem("", "x", &error));
     EXPECT_FALSE(writer.AddItem("A/\x01.PNG", "x", &error));
+}
+
+TEST(RezWriter, PacksAFolderTreeWithoutItsHiddenFiles)
+{
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "tl_rezwriter_tree";
+    fs::remove_all(root);
+    fs::create_directories(root / "info");
+    fs::create_directories(root / "EMPTY");
+    fs::create_directories(root / ".hidden");
+    std::ofstream(root / "info" / "game.zuf") << "[BUILD]";
+    std::ofstream(root / "info" / ".game.zuf.swp") << "x";
+    std::ofstream(root / ".hidden" / "X.PNG") << "x";
+    CRezWriter writer;
+    std::string error;
+    std::vector<std::string> read;
+    ASSERT_TRUE(writer.AddFolderTree(root, &error, &read)) << error;
+    EXPECT_EQ(read.size(), 4u) << "the folder, EMPTY, info and game.zuf";
+    std::vector<uint8_t> archive = writer.Build();
+    CRezMgr mgr;
+    ASSERT_TRUE(mgr.OpenFromMemory(archive.data(), archive.size()));
+    EXPECT_EQ(Text(mgr.FindItem("INFO/GAME.ZUF")), "[BUILD]");
+    EXPECT_NE(mgr.FindDir("EMPTY"), nullptr);
+    EXPECT_EQ(mgr.FindDir("HIDDEN"), nullptr);
+    EXPECT_FALSE(writer.AddFolderTree(root / "missing", &error));
+    fs::remove_all(root);
 }

@@ -1,0 +1,101 @@
+// Loading, combining and saving the game's word trees.
+#include "game/play/WordLists.h"
+
+#include <cstring>
+
+#include "libs/core/DataDir.h"
+#include "libs/core/LogFile.h"
+#include "libs/core/TextResource.h"
+
+CWordFinder g_Dictionary;
+CWordTree g_UsedPuzzleWords;
+CWordTree g_BadWords;
+CWordTree g_RemoveWords;
+CWordTree g_AddWords;
+CWordTree g_FoundWords;
+
+namespace {
+// A list from its file; when the file gives no word (missing, empty, holding
+// none or unreadable), from its text resource when it has one.
+void LoadWordList(CWordTree& list, const char* fileName, const char* resourceName)
+{
+    list.Init(nullptr, nullptr, false, false, true);
+    if (list.LoadFromFile(DataPath(fileName)) > 0 || !resourceName)
+        return;
+    if (std::unique_ptr<char[]> text = LoadTextResource(nullptr, resourceName))
+        list.AddWordsFromText(text.get());
+}
+
+void SaveWordList(CWordTree& list, const char* fileName)
+{
+    // A list that cannot be written is passed over: the next start falls
+    // back to the old file or the defaults.
+    list.SaveToFile(DataPath(fileName));
+    list.Term();
+}
+}  // namespace
+
+void InitWordTrees(CRezFileReader* reader)
+{
+    LogPrintf("Loading the main dictionary...\n");
+    g_Dictionary.Init(nullptr, nullptr, true, false, true);
+    if (reader)
+        g_Dictionary.LoadFromResource(*reader, kDictionaryItem);
+
+    LogPrintf("Initializing the global words...\n");
+    LoadWordList(g_UsedPuzzleWords, kUsedPuzzleWordsFile, nullptr);
+    LogPrintf("Initializing the bad words...\n");
+    LoadWordList(g_BadWords, kBadWordsFile, "BADWORDS");
+    LogPrintf("Number of bad words = %i\n", g_BadWords.GetTotal());
+    LogPrintf("Initializing the remove words...\n");
+    LoadWordList(g_RemoveWords, kRemoveWordsFile, "REMOVEWORDS");
+    LogPrintf("Number of remove words = %i\n", g_RemoveWords.GetTotal());
+    LogPrintf("Initializing the add words...\n");
+    LoadWordList(g_AddWords, kAddWordsFile, "ADDWORDS");
+    LogPrintf("Number of add words = %i\n", g_AddWords.GetTotal());
+
+    // A word on both the add and the remove list ends up removed.
+    g_Dictionary.AddAll(g_AddWords);
+    g_Dictionary.RemoveAll(g_RemoveWords);
+    LogPrintf("Number of dictionary words = %i\n", g_Dictionary.GetTotal());
+
+    g_FoundWords.Init(nullptr, nullptr, false, false, true);
+}
+
+void TermWordTrees()
+{
+    LogPrintf("Terminating the word manager...\n");
+    g_Dictionary.Term();
+    LogPrintf("Saving global words...\n");
+    SaveWordList(g_UsedPuzzleWords, kUsedPuzzleWordsFile);
+    LogPrintf("Saving bad words...\n");
+    SaveWordList(g_BadWords, kBadWordsFile);
+    LogPrintf("Saving remove words...\n");
+    SaveWordList(g_RemoveWords, kRemoveWordsFile);
+    LogPrintf("Saving add words...\n");
+    SaveWordList(g_AddWords, kAddWordsFile);
+    g_FoundWords.Term();
+}
+
+void SetOffensiveWordsAccepted(bool bAccepted)
+{
+    if (bAccepted)
+        g_Dictionary.AddAll(g_BadWords);
+    else
+        g_Dictionary.RemoveAll(g_BadWords);
+}
+
+bool SaveFoundWords(char* block)
+{
+    std::memset(block, 0, kFoundWordsBlockSize);
+    if (g_FoundWords.Serialize(block, kFoundWordsBlockSize - 1) >= 0)
+        return true;
+    std::memset(block, 0, kFoundWordsBlockSize);
+    return false;
+}
+
+int LoadFoundWords(const char* block)
+{
+    g_FoundWords.Clear();
+    return g_FoundWords.Deserialize(block, strnlen(block, kFoundWordsBlockSize));
+}

@@ -1,0 +1,45 @@
+// The game's six word trees: the main dictionary (from the archive), the
+// used puzzle words and the bad, remove and add lists (files in the data
+// folder, the last three with built-in text defaults), and the words found
+// in the current level. Depends on game/play/WordTree.h, libs/core and the
+// archive reader of libs/rez.
+#pragma once
+#include "game/play/WordTree.h"
+
+extern CWordFinder g_Dictionary;
+extern CWordTree g_UsedPuzzleWords;
+extern CWordTree g_BadWords;
+extern CWordTree g_RemoveWords;
+extern CWordTree g_AddWords;
+extern CWordTree g_FoundWords;
+
+// The list files, in the data folder.
+inline constexpr const char* kUsedPuzzleWordsFile = "Tavelore.glw";
+inline constexpr const char* kBadWordsFile = "Tavelore.bwl";
+inline constexpr const char* kRemoveWordsFile = "Tavelore.rwl";
+inline constexpr const char* kAddWordsFile = "Tavelore.awl";
+
+inline constexpr const char* kDictionaryItem = "Data\\wordtree.zwt";
+
+// Start-up: the dictionary from the archive item through the reader (a
+// missing item, or no reader, leaves it empty), the four lists from their
+// files or defaults, then the add words joined to the dictionary and the
+// remove words taken out. Each step is logged; nothing here stops the game
+// from starting.
+void InitWordTrees(CRezFileReader* reader);
+
+// Shut-down: frees the dictionary, saves the four lists to their files and
+// frees every tree.
+void TermWordTrees();
+
+// The main mode refuses the bad words; the duel and racing accept them.
+void SetOffensiveWordsAccepted(bool bAccepted);
+
+// The found words' block of the saved game: the word-tree text, NUL-padded.
+inline constexpr int kFoundWordsBlockSize = 16000;
+// Zeroes the block and writes g_FoundWords into it; false (the block left
+// zeroed) when the text and its NUL do not fit.
+bool SaveFoundWords(char* block);
+// Empties g_FoundWords and reads the block back, never past its end; a
+// damaged block leaves the tree empty. Returns the number of words read.
+int LoadFoundWords(const char* block);
