@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/WordLists.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
@@ -278,6 +279,8 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     SetWindowTitle();
     if (!OpenPictureDatabase())
         return false;
+    InitWordTrees(g_pRezFileReader);
+    m_nStarted |= STARTED_WORDS;
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
@@ -306,6 +309,8 @@ void CGameMgr::Term()
         g_PictureMgr.WriteDatabaseFile(g_Paths.m_sDatabase, false);
         g_PictureMgr.Term();
     }
+    if (m_nStarted & STARTED_WORDS)
+        TermWordTrees();
     LogPrintf("Terminating the HighScores manager...\n");
     LogPrintf("Terminating VEXOR...\n");
     g_EngineCore.Term();

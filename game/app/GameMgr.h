@@ -45,6 +45,7 @@ private:
         STARTED_OPTIONS = 0x8,
         STARTED_ENGINE = 0x10,
         STARTED_STATES = 0x20,
+        STARTED_WORDS = 0x40,
     };
 
     bool StartLogging();
