@@ -1,6 +1,9 @@
 // Choosing a picture: the random least-used picture of a size, the use
-// counts, and the most-used picture that gives way in a full file.
+// counts, the most-used picture that gives way in a full file, and the
+// thumbnail of a file's first picture.
 #include "game/pictures/PictureMgr.h"
+
+#include "game/pictures/PictureFit.h"
 
 #include "libs/core/LogFile.h"
 #include "libs/core/RandomRange.h"
@@ -86,4 +89,48 @@ void CPictureMgr::CapUseCounts()
     for (int i = 0; i < GetSlotCount(); ++i)
         if (m_Slots[i].IsValid() && m_Slots[i].m_nUseCount >= 2)
             m_Slots[i].m_nUseCount = 1;
+}
+
+bool CPictureMgr::LoadImage(CPicture* slot, CxImage& image, long width, long height)
+{
+    if (IndexOf(slot) < 0 || !slot->IsValid())
+        return false;
+    bool bWasLoaded = slot->HasData();
+    if (!slot->LoadDataFromFile(m_sPath))
+        return false;
+    bool ok = image.Decode(slot->GetData().data(), slot->m_nSize, KitTypeOfPictureType(slot->m_nType));
+    if (!bWasLoaded)
+        slot->FreeData();
+    // A record may claim any size; what counts is what decodes.
+    if (ok && width > 0 && (image.GetWidth() != static_cast<DWORD>(width) || image.GetHeight() != static_cast<DWORD>(height)))
+        ok = false;
+    if (ok && image.GetBpp() < 24)
+        ok = image.IncreaseBpp(24);
+    if (!ok)
+        image.Destroy();
+    return ok;
+}
+
+const CxImage* CPictureMgr::GetThumbnail()
+{
+    if (m_bThumbnail)
+        return &m_Thumbnail;
+    if (!m_bValid)
+        return nullptr;
+    for (int i = 0; i < GetSlotCount(); ++i) {
+        if (!m_Slots[i].IsValid())
+            continue;
+        CxImage picture;
+        if (!LoadImage(&m_Slots[i], picture) || !picture.Resample(80, 60, CXIMAGE_RESAMPLE_NEAREST, &m_Thumbnail))
+            return nullptr;
+        m_bThumbnail = true;
+        return &m_Thumbnail;
+    }
+    return nullptr;
+}
+
+void CPictureMgr::ReleaseThumbnail()
+{
+    m_Thumbnail.Destroy();
+    m_bThumbnail = false;
 }

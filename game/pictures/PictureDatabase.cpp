@@ -26,7 +26,8 @@ bool WriteBuiltInPictureDatabase(const std::string& path)
 bool OpenPictureDatabase(CPictureMgr& picture, const std::string& path)
 {
     picture.Create(false, "");
-    if (picture.LoadPicturesFromFile(path) > 0)
+    // A pack's file in the database's place counts as damaged.
+    if (picture.LoadPicturesFromFile(path) > 0 && !picture.IsPack())
         return true;
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
@@ -35,4 +36,20 @@ bool OpenPictureDatabase(CPictureMgr& picture, const std::string& path)
     }
     picture.Create(false, "");
     return WriteBuiltInPictureDatabase(path) && picture.LoadPicturesFromFile(path) > 0;
+}
+
+bool ClosePictureDatabase(CPictureMgr& picture)
+{
+    if (!picture.IsValid() || picture.GetPath().empty())
+        return false;
+    std::error_code error;
+    uint64_t fileSize = std::filesystem::file_size(picture.GetPath(), error);
+    uint64_t live = PictureFile::TableEnd(picture.IsPack());
+    for (int i = 0; i < picture.GetSlotCount(); ++i)
+        live += picture.GetSlot(i)->IsValid() ? picture.GetSlot(i)->m_nSize : 0;
+    uint64_t gaps = !error && fileSize > live ? fileSize - live : 0;
+    bool ok = (gaps > live && gaps > (1u << 20) && picture.CompactFile()) ||
+              picture.WriteDatabaseFile(picture.GetPath(), false);
+    picture.Term();
+    return ok;
 }

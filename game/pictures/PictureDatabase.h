@@ -18,7 +18,12 @@ std::string PictureDatabasePath();
 bool WriteBuiltInPictureDatabase(const std::string& path);
 
 // Sets picture up as the main database from path. When that file is missing
-// or holds no usable picture, a damaged file is kept beside it as
+// or holds no usable picture (or is a pack), a damaged file is kept beside it as
 // "<path>.bad", the built-in database is written to path and read again.
 // False when even that yields no picture (start-up then fails).
 bool OpenPictureDatabase(CPictureMgr& picture, const std::string& path);
+
+// Stores the database's table (use counts, downloaded pictures) at shut-down
+// and drops it. A database whose deleted pictures take up more room than
+// its live ones (and over a megabyte) is compacted on the way.
+bool ClosePictureDatabase(CPictureMgr& picture);

@@ -85,6 +85,7 @@ void CPictureMgr::Reset()
     m_sUniqueName.clear();
     m_nLastPick = 0;
     m_nCurrent = 0;
+    ReleaseThumbnail();
 }
 
 void CPictureMgr::Term()

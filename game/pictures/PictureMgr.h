@@ -2,8 +2,8 @@
 // picture pack (36 slots). The table of slots lives here; the pictures'
 // bytes stay in the file, which is only appended to until it is compacted.
 // Every rewrite goes to a temporary file beside it that replaces it by rename.
-// Depends on the log, the safe file writer, the data folder and the random
-// generator.
+// Depends on the log, the safe file writer, the data folder, the random
+// ranges and the imaging kit.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "game/pictures/Picture.h"
 #include "game/pictures/PictureFile.h"
+#include "platform/imagekit/xImage.h"
 
 // [Packs] PackCounter: names new packs; the settings load and store it.
 extern int g_nPackCounter;
@@ -67,6 +68,14 @@ public:
     bool MakeRoom(int width, int height);
     void ResetUseCounts();
     void CapUseCounts();
+    // Decodes the slot's picture from this file into image; with a width and
+    // height, only a picture of exactly that size is accepted. The bytes are
+    // not kept loaded.
+    bool LoadImage(CPicture* slot, CxImage& image, long width = 0, long height = 0);
+    // The 80 by 60 thumbnail of the first valid picture, made once; null when
+    // there is none or it does not decode.
+    const CxImage* GetThumbnail();
+    void ReleaseThumbnail();
 
     // Adding a picture's encoded bytes to the end of the file at path (the
     // caller rewrites the table afterwards). Type 0 takes the type from the
@@ -106,6 +115,8 @@ private:
     std::string m_sUniqueName;
     int m_nLastPick = 0;
     int m_nCurrent = 0;
+    CxImage m_Thumbnail;
+    bool m_bThumbnail = false;
 };
 
 // Test hook: replaces the rename that puts a rewritten picture file in place

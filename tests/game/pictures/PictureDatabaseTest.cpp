@@ -25,6 +25,13 @@ TEST(PictureDatabase, FirstStartWritesTheBuiltInDatabase)
         EXPECT_EQ(slot->m_nHeight, 240u);
     }
     EXPECT_EQ(database.GetSlot(0)->m_nOffset, PictureFile::TableEnd(false));
+    CPicture* picked = database.GetRandomPicture(320, 240);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->m_nUseCount, 1u);
+    ASSERT_TRUE(picked->LoadDataFromFile(path));
+    CxImage decoded(picked->GetData().data(), picked->m_nSize, CXIMAGE_FORMAT_JP2);
+    EXPECT_EQ(decoded.GetWidth(), 320u);
+    EXPECT_EQ(decoded.GetHeight(), 240u);
     CPicture* last = database.GetSlot(104);
     EXPECT_EQ(uint64_t(last->m_nOffset) + last->m_nSize, std::filesystem::file_size(path)) << "stored back to back";
 }
@@ -44,4 +51,39 @@ TEST(PictureDatabase, AGoodDatabaseIsKeptAndADamagedOneSetAside)
     ASSERT_TRUE(OpenPictureDatabase(database, path));
     EXPECT_EQ(database.GetPictureCount(), 105);
     EXPECT_EQ(ReadFileBytes(path + ".bad"), damaged);
+
+    WriteFixtureFile(path, true, {{1}, {2}});
+    ASSERT_TRUE(OpenPictureDatabase(database, path));
+    EXPECT_FALSE(database.IsPack()) << "a pack in the database's place is set aside too";
+    EXPECT_EQ(database.GetPictureCount(), 105);
+}
+
+TEST(PictureDatabase, ClosingStoresUseCountsAndDropsLargeGaps)
+{
+    std::string path = FreshFolder("close") + "Tavelore.dat";
+    std::vector<FixturePicture> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures.push_back({i + 1, 320, 240, 0, FixtureBytes(i, 600000)});
+    WriteFixtureFile(path, false, pictures);
+    CPictureMgr database;
+    ASSERT_TRUE(OpenPictureDatabase(database, path));
+    database.GetSlot(3)->m_nUseCount = 9;
+    database.DeletePicture(1);
+    ASSERT_TRUE(ClosePictureDatabase(database));
+    EXPECT_FALSE(database.IsValid());
+    uint64_t keptWithGap = std::filesystem::file_size(path);
+    EXPECT_EQ(keptWithGap, PictureFile::TableEnd(false) + 4 * 600000u) << "a small gap stays";
+
+    ASSERT_TRUE(OpenPictureDatabase(database, path));
+    EXPECT_EQ(database.GetPictureCount(), 3);
+    EXPECT_EQ(database.FindPicture(4)->m_nUseCount, 9u);
+    database.DeletePicture(0);
+    database.DeletePicture(1);
+    ASSERT_TRUE(ClosePictureDatabase(database));
+    EXPECT_EQ(std::filesystem::file_size(path), PictureFile::TableEnd(false) + 600000u) << "a large gap is compacted";
+    ASSERT_TRUE(OpenPictureDatabase(database, path));
+    ASSERT_EQ(database.GetPictureCount(), 1);
+    CPicture* last = database.FindPicture(4);
+    ASSERT_TRUE(last->LoadDataFromFile(path));
+    EXPECT_EQ(last->GetData(), FixtureBytes(3, 600000));
 }

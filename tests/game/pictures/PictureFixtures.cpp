@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "libs/core/DataDir.h"
+#include "platform/imagekit/xImage.h"
 
 std::vector<uint8_t> FixtureBytes(int n, size_t size)
 {
@@ -53,4 +54,32 @@ std::string FreshFolder(const std::string& name)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string() + "/";
+}
+
+void FillTestPhoto(CxImage& image, long width, long height, long blueUntil)
+{
+    image.Create(static_cast<DWORD>(width), static_cast<DWORD>(height), 24);
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+            BYTE grey = static_cast<BYTE>(64 + (x + y) % 128);
+            image.SetPixelColor(x, y, x < blueUntil ? RGBQUAD{255, 0, 0, 0} : RGBQUAD{grey, grey, grey, 0});
+        }
+}
+
+std::vector<uint8_t> EncodeTestPhoto(long width, long height, unsigned long kitType)
+{
+    CxImage image;
+    FillTestPhoto(image, width, height);
+    std::vector<BYTE> bytes;
+    image.Encode(bytes, static_cast<DWORD>(kitType));
+    return bytes;
+}
+
+void WriteTestPhoto(const std::string& path, long width, long height, unsigned long kitType, long blueUntil)
+{
+    CxImage image;
+    FillTestPhoto(image, width, height, blueUntil);
+    std::vector<BYTE> bytes;
+    image.Encode(bytes, static_cast<DWORD>(kitType));
+    WriteFileBytes(path, bytes);
 }

@@ -29,3 +29,12 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // A clean folder of its own for each test, inside the test's data folder.
 std::string FreshFolder(const std::string& name);
+
+class CxImage;
+// A 24-bit test photo: blue in the columns left of blueUntil, else a grey
+// ramp, so a crop can be told from the whole.
+void FillTestPhoto(CxImage& image, long width, long height, long blueUntil = 0);
+// Writes such a photo to path in the kit type given.
+void WriteTestPhoto(const std::string& path, long width, long height, unsigned long kitType, long blueUntil = 0);
+// The photo's encoded bytes.
+std::vector<uint8_t> EncodeTestPhoto(long width, long height, unsigned long kitType);

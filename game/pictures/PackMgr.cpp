@@ -1,0 +1,346 @@
+// Picture packs: loading, creating, extending, receiving, removing, the list
+// geometry and the random pictures of the switched-on packs.
+#include "game/pictures/PackMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <strings.h>
+#include <vector>
+
+#include "game/pictures/PictureFit.h"
+#include "libs/core/LogFile.h"
+#include "libs/core/ShuffleBag.h"
+#include "platform/win32/Window.h"
+
+CPackMgr g_PackMgr;
+
+namespace {
+bool HasPackEnding(const std::string& name)
+{
+    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".tlp") == 0;
+}
+
+bool IsPlayable(const CPicture& picture)
+{
+    return picture.m_nWidth == CPackMgr::kPictureWidth && picture.m_nHeight == CPackMgr::kPictureHeight;
+}
+
+// The wait cursor while a photo is worked on; the arrow again in every case.
+struct WaitCursor {
+    WaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
+    ~WaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
+};
+}  // namespace
+
+void CPackMgr::Reset()
+{
+    for (auto& pack : m_apPacks)
+        pack.reset();
+    m_nPacks = 0;
+    m_aRowRects.fill(RECT{});
+    m_abRowShown.fill(false);
+    m_bEnabled = false;
+    m_nListX = m_nListY = m_nVisibleRows = m_nFirstRow = 0;
+    m_bDirty = false;
+    m_nSelection = -1;
+    m_nWalkPack = m_nWalkSlot = 0;
+    m_nRoundSize = m_nRoundPicks = 0;
+}
+
+void CPackMgr::Init()
+{
+    Term();
+    m_nFirstRow = 0;
+    m_bEnabled = true;
+}
+
+void CPackMgr::Term()
+{
+    for (int i = 0; i < m_nPacks; ++i) {
+        m_apPacks[i]->WriteDatabaseFile(m_apPacks[i]->GetPath(), false);
+        m_apPacks[i]->Term();
+    }
+    Reset();
+}
+
+CPictureMgr* CPackMgr::Append(std::unique_ptr<CPictureMgr> pack)
+{
+    m_apPacks[m_nPacks++] = std::move(pack);
+    m_bDirty = true;
+    return m_apPacks[m_nPacks - 1].get();
+}
+
+int CPackMgr::AddPacksFromFolder(const std::string& folder)
+{
+    if (!m_bEnabled)
+        return 0;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (!entry.is_directory(error) && HasPackEnding(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    int added = 0;
+    for (const std::string& name : names)
+        added += AddPackFromFile((std::filesystem::path(folder) / name).string()) ? 1 : 0;
+    return added;
+}
+
+CPictureMgr* CPackMgr::AddPackFromFile(const std::string& path)
+{
+    if (m_nPacks >= kMaxPacks)
+        return nullptr;
+    auto pack = std::make_unique<CPictureMgr>();
+    if (!pack->InitFromFile(path) || !pack->IsPack())
+        return nullptr;
+    return Append(std::move(pack));
+}
+
+CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name)
+{
+    if (!bytes || m_nPacks >= kMaxPacks || size < PictureFile::kHeaderSize)
+        return nullptr;
+    uint32_t totalSize = bytes[212] | (bytes[213] << 8) | (bytes[214] << 16) | (uint32_t(bytes[215]) << 24);
+    if (totalSize != size) {
+        LogPrintf("CPackMgr::AddPackFromMem() - Size transfer/buffer size mismatch!\n");
+        return nullptr;
+    }
+    auto pack = std::make_unique<CPictureMgr>();
+    if (!pack->InitFromMem(bytes, size))
+        return nullptr;
+    pack->ResetUseCounts();
+    if (name)
+        *name = pack->GetPackName();
+    return Append(std::move(pack));
+}
+
+CPictureMgr* CPackMgr::CreatePack(const std::string& packName, const std::string& photoPath)
+{
+    if (packName.empty() || photoPath.empty() || m_nPacks >= kMaxPacks)
+        return nullptr;
+    auto pack = std::make_unique<CPictureMgr>();
+    if (!pack->Create(true, packName) || !pack->WriteDatabaseFile(pack->GetPath(), true))
+        return nullptr;
+    if (!AddPicture(pack.get(), photoPath)) {
+        std::remove(pack->GetPath().c_str());
+        return nullptr;
+    }
+    return Append(std::move(pack));
+}
+
+bool CPackMgr::AddPicture(CPictureMgr* pack, const std::string& photoPath)
+{
+    if (!pack || !pack->IsValid() || photoPath.empty() || pack->FindFreeSlot() < 0)
+        return false;
+    WaitCursor wait;
+    CxImage photo, picture;
+    bool bScaled, bCropped;
+    long left, top, right, bottom;
+    if (!LoadPictureCovering(photoPath.c_str(), kPictureWidth, kPictureHeight, photo, picture, bScaled, bCropped, left,
+                             top, right, bottom))
+        return false;
+    // The pipeline has cropped the photo once already, to exactly the puzzle size.
+    std::vector<BYTE> jpeg;
+    if (picture.GetWidth() != kPictureWidth || picture.GetHeight() != kPictureHeight ||
+        !picture.Encode(jpeg, CXIMAGE_FORMAT_JPG))
+        return false;
+    int current = pack->GetCurrent();
+    if (!pack->AddPictureFromMemToDatabaseFile(pack->GetPath(), nullptr, PictureFile::PT_JPEG,
+                                               static_cast<uint32_t>(jpeg.size()), jpeg.data(), 0))
+        return false;
+    if (!pack->WriteDatabaseFile(pack->GetPath(), false)) {
+        // The appended bytes are not in the stored table; compaction drops them.
+        pack->GetSlot(pack->GetCurrent())->Clear();
+        pack->SetCurrent(current);
+        return false;
+    }
+    pack->ReleaseThumbnail();
+    m_bDirty = true;
+    return true;
+}
+
+bool CPackMgr::RemovePack(int index)
+{
+    if (index < 0 || index >= m_nPacks)
+        return false;
+    std::remove(m_apPacks[index]->GetPath().c_str());
+    m_apPacks[index]->Term();
+    for (int i = index; i + 1 < m_nPacks; ++i)
+        m_apPacks[i] = std::move(m_apPacks[i + 1]);
+    m_apPacks[--m_nPacks].reset();
+    if (m_nPacks == 0)
+        m_nSelection = -1;
+    else if (m_nSelection >= index && m_nSelection > 0)
+        --m_nSelection;  // the removed pack's neighbour above, or the same pack moved up
+    m_bDirty = true;
+    return true;
+}
+
+void CPackMgr::InitList(int x, int y, int visibleRows)
+{
+    m_nListX = x;
+    m_nListY = y;
+    m_nVisibleRows = visibleRows;
+    m_nFirstRow = 0;
+    m_nSelection = -1;
+    m_bEnabled = true;
+    m_bDirty = true;
+}
+
+void CPackMgr::LayOutRows()
+{
+    m_aRowRects.fill(RECT{});
+    m_abRowShown.fill(false);
+    for (int k = 0; k < m_nVisibleRows && m_nFirstRow + k < m_nPacks; ++k) {
+        int index = m_nFirstRow + k;
+        LONG rowY = m_nListY - 174 + 70 * k;
+        m_aRowRects[index] = RECT{m_nListX - 180, rowY - 30, m_nListX + 180, rowY + 30};
+        m_abRowShown[index] = true;
+    }
+}
+
+bool CPackMgr::GetRowRect(int index, RECT& rect) const
+{
+    if (index < 0 || index >= m_nPacks || !m_abRowShown[index])
+        return false;
+    rect = m_aRowRects[index];
+    return true;
+}
+
+int CPackMgr::HitTestList(int x, int y)
+{
+    if (!m_bEnabled)
+        return -1;
+    // Only rows on the screen count: cleared rectangles would catch clicks at (0, 0).
+    for (int i = 0; i < m_nPacks; ++i) {
+        const RECT& r = m_aRowRects[i];
+        if (m_abRowShown[i] && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) {
+            if (m_nSelection != i)
+                m_bDirty = true;
+            m_nSelection = i;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CPackMgr::ScrollToSelection()
+{
+    if (m_nSelection < m_nFirstRow)
+        m_nFirstRow = m_nSelection < 0 ? 0 : m_nSelection;
+    else if (m_nSelection > m_nFirstRow + m_nVisibleRows - 1)
+        m_nFirstRow = m_nSelection - m_nVisibleRows + 1;
+    m_bDirty = true;
+}
+
+CPicture* CPackMgr::NextPicture(int& pack, int& slot)
+{
+    for (; pack < m_nPacks; ++pack, slot = 0) {
+        CPictureMgr* file = m_apPacks[pack].get();
+        if (!file->IsValid() || !file->IsEnabled())
+            continue;
+        for (; slot < PictureFile::kPackSlots; ++slot) {
+            CPicture* picture = file->GetSlot(slot);
+            if (picture->IsValid()) {
+                ++slot;
+                return picture;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CPicture* CPackMgr::GetPictureAt(int n)
+{
+    m_nWalkPack = m_nWalkSlot = 0;
+    CPicture* picture = nullptr;
+    for (int i = 0; i <= n; ++i)
+        if (!(picture = NextPicture(m_nWalkPack, m_nWalkSlot)))
+            return nullptr;
+    return picture;
+}
+
+int CPackMgr::GetPictureCount()
+{
+    int count = 0, pack = 0, slot = 0;
+    while (NextPicture(pack, slot))
+        ++count;
+    return count;
+}
+
+uint32_t CPackMgr::LowestUseCount(bool bPlayableOnly)
+{
+    uint32_t lowest = 9999;
+    int pack = 0, slot = 0;
+    while (CPicture* picture = NextPicture(pack, slot))
+        if ((!bPlayableOnly || IsPlayable(*picture)) && picture->m_nUseCount < lowest)
+            lowest = picture->m_nUseCount;
+    return lowest;
+}
+
+uint32_t CPackMgr::GetLowestUseCount() { return LowestUseCount(false); }
+
+void CPackMgr::BeginRandomPictures()
+{
+    m_nRoundSize = GetPictureCount();
+    m_nRoundPicks = 0;
+}
+
+CPicture* CPackMgr::GetRandomPicture()
+{
+    int count = GetPictureCount();
+    if (m_nRoundPicks >= m_nRoundSize || count < 1)
+        return nullptr;
+    // Received packs may hold pictures of other sizes: the puzzle needs 320 by 240.
+    uint32_t lowest = LowestUseCount(true);
+    CShuffleBag bag;
+    if (!bag.Init(0, count - 1))
+        return nullptr;
+    for (int draw = 0; draw < count; ++draw) {
+        CPicture* picture = GetPictureAt(bag.Draw(0, false));
+        if (picture && picture->IsValid() && IsPlayable(*picture) && picture->m_nUseCount <= lowest) {
+            ++picture->m_nUseCount;
+            ++m_nRoundPicks;
+            return picture;
+        }
+    }
+    return nullptr;
+}
+
+CPictureMgr* CPackMgr::PackOfPicture(const CPicture* picture) const
+{
+    for (int i = 0; i < m_nPacks; ++i)
+        if (m_apPacks[i]->IsEnabled() && m_apPacks[i]->IndexOf(picture) >= 0)
+            return m_apPacks[i].get();
+    return nullptr;
+}
+
+bool CPackMgr::LoadPlayablePicture(CPicture* picture, CxImage& image)
+{
+    CPictureMgr* pack = PackOfPicture(picture);
+    return pack && pack->LoadImage(picture, image, kPictureWidth, kPictureHeight);
+}
+
+bool CPackMgr::GetPackFileOfPicture(const CPicture* picture, std::string& path) const
+{
+    const CPictureMgr* pack = PackOfPicture(picture);
+    if (pack)
+        path = pack->GetPath();
+    return pack != nullptr;
+}
+
+bool CPackMgr::GetPackUniqueNameOfPicture(const CPicture* picture, std::string& name) const
+{
+    const CPictureMgr* pack = PackOfPicture(picture);
+    if (pack)
+        name = pack->GetUniqueName();
+    return pack != nullptr;
+}
+
+void CPackMgr::CapUseCounts()
+{
+    for (int i = 0; i < m_nPacks; ++i)
+        if (m_apPacks[i]->IsValid())
+            m_apPacks[i]->CapUseCounts();
+}

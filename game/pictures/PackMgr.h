@@ -1,0 +1,102 @@
+// The player's picture packs: up to 99 small picture files of their own
+// photos in the data folder, loaded at start-up, created, extended, received
+// and removed here, with random pictures served across the switched-on packs
+// and the geometry of the pack list on the pack-creation screen. Depends on
+// the picture manager, the photo pipeline and the shuffle bag.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "game/pictures/PictureMgr.h"
+#include "platform/win32/Win32Types.h"
+
+class CPackMgr {
+public:
+    static constexpr int kMaxPacks = 99;
+    static constexpr int kPictureWidth = 320;
+    static constexpr int kPictureHeight = 240;
+
+    CPackMgr() { Reset(); }
+    CPackMgr(const CPackMgr&) = delete;
+    CPackMgr& operator=(const CPackMgr&) = delete;
+
+    // Term, then enabled with the list at its first row.
+    void Init();
+    // No packs, no list, nothing selected, not enabled.
+    void Reset();
+    // Stores every pack's table (use counts, switched on or off), then drops them.
+    void Term();
+
+    // Every "*.tlp" file of the folder (any case), in name order; files that
+    // do not load as packs are skipped and left alone.
+    int AddPacksFromFolder(const std::string& folder);
+    CPictureMgr* AddPackFromFile(const std::string& path);
+    // A pack received from the pack server: the header's total size must be
+    // the buffer's; stored as a new file with its use counts cleared.
+    CPictureMgr* AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name);
+    // A new pack file holding the one photo; nothing stays when that fails.
+    CPictureMgr* CreatePack(const std::string& packName, const std::string& photoPath);
+    // Fits the photo to 320 by 240, stores it as JPEG and rewrites the table;
+    // a failure leaves the pack and its file as they were.
+    bool AddPicture(CPictureMgr* pack, const std::string& photoPath);
+    // Deletes the pack's file and drops it from the list.
+    bool RemovePack(int index);
+
+    // The pack list: position, rows shown, hit test and scrolling.
+    void InitList(int x, int y, int visibleRows);
+    // The screen rectangles of the rows shown now, by pack index.
+    void LayOutRows();
+    bool GetRowRect(int index, RECT& rect) const;
+    int HitTestList(int x, int y);
+    void ScrollToSelection();
+
+    // Walking the valid pictures of the switched-on packs.
+    CPicture* NextPicture(int& pack, int& slot);
+    CPicture* GetPictureAt(int n);
+    int GetPictureCount();
+    uint32_t GetLowestUseCount();
+    // A round of random pictures: as many picks as there are pictures now.
+    void BeginRandomPictures();
+    // A least-used 320 by 240 picture of the switched-on packs not picked in
+    // this round; null when the round is over or none fits.
+    CPicture* GetRandomPicture();
+    // Decodes a picture of a switched-on pack for the puzzle: false unless it
+    // really is 320 by 240.
+    bool LoadPlayablePicture(CPicture* picture, CxImage& image);
+    bool GetPackFileOfPicture(const CPicture* picture, std::string& path) const;
+    bool GetPackUniqueNameOfPicture(const CPicture* picture, std::string& name) const;
+    void CapUseCounts();
+
+    int GetPackCount() const { return m_nPacks; }
+    CPictureMgr* GetPack(int index) const { return index >= 0 && index < m_nPacks ? m_apPacks[index].get() : nullptr; }
+    int GetSelection() const { return m_nSelection; }
+    void SetSelection(int index) { m_nSelection = index >= 0 && index < m_nPacks ? index : -1; }
+    int GetFirstVisibleRow() const { return m_nFirstRow; }
+    bool IsEnabled() const { return m_bEnabled; }
+    bool IsListDirty() const { return m_bDirty; }
+    void SetListDirty(bool bDirty) { m_bDirty = bDirty; }
+
+private:
+    CPictureMgr* Append(std::unique_ptr<CPictureMgr> pack);
+    CPictureMgr* PackOfPicture(const CPicture* picture) const;
+    uint32_t LowestUseCount(bool bPlayableOnly);
+
+    int m_nPacks = 0;
+    std::array<std::unique_ptr<CPictureMgr>, kMaxPacks> m_apPacks;
+    std::array<RECT, kMaxPacks> m_aRowRects{};
+    std::array<bool, kMaxPacks> m_abRowShown{};
+    bool m_bEnabled = false;
+    int m_nListX = 0;
+    int m_nListY = 0;
+    int m_nVisibleRows = 0;
+    int m_nFirstRow = 0;
+    bool m_bDirty = false;
+    int m_nSelection = -1;
+    int m_nWalkPack = 0;
+    int m_nWalkSlot = 0;
+    int m_nRoundSize = 0;
+    int m_nRoundPicks = 0;
+};
+
+extern CPackMgr g_PackMgr;

@@ -1,0 +1,98 @@
+// The photo pipeline: kit types, cover size, crop rectangle.
+#include "game/pictures/PictureFit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "game/pictures/PictureFile.h"
+
+DWORD GetImageKitType(const char* fileName)
+{
+    if (!fileName || std::strlen(fileName) < 4)
+        return CXIMAGE_FORMAT_UNKNOWN;
+    const char* ending = fileName + std::strlen(fileName) - 3;
+    static const struct {
+        const char* ending;
+        DWORD type;
+    } kTypes[] = {
+        {"jpg", CXIMAGE_FORMAT_JPG}, {"png", CXIMAGE_FORMAT_PNG}, {"tga", CXIMAGE_FORMAT_TGA}, {"jp2", CXIMAGE_FORMAT_JP2},
+        {"pcx", CXIMAGE_FORMAT_PCX}, {"bmp", CXIMAGE_FORMAT_BMP}, {"gif", CXIMAGE_FORMAT_GIF},
+    };
+    for (const auto& entry : kTypes)
+        if (strcasecmp(ending, entry.ending) == 0)
+            return entry.type;
+    return CXIMAGE_FORMAT_UNKNOWN;
+}
+
+DWORD KitTypeOfPictureType(uint32_t pictureType)
+{
+    switch (pictureType) {
+    case 1: return CXIMAGE_FORMAT_BMP;
+    case 2: return CXIMAGE_FORMAT_PCX;
+    case PictureFile::PT_JPEG: return CXIMAGE_FORMAT_JPG;
+    case PictureFile::PT_PNG: return CXIMAGE_FORMAT_PNG;
+    case PictureFile::PT_JPEG2000: return CXIMAGE_FORMAT_JP2;
+    default: return CXIMAGE_FORMAT_UNKNOWN;
+    }
+}
+
+bool ComputeCoverSize(long w, long h, long targetW, long targetH, long& newW, long& newH)
+{
+    if (w < 1 || h < 1 || targetW < 1 || targetH < 1 || (w == targetW && h == targetH))
+        return false;
+    newW = targetW;
+    newH = h * targetW / w;
+    if (newH < targetH) {
+        newH = targetH;
+        newW = w * targetH / h;
+    }
+    return true;
+}
+
+bool ComputeCropRect(long w, long h, long targetW, long targetH, long& left, long& top, long& right, long& bottom)
+{
+    if (w < 1 || h < 1 || targetW < 1 || targetH < 1)
+        return false;
+    bool across = w > targetW;
+    bool down = h > targetH;
+    left = across ? (w - targetW) / 2 : 0;
+    right = left + targetW;
+    // One fifth of the excess above, four fifths below, so faces near the top stay.
+    top = down ? (h - targetH) / 5 : 0;
+    bottom = top + targetH;
+    return across || down;
+}
+
+bool LoadPictureCovering(const char* path, long targetW, long targetH, CxImage& image, CxImage& result, bool& bScaled,
+                         bool& bCropped, long& left, long& top, long& right, long& bottom)
+{
+    bScaled = bCropped = false;
+    DWORD type = GetImageKitType(path);
+    if (type == CXIMAGE_FORMAT_UNKNOWN || !image.Load(path, type))
+        return false;
+    if (image.GetWidth() < 32 || image.GetHeight() < 32)
+        return false;
+    if (image.GetBpp() < 24 && !image.IncreaseBpp(24))
+        return false;
+    long w = targetW, h = targetH;
+    if (ComputeCoverSize(image.GetWidth(), image.GetHeight(), targetW, targetH, w, h)) {
+        if (!image.Resample(w, h, CXIMAGE_RESAMPLE_BICUBIC))
+            return false;
+        bScaled = true;
+    }
+    w = image.GetWidth();
+    h = image.GetHeight();
+    if (ComputeCropRect(w, h, targetW, targetH, left, top, right, bottom)) {
+        if (!image.Crop(left, top, right, bottom, &result))
+            return false;
+        std::printf("crop image to %li %li %li %li\n", left, top, right, bottom);
+        bCropped = true;
+    } else {
+        result = image;
+        left = top = 0;
+        right = w;
+        bottom = h;
+    }
+    return true;
+}

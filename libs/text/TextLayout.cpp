@@ -1,0 +1,113 @@
+// Line breaking, wrapping and alignment of the text renderer (see TextLayout.h).
+#include "libs/text/TextLayout.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+}  // namespace
+
+std::vector<std::u32string> CTextLayout::SplitLines(const std::u32string& text)
+{
+    std::vector<std::u32string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c != U'\r' && c != U'\n') {
+            lines.back().push_back(c);
+            continue;
+        }
+        // CR LF and LF CR count as one break.
+        if (i + 1 < text.size() && (text[i + 1] == U'\r' || text[i + 1] == U'\n') && text[i + 1] != c) ++i;
+        lines.emplace_back();
+    }
+    return lines;
+}
+
+void CTextLayout::Wrap(CZubFontFace& face, std::vector<std::u32string>& lines, int nMaxWidth,
+                       const CTextLayoutParams& params)
+{
+    const bool bHinting = (params.m_dwFlags & ZTF_HINTING) != 0;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::u32string& line = lines[n];
+        size_t end = line.size();
+        bool bBroken = false;
+        while (end > 0 && face.MeasureWidth(line.data(), end, bHinting, params.m_nSpacingAdj) > nMaxWidth) {
+            size_t next;
+            if (params.m_bWrapOnChars) {
+                next = end - 1;
+            } else {
+                next = end;
+                while (next > 0 && !IsBlank(line[next - 1])) --next;
+                next = next > 0 ? next - 1 : 0;  // the blank itself
+            }
+            if (next == 0) break;  // nothing before the break: the line stays whole
+            end = next;
+            bBroken = true;
+        }
+        if (!bBroken) continue;
+        size_t restStart = end;
+        if (!params.m_bWrapOnChars)
+            while (restStart < line.size() && IsBlank(line[restStart])) ++restStart;
+        std::u32string rest = line.substr(restStart);
+        lines[n].resize(end);
+        if (!rest.empty()) lines.insert(lines.begin() + static_cast<long>(n) + 1, std::move(rest));
+    }
+}
+
+void CTextLayout::Layout(CZubFontFace& face, const std::u32string& text, const RECT& rc,
+                         const CTextLayoutParams& params, std::vector<CLaidLine>& out, RECT& box)
+{
+    const DWORD flags = params.m_dwFlags;
+    const bool bHinting = (flags & ZTF_HINTING) != 0;
+    std::vector<std::u32string> lines = SplitLines(text);
+    if (!(flags & ZTF_NO_WRAP)) Wrap(face, lines, rc.right - rc.left, params);
+
+    const int ascender = face.GetAscender();
+    const int descender = face.GetDescender();
+    const int lineHeight = face.GetLineHeight();
+    const int spacing = params.m_nLineSpacing != 0 ? params.m_nLineSpacing : face.GetDefaultSpacing();
+
+    std::vector<CLineExtent> extents;
+    extents.reserve(lines.size());
+    for (const std::u32string& l : lines) extents.push_back(face.MeasureLine(l.data(), l.size(), bHinting, params.m_nSpacingAdj));
+
+    // Unless the font's own heights are asked for, the block runs from the
+    // first line's ink top to the last line's ink bottom.
+    int topInset = 0, bottomInset = 0;
+    if (!(flags & ZTF_FONT_HEIGHTS)) {
+        if (extents.front().m_bInk) topInset = extents.front().m_nInkTop + ascender;
+        if (extents.back().m_bInk) bottomInset = -descender - extents.back().m_nInkBottom;
+    }
+    const int count = static_cast<int>(lines.size());
+    const int blockHeight = (count - 1) * spacing + lineHeight + params.m_nShadowDy - topInset - bottomInset;
+    int blockTop;
+    if (flags & ZTF_TOP)
+        blockTop = rc.top;
+    else if (flags & ZTF_BOTTOM)
+        blockTop = rc.bottom - blockHeight;
+    else
+        blockTop = rc.top + (rc.bottom - rc.top - blockHeight) / 2;
+
+    const int bboxMin = face.GetBBoxMinX();
+    box = RECT{INT_MAX, blockTop, INT_MIN, blockTop + blockHeight};
+    out.clear();
+    int baseline = blockTop - topInset + ascender;
+    for (int i = 0; i < count; ++i) {
+        const CLineExtent& e = extents[static_cast<size_t>(i)];
+        const int start = (flags & ZTF_BBOX_START) ? bboxMin : (e.m_bInk ? e.m_nInkLeft : 0);
+        const int inkWidth = e.m_bInk ? e.m_nInkRight - start : 0;
+        const int width = inkWidth + params.m_nShadowDx;
+        int x;
+        if (flags & ZTF_LEFT)
+            x = rc.left;
+        else if (flags & ZTF_RIGHT)
+            x = rc.right - width;
+        else
+            x = rc.left + (rc.right - rc.left - width) / 2;
+        box.left = std::min<LONG>(box.left, x);
+        box.right = std::max<LONG>(box.right, x + width);
+        out.push_back(CLaidLine{std::move(lines[static_cast<size_t>(i)]), x - start, baseline});
+        baseline += spacing;
+    }
+}

@@ -1,0 +1,243 @@
+// One FreeType face with its glyph cache (see ZubFontFace.h).
+#include "libs/text/ZubFontFace.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr int kMaxSize = (1 << 20) - 1;  // 1/64 pixel: sizes above 16383 pixels are refused
+}
+
+CZubFontFace::~CZubFontFace() { Close(); }
+
+void CZubFontFace::Close()
+{
+    m_Cache.clear();
+    if (m_Face) FT_Done_Face(m_Face);
+    m_Face = nullptr;
+    m_bLoaded = false;
+    m_nSizeW = m_nSizeH = -1;
+}
+
+bool CZubFontFace::OpenFile(FT_Library lib, const std::string& sPath, int nIndex, int nGamma)
+{
+    Close();
+    if (!lib || nGamma <= 0 || FT_New_Face(lib, sPath.c_str(), nIndex, &m_Face) != 0) {
+        m_Face = nullptr;
+        return false;
+    }
+    return Finish(nGamma);
+}
+
+bool CZubFontFace::OpenMemory(FT_Library lib, const BYTE* pData, size_t nSize, int nIndex, int nGamma)
+{
+    Close();
+    if (!lib || !pData || nSize < 1 || nGamma <= 0 ||
+        FT_New_Memory_Face(lib, pData, static_cast<FT_Long>(nSize), nIndex, &m_Face) != 0) {
+        m_Face = nullptr;
+        return false;
+    }
+    return Finish(nGamma);
+}
+
+bool CZubFontFace::Finish(int nGamma)
+{
+    if (!FT_IS_SCALABLE(m_Face)) {
+        Close();
+        return false;
+    }
+    m_dGamma = nGamma * 0.001;
+    for (int i = 0; i < 256; ++i)
+        m_Gamma[i] = static_cast<BYTE>(std::clamp(static_cast<int>(255.0 * std::pow(i / 255.0, 1.0 / m_dGamma)), 0, 255));
+    m_bLoaded = true;
+    return true;
+}
+
+std::string CZubFontFace::GetFamilyName() const
+{
+    if (!m_Face || !m_Face->family_name) return std::string();
+    std::string s = m_Face->family_name;
+    if (m_Face->style_name && *m_Face->style_name) s += std::string(" ") + m_Face->style_name;
+    return s;
+}
+
+bool CZubFontFace::SetSize(int nWidth, int nHeight)
+{
+    if (!m_bLoaded) return false;
+    if (nWidth == 0) nWidth = nHeight;
+    if (nWidth < 1 || nHeight < 1 || nWidth > kMaxSize || nHeight > kMaxSize) return false;
+    if (nWidth == m_nSizeW && nHeight == m_nSizeH) return true;
+    if (FT_Set_Char_Size(m_Face, nWidth, nHeight, 72, 72) != 0) return false;
+    m_nSizeW = nWidth;
+    m_nSizeH = nHeight;
+    return true;
+}
+
+int CZubFontFace::GetAscender() const { return m_bLoaded && m_Face->size ? static_cast<int>(m_Face->size->metrics.ascender / 64) : 0; }
+int CZubFontFace::GetDescender() const { return m_bLoaded && m_Face->size ? static_cast<int>(m_Face->size->metrics.descender / 64) : 0; }
+
+int CZubFontFace::GetLineHeight() const
+{
+    if (!m_bLoaded || !m_Face->size) return 0;
+    return static_cast<int>((m_Face->size->metrics.ascender - m_Face->size->metrics.descender) / 64);
+}
+
+int CZubFontFace::GetDefaultSpacing() const
+{
+    if (!m_bLoaded || !m_Face->size) return 0;
+    return static_cast<int>(m_Face->size->metrics.height * 11 / 10 / 64);
+}
+
+int CZubFontFace::GetBBoxMinX() const
+{
+    if (!m_bLoaded || !m_Face->size) return 0;
+    return static_cast<int>(FT_MulFix(m_Face->bbox.xMin, m_Face->size->metrics.x_scale) >> 6);
+}
+
+void CZubFontFace::SetCacheEnabled(bool bEnabled)
+{
+    m_bCacheEnabled = bEnabled;
+    if (!bEnabled) m_Cache.clear();
+}
+
+bool CZubFontFace::LoadGlyph(unsigned nIndex, bool bHinting, CachedGlyph& out)
+{
+    out = CachedGlyph{};
+    if (FT_Load_Glyph(m_Face, nIndex, bHinting ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING) != 0) return false;
+    out.m_nAdvance = m_Face->glyph->advance.x;
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(m_Face->glyph, &glyph) != 0) return false;
+    out.m_bOutline = glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    if (out.m_bOutline && FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0 &&
+        glyph->format == FT_GLYPH_FORMAT_BITMAP) {
+        const auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        const FT_Bitmap& bm = bg->bitmap;
+        CGlyphBitmap& b = out.m_Bitmap;
+        b.m_nLeft = bg->left;
+        b.m_nTop = bg->top;
+        b.m_nWidth = static_cast<int>(bm.width);
+        b.m_nRows = static_cast<int>(bm.rows);
+        b.m_nPitch = b.m_nWidth;
+        b.m_Bits.resize(static_cast<size_t>(b.m_nWidth) * b.m_nRows);
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            for (int y = 0; y < b.m_nRows; ++y) {
+                const int srcRow = bm.pitch >= 0 ? y : b.m_nRows - 1 - y;
+                std::memcpy(&b.m_Bits[static_cast<size_t>(y) * b.m_nWidth],
+                            bm.buffer + static_cast<ptrdiff_t>(srcRow) * std::abs(bm.pitch), static_cast<size_t>(b.m_nWidth));
+            }
+        } else {
+            b = CGlyphBitmap{};
+        }
+    }
+    FT_Done_Glyph(glyph);
+    return true;
+}
+
+const CZubFontFace::CachedGlyph* CZubFontFace::GetGlyph(unsigned nIndex, bool bHinting)
+{
+    if (!m_bCacheEnabled) return LoadGlyph(nIndex, bHinting, m_Scratch) ? &m_Scratch : nullptr;
+    const uint64_t key = (static_cast<uint64_t>(nIndex & 0x3FFFFF) << 41) | (static_cast<uint64_t>(bHinting) << 40) |
+                         (static_cast<uint64_t>(m_nSizeW) << 20) | static_cast<uint64_t>(m_nSizeH);
+    auto it = m_Cache.find(key);
+    if (it != m_Cache.end()) return &it->second;
+    CachedGlyph g;
+    if (!LoadGlyph(nIndex, bHinting, g)) return nullptr;
+    return &m_Cache.emplace(key, std::move(g)).first->second;
+}
+
+template <class Fn>
+void CZubFontFace::WalkLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj, Fn fn)
+{
+    if (!m_bLoaded || m_nSizeH < 0) return;
+    const bool bKerning = FT_HAS_KERNING(m_Face);
+    long pen = 0;  // 26.6
+    unsigned prev = 0;
+    for (size_t i = 0; i < nCount; ++i) {
+        if (pText[i] < 32) continue;
+        const unsigned index = FT_Get_Char_Index(m_Face, pText[i]);
+        if (bKerning && prev && index) {
+            FT_Vector delta;
+            if (FT_Get_Kerning(m_Face, prev, index, FT_KERNING_DEFAULT, &delta) == 0) pen += delta.x;
+        }
+        prev = index;
+        const CachedGlyph* g = GetGlyph(index, bHinting);
+        if (!g) continue;
+        fn(*g, static_cast<int>((pen + 32) >> 6));
+        pen += g->m_nAdvance + nSpacingAdj;
+    }
+}
+
+CLineExtent CZubFontFace::MeasureLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj)
+{
+    CLineExtent e;
+    WalkLine(pText, nCount, bHinting, nSpacingAdj, [&](const CachedGlyph& g, int penX) {
+        const CGlyphBitmap& b = g.m_Bitmap;
+        if (b.m_nWidth < 1 || b.m_nRows < 1) return;
+        const int left = penX + b.m_nLeft, right = left + b.m_nWidth;
+        const int top = -b.m_nTop, bottom = top + b.m_nRows;
+        if (!e.m_bInk) {
+            e = CLineExtent{true, left, right, top, bottom};
+            return;
+        }
+        e.m_nInkLeft = std::min(e.m_nInkLeft, left);
+        e.m_nInkRight = std::max(e.m_nInkRight, right);
+        e.m_nInkTop = std::min(e.m_nInkTop, top);
+        e.m_nInkBottom = std::max(e.m_nInkBottom, bottom);
+    });
+    return e;
+}
+
+int CZubFontFace::MeasureWidth(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj)
+{
+    const CLineExtent e = MeasureLine(pText, nCount, bHinting, nSpacingAdj);
+    return e.m_bInk ? e.m_nInkRight - e.m_nInkLeft : 0;
+}
+
+void CZubFontFace::DrawLine(CTextTarget& target, const char32_t* pText, size_t nCount, int x, int baseline,
+                            bool bHinting, int nSpacingAdj, const CLinePaint& paint)
+{
+    const int opacity = std::clamp(paint.m_nOpacity, 0, 255);
+    if (opacity == 0) return;
+    int x0 = 0, y0 = 0, x1 = target.GetWidth(), y1 = target.GetHeight();
+    if (paint.m_bClip) {
+        x0 = std::max<int>(x0, paint.m_Clip.left);
+        y0 = std::max<int>(y0, paint.m_Clip.top);
+        x1 = std::min<int>(x1, paint.m_Clip.right);
+        y1 = std::min<int>(y1, paint.m_Clip.bottom);
+    }
+    WalkLine(pText, nCount, bHinting, nSpacingAdj, [&](const CachedGlyph& g, int penX) {
+        const CGlyphBitmap& b = g.m_Bitmap;
+        const int left = x + penX + b.m_nLeft, top = baseline - b.m_nTop;
+        const int colStart = std::max(0, x0 - left), colEnd = std::min(b.m_nWidth, x1 - left);
+        const int rowStart = std::max(0, y0 - top), rowEnd = std::min(b.m_nRows, y1 - top);
+        for (int row = rowStart; row < rowEnd; ++row) {
+            const BYTE* src = &b.m_Bits[static_cast<size_t>(row) * b.m_nPitch];
+            for (int col = colStart; col < colEnd; ++col) {
+                int c = src[col];
+                if (c == 0) continue;
+                if (!paint.m_bAntiAlias) {
+                    c = m_Gamma[(c * opacity) >> 8] < 128 ? 0 : 255;
+                    if (c == 0) continue;
+                }
+                const int a = m_Gamma[(c * opacity) >> 8];
+                if (a > 0) target.BlendPixel(left + col, top + row, paint.m_Colour, a);
+            }
+        }
+    });
+}
+
+bool CZubFontFace::RenderGlyph(char32_t cp, int nWidth, int nHeight, int nFlags, CGlyphBitmap& out)
+{
+    out = CGlyphBitmap{};
+    if (!SetSize(nWidth, nHeight)) return false;
+    const CachedGlyph* g = GetGlyph(FT_Get_Char_Index(m_Face, cp), (nFlags & 4) != 0);
+    if (!g || !g->m_bOutline) return false;
+    out = g->m_Bitmap;
+    return true;
+}

@@ -1,0 +1,105 @@
+// One FreeType face of the text renderer: its gamma table, glyph rendering
+// with a cache keyed by glyph, size and hinting, the measuring of one line
+// and the drawing of one line into a CTextTarget. Depends on FreeType.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "libs/text/TextTarget.h"
+#include "platform/win32/Win32Types.h"
+
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+
+// An 8-bit coverage bitmap of one glyph, placed relative to the pen on the
+// baseline: its top-left pixel is at (pen x + m_nLeft, baseline - m_nTop).
+struct CGlyphBitmap {
+    int m_nLeft = 0, m_nTop = 0;
+    int m_nWidth = 0, m_nRows = 0, m_nPitch = 0;
+    std::vector<BYTE> m_Bits;
+};
+
+// What one line occupies, relative to its pen start on the baseline (y down).
+struct CLineExtent {
+    bool m_bInk = false;       // any glyph pixel at all
+    int m_nInkLeft = 0, m_nInkRight = 0;
+    int m_nInkTop = 0, m_nInkBottom = 0;
+};
+
+// How one line is drawn.
+struct CLinePaint {
+    COLORREF m_Colour = 0;
+    int m_nOpacity = 255;
+    bool m_bAntiAlias = true;
+    bool m_bClip = false;
+    RECT m_Clip{};
+};
+
+class CZubFontFace {
+public:
+    static constexpr int kDefaultGamma = 3000;
+
+    CZubFontFace() = default;
+    ~CZubFontFace();
+    CZubFontFace(const CZubFontFace&) = delete;
+    CZubFontFace& operator=(const CZubFontFace&) = delete;
+
+    // Opens a face from a file or from bytes that the caller keeps alive for
+    // the face's life. nGamma is gamma x 1000; 0 or below is refused, large
+    // values are held to what the table can express.
+    bool OpenFile(FT_Library lib, const std::string& sPath, int nIndex, int nGamma);
+    bool OpenMemory(FT_Library lib, const BYTE* pData, size_t nSize, int nIndex, int nGamma);
+
+    bool IsLoaded() const { return m_bLoaded; }
+    FT_Face GetFace() const { return m_Face; }
+    std::string GetFamilyName() const;
+    const BYTE* GetGammaTable() const { return m_Gamma; }
+
+    // Sizes in 1/64 pixel; a width of 0 means the height.
+    bool SetSize(int nWidth, int nHeight);
+    int GetAscender() const;    // pixels above the baseline
+    int GetDescender() const;   // pixels below the baseline, negative
+    int GetLineHeight() const;  // (ascender - descender) in pixels
+    int GetDefaultSpacing() const;
+    int GetBBoxMinX() const;    // the face's bounding-box minimum at the current size, pixels
+
+    // Line work at the current size. bHinting loads glyphs hinted.
+    CLineExtent MeasureLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj);
+    int MeasureWidth(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj);
+    void DrawLine(CTextTarget& target, const char32_t* pText, size_t nCount, int x, int baseline,
+                  bool bHinting, int nSpacingAdj, const CLinePaint& paint);
+
+    // One glyph at a size, into a new bitmap (hinted with flag 4); false
+    // unless the glyph is an outline.
+    bool RenderGlyph(char32_t cp, int nWidth, int nHeight, int nFlags, CGlyphBitmap& out);
+
+    // The cache can be turned off (every glyph is rendered anew each time).
+    void SetCacheEnabled(bool bEnabled);
+    size_t GetCachedGlyphCount() const { return m_Cache.size(); }
+
+private:
+    struct CachedGlyph {
+        bool m_bOutline = false;
+        long m_nAdvance = 0;  // 26.6
+        CGlyphBitmap m_Bitmap;
+    };
+
+    bool Finish(int nGamma);
+    void Close();
+    const CachedGlyph* GetGlyph(unsigned nIndex, bool bHinting);
+    bool LoadGlyph(unsigned nIndex, bool bHinting, CachedGlyph& out);
+    // Calls fn(glyph, pen x in pixels) for each glyph of the line.
+    template <class Fn>
+    void WalkLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj, Fn fn);
+
+    bool m_bLoaded = false;
+    FT_Face m_Face = nullptr;
+    double m_dGamma = 3.0;
+    BYTE m_Gamma[256]{};
+    int m_nSizeW = -1, m_nSizeH = -1;
+    bool m_bCacheEnabled = true;
+    std::unordered_map<uint64_t, CachedGlyph> m_Cache;
+    CachedGlyph m_Scratch;
+};

@@ -1,0 +1,249 @@
+// Picture packs: created, listed, extended, received, removed, refused when
+// damaged, and the random round across the switched-on packs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <strings.h>
+
+#include "PictureFixtures.h"
+#include "game/pictures/PackMgr.h"
+#include "libs/core/DataDir.h"
+#include "libs/core/Random.h"
+
+using namespace PictureFile;
+
+namespace {
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    ASSERT_LE(at + 4, bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Removes the packs that earlier tests left in the data folder.
+void RemovePackFiles()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(GetDataDir()))
+        if (strcasecmp(entry.path().extension().c_str(), ".tlp") == 0 && entry.is_regular_file())
+            std::filesystem::remove(entry.path());
+}
+}  // namespace
+
+TEST(PackMgr, PackIsCreatedListedExtendedAndDeleted)
+{
+    RemovePackFiles();
+    std::string photos = FreshFolder("photos");
+    WriteTestPhoto(photos + "beach.jpg", 1024, 768, CXIMAGE_FORMAT_JPG);
+    WriteTestPhoto(photos + "tower.png", 300, 900, CXIMAGE_FORMAT_PNG);
+
+    CPackMgr packs;
+    packs.Init();
+    CPictureMgr* pack = packs.CreatePack("Summer", photos + "beach.jpg");
+    ASSERT_NE(pack, nullptr);
+    std::string path = pack->GetPath();
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(GetDataDir()).parent_path());
+    ASSERT_TRUE(packs.AddPicture(pack, photos + "tower.png"));
+    EXPECT_FALSE(packs.AddPicture(pack, photos + "missing.jpg"));
+    EXPECT_EQ(pack->GetPictureCount(), 2);
+    EXPECT_EQ(packs.CreatePack("Nothing", photos + "missing.jpg"), nullptr);
+    EXPECT_EQ(packs.GetPackCount(), 1);
+    packs.Term();
+
+    // After a restart the pack is listed again with both photos, each 320 by 240.
+    packs.Init();
+    EXPECT_EQ(packs.AddPacksFromFolder(GetDataDir()), 1);
+    ASSERT_EQ(packs.GetPackCount(), 1);
+    pack = packs.GetPack(0);
+    EXPECT_EQ(pack->GetPackName(), "Summer");
+    ASSERT_EQ(pack->GetPictureCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        CPicture* picture = pack->GetSlot(i);
+        EXPECT_EQ(picture->m_nType, PT_JPEG);
+        ASSERT_TRUE(picture->LoadDataFromFile(pack->GetPath()));
+        CxImage decoded(picture->GetData().data(), picture->m_nSize, CXIMAGE_FORMAT_JPG);
+        EXPECT_EQ(decoded.GetWidth(), 320u);
+        EXPECT_EQ(decoded.GetHeight(), 240u);
+    }
+    ASSERT_NE(pack->GetThumbnail(), nullptr);
+
+    ASSERT_TRUE(packs.RemovePack(0));
+    EXPECT_EQ(packs.GetPackCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    packs.Term();
+}
+
+TEST(PackMgr, DamagedPackFilesAreRefusedAndLeftAlone)
+{
+    RemovePackFiles();
+    std::string good = DataPath("good.tlp");
+    WriteFixtureFile(good, true, {{1}, {2}}, "Good");
+    std::string damaged = DataPath("damaged.TLP");
+    WriteFixtureFile(damaged, true, {{1}});
+    std::vector<uint8_t> damagedBytes = ReadFileBytes(damaged);
+    Put32(damagedBytes, 4, 999);
+    WriteFileBytes(damaged, damagedBytes);
+    std::string database = DataPath("database.tlp");  // a picture database, not a pack
+    WriteFixtureFile(database, false, {{1}});
+    std::vector<uint8_t> databaseBytes = ReadFileBytes(database);
+    std::filesystem::create_directories(DataPath("folder.tlp"));
+
+    CPackMgr packs;
+    packs.Init();
+    EXPECT_EQ(packs.AddPacksFromFolder(GetDataDir()), 1);
+    ASSERT_EQ(packs.GetPackCount(), 1);
+    EXPECT_EQ(packs.GetPack(0)->GetPath(), good);
+    packs.Term();
+    EXPECT_EQ(ReadFileBytes(damaged), damagedBytes);
+    EXPECT_EQ(ReadFileBytes(database), databaseBytes);
+    CPictureMgr reread;
+    ASSERT_TRUE(reread.InitFromFile(good));
+    EXPECT_EQ(reread.GetPictureCount(), 2);
+    std::filesystem::remove(DataPath("folder.tlp"));
+    RemovePackFiles();
+}
+
+TEST(PackMgr, ReceivedPackNeedsItsSizeField)
+{
+    RemovePackFiles();
+    std::string sent = FreshFolder("sent") + "sent.tlp";
+    WriteFixtureFile(sent, true, {{1, 320, 240, 6}}, "From a friend");
+    std::vector<uint8_t> bytes = ReadFileBytes(sent);
+    CPackMgr packs;
+    packs.Init();
+    EXPECT_EQ(packs.AddPackFromMem(bytes.data(), bytes.size(), nullptr), nullptr) << "size field 0";
+    Put32(bytes, 212, static_cast<uint32_t>(bytes.size()));
+    std::string name;
+    CPictureMgr* pack = packs.AddPackFromMem(bytes.data(), bytes.size(), &name);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(name, "From a friend");
+    EXPECT_EQ(pack->GetSlot(0)->m_nUseCount, 0u);
+    EXPECT_EQ(ReadFileBytes(pack->GetPath()), bytes);
+    EXPECT_EQ(packs.AddPackFromMem(bytes.data(), 100, nullptr), nullptr);
+    packs.Term();
+    RemovePackFiles();
+}
+
+TEST(PackMgr, NinetyNinePacksAtMost)
+{
+    RemovePackFiles();
+    std::string file = FreshFolder("many") + "one.tlp";
+    WriteFixtureFile(file, true, {{1}});
+    std::vector<uint8_t> bytes = ReadFileBytes(file);
+    Put32(bytes, 212, static_cast<uint32_t>(bytes.size()));
+    CPackMgr packs;
+    packs.Init();
+    for (int i = 0; i < CPackMgr::kMaxPacks; ++i)
+        ASSERT_NE(packs.AddPackFromFile(file), nullptr) << i;
+    EXPECT_EQ(packs.AddPackFromFile(file), nullptr);
+    EXPECT_EQ(packs.AddPackFromMem(bytes.data(), bytes.size(), nullptr), nullptr);
+    EXPECT_EQ(packs.CreatePack("one too many", file), nullptr);
+    EXPECT_EQ(packs.GetPackCount(), CPackMgr::kMaxPacks);
+    packs.Reset();
+}
+
+TEST(PackMgr, RemovingMovesTheSelection)
+{
+    std::string file = FreshFolder("select") + "one.tlp";
+    struct Case {
+        int packs, selected, removed, expected;
+    } cases[] = {
+        {5, 3, 3, 2}, {5, 0, 0, 0}, {5, 3, 1, 2}, {5, 1, 3, 1}, {1, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        WriteFixtureFile(file, true, {{1}});
+        CPackMgr packs;
+        packs.Init();
+        for (int i = 0; i < c.packs; ++i)
+            packs.AddPackFromFile(file);
+        packs.SetSelection(c.selected);
+        ASSERT_TRUE(packs.RemovePack(c.removed));
+        EXPECT_EQ(packs.GetSelection(), c.expected) << c.selected << " " << c.removed;
+        EXPECT_FALSE(packs.RemovePack(c.packs));
+        packs.Reset();
+    }
+}
+
+TEST(PackMgr, RandomRoundOverTheSwitchedOnPlayablePictures)
+{
+    std::string folder = FreshFolder("round");
+    WriteFixtureFile(folder + "a.tlp", true, {{1, 320, 240, 3}, {2, 320, 240, 3}, {3, 640, 480, 0}});
+    WriteFixtureFile(folder + "b.tlp", true, {{1, 320, 240, 3}, {2, 320, 240, 4}});
+    WriteFixtureFile(folder + "off.tlp", true, {{1, 320, 240, 0}});
+    CPackMgr packs;
+    packs.Init();
+    ASSERT_EQ(packs.AddPacksFromFolder(folder), 3);
+    CPictureMgr* off = packs.GetPack(2);
+    off->SetEnabled(false);
+    EXPECT_EQ(packs.GetPictureCount(), 5);
+    EXPECT_EQ(packs.GetLowestUseCount(), 0u) << "the 640 by 480 picture";
+
+    GameSrand(7);
+    packs.BeginRandomPictures();
+    int picks = 0;
+    while (CPicture* picture = packs.GetRandomPicture()) {
+        ++picks;
+        EXPECT_EQ(picture->m_nWidth, 320u);
+        std::string path;
+        ASSERT_TRUE(packs.GetPackFileOfPicture(picture, path));
+        EXPECT_NE(path, off->GetPath());
+    }
+    EXPECT_EQ(picks, 5) << "a round has as many picks as there were pictures";
+    EXPECT_EQ(packs.GetPack(0)->GetSlot(2)->m_nUseCount, 0u) << "never the 640 by 480 picture";
+    packs.Reset();
+}
+
+TEST(PackMgr, OnlyRowsOnTheScreenAreHit)
+{
+    std::string file = FreshFolder("rows") + "one.tlp";
+    WriteFixtureFile(file, true, {{1}});
+    CPackMgr packs;
+    packs.Init();
+    for (int i = 0; i < 8; ++i)
+        packs.AddPackFromFile(file);
+    packs.InitList(203, 325, 6);
+    packs.LayOutRows();
+    EXPECT_EQ(packs.HitTestList(0, 0), -1);
+    EXPECT_EQ(packs.HitTestList(203, 325 - 174 + 70 * 2), 2);
+    EXPECT_EQ(packs.GetSelection(), 2);
+    RECT rect;
+    EXPECT_FALSE(packs.GetRowRect(6, rect)) << "the seventh pack is below the list";
+    packs.SetSelection(7);
+    packs.ScrollToSelection();
+    EXPECT_EQ(packs.GetFirstVisibleRow(), 2);
+    packs.LayOutRows();
+    ASSERT_TRUE(packs.GetRowRect(7, rect));
+    EXPECT_EQ(packs.HitTestList(rect.left, rect.bottom), 7) << "edges count";
+    packs.SetSelection(0);
+    packs.ScrollToSelection();
+    EXPECT_EQ(packs.GetFirstVisibleRow(), 0);
+    packs.Reset();
+}
+
+TEST(PackMgr, PuzzlePicturesMustDecodeToTheirSize)
+{
+    std::string path = FreshFolder("claims") + "claims.tlp";
+    CPictureMgr writer;
+    writer.Create(true, "Claims");
+    ASSERT_TRUE(writer.WriteDatabaseFile(path, true));
+    std::vector<uint8_t> right = EncodeTestPhoto(320, 240, CXIMAGE_FORMAT_JPG);
+    std::vector<uint8_t> small = EncodeTestPhoto(160, 120, CXIMAGE_FORMAT_JPG);
+    for (const auto* bytes : {&right, &small})
+        ASSERT_TRUE(writer.AddPictureFromMemToDatabaseFile(path, nullptr, PT_JPEG, static_cast<uint32_t>(bytes->size()),
+                                                           bytes->data(), 0));
+    writer.GetSlot(1)->m_nWidth = 320;  // the record claims the puzzle size
+    writer.GetSlot(1)->m_nHeight = 240;
+    ASSERT_TRUE(writer.WriteDatabaseFile(path, false));
+
+    CPackMgr packs;
+    packs.Init();
+    CPictureMgr* pack = packs.AddPackFromFile(path);
+    ASSERT_NE(pack, nullptr);
+    CxImage image;
+    EXPECT_TRUE(packs.LoadPlayablePicture(pack->GetSlot(0), image));
+    EXPECT_EQ(image.GetWidth(), 320u);
+    EXPECT_FALSE(packs.LoadPlayablePicture(pack->GetSlot(1), image));
+    EXPECT_FALSE(image.IsValid());
+    CPictureMgr elsewhere;
+    EXPECT_FALSE(packs.LoadPlayablePicture(elsewhere.GetSlot(0), image)) << "not a pack's picture";
+    packs.Reset();
+}
