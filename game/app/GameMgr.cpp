@@ -17,6 +17,10 @@
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
+#include "libs/DSndMgr/DSndMgr.h"
+#include "libs/DSndMgr/OggVorbis.h"
+#include "libs/DSndMgr/SoundSetMgr.h"
+#include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/MainWindow.h"
@@ -214,6 +218,7 @@ bool CGameMgr::StartEngine()
     LogPrintf("Initializing VEXOR with Flags value = %i\n", static_cast<int>(flags));
     LogPrintf("StartFullScreen = %s\n", m_Own.m_nFullScreen ? "true" : "false");
 
+    RegisterSoundManagers(g_EngineCore);
     bool started = g_EngineCore.Init(g_hMainWnd, kScreenWidth, kScreenHeight, depth, flags);
     if (!started && m_Own.m_nFullScreen && depth == 32) {
         LogPrintf("Trying to initialize VEXOR again but in full-screen 16-bit color this time...\n");
@@ -226,7 +231,11 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
+    ApplySoundSettings(g_nEffectsVolume, g_bDisableAllAudio);
     LogPrintf("VEXOR has been successfully initialized.\n");
+    LogPrintf("Adding OggVorbis sound decoder...\n");
+    m_pOggDecoder = std::make_unique<COggVorbisDecoder>(".OGG");
+    AddSoundDecoder(g_EngineCore, m_pOggDecoder.get());
     return true;
 }
 
@@ -246,6 +255,7 @@ void CGameMgr::LoadGlobalResources()
 {
     LogPrintf("Loading global images...\n");
     LogPrintf("Loading global sounds...\n");
+    LoadGlobalSounds(g_EngineCore, g_RezMgr);
     LogPrintf("Loading global animations...\n");
 }
 
@@ -318,6 +328,10 @@ void CGameMgr::Term()
         LogPrintf("Closing RezMgr...\n");
         g_RezMgr.Close();
     }
+    if (m_pOggDecoder) {
+        LogPrintf("Deleting the OggVorbis decoder...\n");
+        m_pOggDecoder.reset();
+    }
     LogPrintf("Terminating the base class...\n");
     CTicker::Term();
     LogPrintf("Terminating the log system - END\n");
@@ -350,8 +364,8 @@ void CGameMgr::SaveOptions()
     CEngineOptions engine;
     engine.m_bEngineReady = g_EngineCore.IsReady();
     engine.m_bWindowed = g_EngineCore.IsWindowed();
-    engine.m_nEffectsVolume = g_nEffectsVolume;
-    engine.m_bSoundOn = !m_Own.m_bMuteSound;
+    engine.m_nEffectsVolume = g_nSoundEffectsVolume;
+    engine.m_bSoundOn = g_bSoundOn;
     ::SaveOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, engine, g_BuildKeys.m_bDoEmailCapture,
                   g_sShortVersion.c_str());
 }
@@ -374,6 +388,8 @@ bool CGameMgr::Tick()
     g_ptMouse = cursor;
     if (CState* state = g_StateMgr.GetCurrentState())
         state->Update();
+    if (CEngineSndMgr* sound = GetEngineSndMgr(g_EngineCore))
+        sound->Update(static_cast<DWORD>(-1));
     return true;
 }
 

@@ -3,10 +3,13 @@
 // commands to the current screen. It is the application's ticker.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/shell/Options.h"
 #include "libs/core/Ticker.h"
+
+class COggVorbisDecoder;
 
 class CGameMgr : public CTicker {
 public:
@@ -68,6 +71,7 @@ private:
     bool AskToQuit() const;
 
     COwnOptions m_Own;
+    std::unique_ptr<COggVorbisDecoder> m_pOggDecoder;
     int m_nScreenWidth = 0;
     int m_nScreenHeight = 0;
     bool m_bPaletteDisplay = false;

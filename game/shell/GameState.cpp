@@ -2,6 +2,9 @@
 #include "game/shell/GameState.h"
 
 #include "game/shell/StateIds.h"
+#include "libs/DSndMgr/SoundSetMgr.h"
+#include "libs/DSndMgr/SoundStartup.h"
+#include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
 #include "libs/rez/RezMgr.h"
 
@@ -30,6 +33,10 @@ bool CGameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CGameState::Term()
 {
+    if (g_EngineCore.IsReady() && !(GetP3() & GSF_KEEP_RESOURCES_LOADED)) {
+        if (CSoundSetMgr* sounds = GetSoundSetMgr(g_EngineCore))
+            sounds->RemoveByPrefix(GetStateName(), "_");
+    }
     CState::Term();
 }
 
@@ -46,44 +53,38 @@ bool CGameState::Update()
     return true;
 }
 
-int CGameState::LoadKind(const char* subFolder)
+CRezDir* CGameState::FindSubFolder(const char* name) const
 {
-    if (!m_pFolder)
-        return 0;
-    CRezDir* folder = m_pFolder->FindDir(subFolder);
-    if (!folder)
-        return -1;
-    return 0;
+    return m_pFolder ? m_pFolder->FindDir(name) : nullptr;
 }
 
 int CGameState::LoadImages()
 {
-    int count = LoadKind("IMAGES");
-    if (count < 0) {
+    if (!FindSubFolder("IMAGES")) {
         DebugPrintf("Images sub-folder not found for %s state. 0 image sets added\n", GetStateName());
         return 0;
     }
-    return count;
+    return 0;
 }
 
 int CGameState::LoadSounds()
 {
-    int count = LoadKind("SOUNDS");
-    if (count < 0) {
+    CRezDir* folder = FindSubFolder("SOUNDS");
+    if (!folder) {
         DebugPrintf("Sounds sub-folder not found for %s state. 0 sounds added\n", GetStateName());
         return 0;
     }
-    return count;
+    CSoundSetMgr* sounds = GetSoundSetMgr(g_EngineCore);
+    return sounds ? sounds->LoadDir(folder, GetStateName(), "_") : 0;
 }
 
 int CGameState::LoadAnis()
 {
-    int count = LoadKind("ANIS");
-    if (count < 0) {
+    if (!FindSubFolder("ANIS")) {
         DebugPrintf("Anis sub-folder not found for %s state. 0 anis added\n", GetStateName());
         return 0;
     }
-    return count;
+    return 0;
 }
 
 bool CGameState::LoadBackground(const char* name, int, bool)

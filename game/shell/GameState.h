@@ -46,7 +46,7 @@ public:
     static void Present();
 
 private:
-    int LoadKind(const char* subFolder);
+    CRezDir* FindSubFolder(const char* name) const;
 
     CRezDir* m_pFolder = nullptr;
     std::string m_sBackground;
