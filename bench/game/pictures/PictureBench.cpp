@@ -1,12 +1,16 @@
 // Picture library speed: opening the full 1000-slot database and choosing a
 // picture, and decoding one 320 by 240 built-in picture as JPEG-2000 (over
-// OpenJPEG) against the same picture as JPEG (over libjpeg-turbo).
+// OpenJPEG) against the same picture as JPEG (over libjpeg-turbo), with the
+// ratio of the two.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "game/pictures/PictureMgr.h"
@@ -85,6 +89,30 @@ void BM_DecodeJpeg(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(jpeg.size());
 }
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per iteration for the closing ratio.
+class CRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.iterations > 0)
+                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> m_Times;
+};
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double jp2 = reporter.m_Times["BM_DecodeJpeg2000"];
+    const double jpeg = reporter.m_Times["BM_DecodeJpeg"];
+    if (jp2 > 0 && jpeg > 0)
+        std::printf("decoding one 320 by 240 picture: JPEG-2000 %.0f us, JPEG %.0f us, ratio %.2f\n", jp2, jpeg, jp2 / jpeg);
+    benchmark::Shutdown();
+    return 0;
+}

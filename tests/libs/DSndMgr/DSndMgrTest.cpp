@@ -155,6 +155,19 @@ TEST_F(SoundMgrTest, FaderStepsOncePerMillisecondAndStopsAtItsEnd)
     EXPECT_FALSE(sound->IsPlaying());
 }
 
+TEST_F(SoundMgrTest, FinishingAFadeJumpsToItsEnd)
+{
+    CDSndSound* sound = MakeSound(std::vector<int16_t>(4410, 1000));
+    sound->CDSndBuffer::Play(100, 0, 0, true);
+    CDSndVolumeFader toHalf(sound, 100, 50, 1000, timeGetTime(), false);
+    toHalf.Finish();
+    EXPECT_EQ(sound->GetVolume(), PercentToDSVolume(50));
+    EXPECT_TRUE(sound->IsPlaying());
+    CDSndVolumeFader toSilence(sound, 50, 0, 1000, timeGetTime(), true);
+    toSilence.Finish();
+    EXPECT_FALSE(sound->IsPlaying());
+}
+
 TEST_F(SoundMgrTest, DestroyingASoundDropsTheFadersOfAllItsVoices)
 {
     CDSndSound* sound = MakeSound(std::vector<int16_t>(4410, 1000));

@@ -1,0 +1,383 @@
+// The game's servers as the tests see them.
+#include "tests/support/GameTestServer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "libs/net/FormValue.h"
+#include "libs/net/NetSettings.h"
+#include "libs/net/Scrambler.h"
+
+namespace {
+
+constexpr size_t kPrefixLength = sizeof(kZubEnc1Prefix) - 1;
+
+std::string ServicePath(ENetService service)
+{
+    std::string path = GetNetServicePath(service);
+    return path[0] == '/' ? path : "/" + path;
+}
+
+std::string Unescape(const std::string& value)
+{
+    std::vector<char> out(value.size() + 1);
+    UnescapeFormSpan(value.data(), value.size(), out.data(), out.size());
+    return out.data();
+}
+
+// Splits "name[3]" into name and 3; index 0 without brackets.
+std::pair<std::string, int> SplitIndexed(const std::string& key)
+{
+    size_t open = key.find('[');
+    if (open == std::string::npos || key.back() != ']')
+        return {key, 0};
+    return {key.substr(0, open), std::atoi(key.c_str() + open + 1)};
+}
+
+}  // namespace
+
+FormFields ParseFormFields(const std::string& sText)
+{
+    FormFields fields;
+    size_t pos = 0;
+    while (pos < sText.size()) {
+        size_t equals = sText.find('=', pos);
+        if (equals == std::string::npos)
+            break;
+        std::string key = sText.substr(pos, equals - pos);
+        if (key == "data") {
+            fields.emplace_back(key, sText.substr(equals + 1));
+            break;
+        }
+        size_t amp = sText.find('&', equals + 1);
+        if (amp == std::string::npos)
+            amp = sText.size();
+        fields.emplace_back(key, sText.substr(equals + 1, amp - equals - 1));
+        pos = amp + 1;
+    }
+    return fields;
+}
+
+std::string FormField(const FormFields& fields, const std::string& sKey)
+{
+    for (auto& [key, value] : fields)
+        if (key == sKey)
+            return value;
+    return {};
+}
+
+std::string EscapeForTest(const std::string& sValue)
+{
+    std::vector<char> out(4 * sValue.size() + 1);
+    EscapeFormValue(sValue.c_str(), out.data(), out.size());
+    return out.data();
+}
+
+SUnwrapped UnwrapBody(const std::string& sBody)
+{
+    SUnwrapped result;
+    if (sBody.compare(0, kPrefixLength, kZubEnc1Prefix) == 0) {
+        result.m_eScheme = EWireScheme::ZubEnc1;
+        std::string letters = sBody.substr(kPrefixLength);
+        std::vector<char> out(letters.size() / 2 + 1);
+        size_t count = 0;
+        result.m_bOk = DecodeZubEnc1Bytes(letters.c_str(), out.data(), out.size(), &count, 0);
+        result.m_Plain.assign(out.data(), result.m_bOk ? count : 0);
+    } else if (sBody.compare(0, kPrefixLength, kSimpBinPrefix) == 0) {
+        result.m_eScheme = EWireScheme::SimpBin;
+        std::string data = sBody.substr(kPrefixLength);
+        result.m_Plain.resize(data.size());
+        result.m_bOk = DecodeSimpBin(data.data(), result.m_Plain.data(), data.size(), 0);
+    } else {
+        result.m_Plain = sBody;
+    }
+    if (!result.m_Plain.empty() && result.m_Plain.back() == '\0')
+        result.m_Plain.pop_back();
+    return result;
+}
+
+std::string WrapAnswer(const std::string& sPlain, EWireScheme eScheme)
+{
+    if (eScheme == EWireScheme::Plain || sPlain.empty())
+        return sPlain;
+    if (eScheme == EWireScheme::SimpBin) {
+        std::string out(sPlain.size() + 64, '\0');
+        size_t n = EncodeSimpBinRequest(sPlain.data(), sPlain.size(), out.data(), out.size(), 0);
+        out.resize(n);
+        return out;
+    }
+    std::string out(2 * sPlain.size() + 64, '\0');
+    EncodeZubEnc1RequestBytes(sPlain.data(), sPlain.size(), out.data(), out.size(), 0);
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+int SLeaderRow::Score() const
+{
+    return std::atoi(FormField(m_Fields, "score").c_str());
+}
+
+CGameTestServer::CGameTestServer()
+{
+    m_Server.AddRoute(ServicePath(NET_SERVICE_LEADERBOARD), [this](const SHttpRequest& r) { return OnLeaderboard(r); });
+    m_Server.AddRoute(ServicePath(NET_SERVICE_RACING), [this](const SHttpRequest& r) { return OnRacing(r); });
+    m_Server.AddRoute(ServicePath(NET_SERVICE_PICTURES), [this](const SHttpRequest& r) { return OnTavelore(r); });
+    m_Server.AddRoute(ServicePath(NET_SERVICE_PACKS), [this](const SHttpRequest& r) { return OnPacks(r); });
+    m_Server.AddRoute(ServicePath(NET_SERVICE_WORDS), [this](const SHttpRequest& r) { return OnWords(r); });
+    m_Server.AddPrefixRoute("/pictures/", [this](const SHttpRequest& r) {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        auto it = m_Pictures.find(std::atoi(r.m_sPath.c_str() + 10));
+        if (it == m_Pictures.end())
+            return SHttpResponse{404, "no such picture", "text/plain"};
+        return SHttpResponse{200, it->second, "image/jpeg"};
+    });
+    m_Server.AddPrefixRoute("/packs/", [this](const SHttpRequest& r) {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        auto it = m_Packs.find(r.m_sPath.substr(7, r.m_sPath.find('/', 7) - 7));
+        if (it == m_Packs.end())
+            return SHttpResponse{404, "no such pack", "text/plain"};
+        std::string scrambled(it->second.size(), '\0');
+        EncodeSimpBin(it->second.data(), scrambled.data(), it->second.size(), 0);
+        return SHttpResponse{200, scrambled, "application/octet-stream"};
+    });
+}
+
+bool CGameTestServer::Start()
+{
+    if (!m_Server.Start())
+        return false;
+    m_Server.RouteAllHostsHere();
+    return true;
+}
+
+void CGameTestServer::Stop()
+{
+    m_Server.Stop();
+}
+
+void CGameTestServer::SetEmailPath(const std::string& sPath)
+{
+    m_Server.AddRoute(sPath, [this](const SHttpRequest& r) {
+        Record(r);
+        return SHttpResponse{200, "ok", "text/plain"};
+    });
+}
+
+SReceived CGameTestServer::Record(const SHttpRequest& request)
+{
+    SUnwrapped body = UnwrapBody(request.m_Body);
+    SReceived received{request.m_sPath, body.m_eScheme, body.m_Plain, ParseFormFields(body.m_Plain)};
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Received.push_back(received);
+    return received;
+}
+
+std::vector<SReceived> CGameTestServer::Received()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Received;
+}
+
+std::vector<SReceived> CGameTestServer::ReceivedOn(const std::string& sPath)
+{
+    std::vector<SReceived> all = Received();
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const SReceived& r) { return r.m_sPath != sPath; }),
+              all.end());
+    return all;
+}
+
+SHttpResponse CGameTestServer::Answer(const std::string& sPlain, EWireScheme eRequestScheme)
+{
+    EWireScheme scheme = m_bScrambleAnswers ? eRequestScheme : EWireScheme::Plain;
+    return {200, WrapAnswer(sPlain, scheme), "text/plain"};
+}
+
+void CGameTestServer::AddLeaderRow(const std::string& sBoard, const FormFields& fields)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    auto& rows = m_Boards[sBoard];
+    rows.push_back({fields});
+    std::stable_sort(rows.begin(), rows.end(), [](const SLeaderRow& a, const SLeaderRow& b) { return a.Score() > b.Score(); });
+}
+
+std::vector<SLeaderRow> CGameTestServer::Board(const std::string& sBoard)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Boards[sBoard];
+}
+
+// Stores the indexed rows of an addscores body and answers each row's rank.
+std::string CGameTestServer::AddRows(const std::string& sBoard, const FormFields& fields)
+{
+    std::map<int, FormFields> rows;
+    for (auto& [key, value] : fields) {
+        auto [name, index] = SplitIndexed(key);
+        if (index > 0)
+            rows[index].emplace_back(name, Unescape(value));
+    }
+    std::string answer = "retval=ok";
+    for (auto& [index, row] : rows) {
+        AddLeaderRow(sBoard, row);
+        std::vector<SLeaderRow> board = Board(sBoard);
+        int rank = 1;
+        for (const SLeaderRow& other : board)
+            if (other.Score() > SLeaderRow{row}.Score())
+                ++rank;
+        answer += "&rank[" + std::to_string(index) + "]=" + std::to_string(rank);
+    }
+    return answer;
+}
+
+std::string CGameTestServer::RowsAnswer(const std::string& sBoard, int nStart, int nEnd)
+{
+    std::vector<SLeaderRow> board = Board(sBoard);
+    std::string answer = "retval=ok";
+    for (int i = nStart; i <= nEnd && i >= 1 && i <= static_cast<int>(board.size()); ++i)
+        for (auto& [name, value] : board[static_cast<size_t>(i - 1)].m_Fields)
+            answer += "&" + name + "[" + std::to_string(i - nStart + 1) + "]=" + EscapeForTest(value);
+    return answer;
+}
+
+SHttpResponse CGameTestServer::OnLeaderboard(const SHttpRequest& request)
+{
+    SReceived received = Record(request);
+    std::string action = FormField(received.m_Fields, "action");
+    std::string board = FormField(received.m_Fields, "board");
+    if (action == "addscores")
+        return Answer(AddRows(board, received.m_Fields), received.m_eScheme);
+    if (action == "getscores")
+        return Answer(RowsAnswer(board, std::atoi(FormField(received.m_Fields, "start").c_str()),
+                                 std::atoi(FormField(received.m_Fields, "end").c_str())),
+                      received.m_eScheme);
+    return Answer("retval=error&reason=unknownaction", received.m_eScheme);
+}
+
+void CGameTestServer::SetRacingGames(const std::string& s1, const std::string& s2, const std::string& s3)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_aRacingGames[0] = s1;
+    m_aRacingGames[1] = s2;
+    m_aRacingGames[2] = s3;
+}
+
+SHttpResponse CGameTestServer::OnRacing(const SHttpRequest& request)
+{
+    SReceived received = Record(request);
+    std::string action = FormField(received.m_Fields, "action");
+    if (action == "getdata") {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        std::string answer = "retval=ok";
+        for (int i = 0; i < 3; ++i)
+            answer += "&game" + std::to_string(i + 1) + "datasize=" + std::to_string(m_aRacingGames[i].size());
+        answer += "&data=" + m_aRacingGames[0] + m_aRacingGames[1] + m_aRacingGames[2];
+        return {200, answer, "application/octet-stream"};
+    }
+    std::string board = "tavelore_racing";
+    std::string answer;
+    if (action == "addscores") {
+        FormFields row;
+        for (const char* key : {"name", "placed", "gametime"})
+            row.emplace_back(key, FormField(received.m_Fields, key));
+        AddLeaderRow(board, row);
+        answer = "retval=ok&rank=" + std::to_string(Board(board).size()) + "&dailyrank=1" +
+                 RowsAnswer(board, 1, 20).substr(9);
+    } else {
+        answer = RowsAnswer(board, 1, 20);
+    }
+    return Answer(answer, received.m_eScheme);
+}
+
+void CGameTestServer::AddPicture(int nNumber, const std::string& sBytes)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Pictures[nNumber] = sBytes;
+}
+
+void CGameTestServer::AddDictionaryEdit(long long nId, const std::string& sAction, const std::string& sWord)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Edits.push_back({nId, sAction, sWord});
+}
+
+// The picture list and the dictionary update share one servlet.
+SHttpResponse CGameTestServer::OnTavelore(const SHttpRequest& request)
+{
+    SReceived received = Record(request);
+    std::string action = FormField(received.m_Fields, "action");
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (action == "get") {
+        int next = std::atoi(FormField(received.m_Fields, "nextimage").c_str());
+        std::string answer = "retval=ok";
+        for (auto& [number, bytes] : m_Pictures)
+            if (number >= next)
+                answer += "&get=pictures.tavelore.localhost/pictures/" + std::to_string(number) + ".jpg";
+        return {200, answer, "text/plain"};
+    }
+    if (action == "update") {
+        if (FormField(received.m_Fields, "password") != m_sPassword)
+            return {200, "retval=error&reason=password", "text/plain"};
+        long long start = std::atoll(FormField(received.m_Fields, "start").c_str());
+        std::string answer = "retval=ok";
+        int n = 1;
+        for (const SEdit& edit : m_Edits) {
+            if (edit.m_nId <= start)
+                continue;
+            std::string i = std::to_string(n++);
+            answer += "&id[" + i + "]=" + std::to_string(edit.m_nId) + "&action[" + i + "]=" + edit.m_sAction +
+                      "&data[" + i + "]=" + EscapeForTest(edit.m_sWord);
+        }
+        return {200, answer, "text/plain"};
+    }
+    return {200, "retval=error&reason=unknownaction", "text/plain"};
+}
+
+void CGameTestServer::AddPack(const std::string& sTicket, const std::string& sPackFile)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Packs[sTicket] = sPackFile;
+}
+
+std::string CGameTestServer::SubmittedPack(const std::string& sTicket)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    auto it = m_Packs.find(sTicket);
+    return it == m_Packs.end() ? std::string() : it->second;
+}
+
+SHttpResponse CGameTestServer::OnPacks(const SHttpRequest& request)
+{
+    SReceived received = Record(request);
+    std::string action = FormField(received.m_Fields, "action");
+    if (action == "getpack") {
+        std::string ticket = FormField(received.m_Fields, "claimticket");
+        std::lock_guard<std::mutex> guard(m_Lock);
+        std::string answer = "retval=ok";
+        if (m_Packs.count(ticket))
+            answer += "&get=packs.tavelore.localhost/packs/" + ticket + "/pack.tlp";
+        return {200, answer, "text/plain"};
+    }
+    if (action == "submitpack") {
+        std::string data = FormField(received.m_Fields, "data");
+        std::string pack(data.size(), '\0');
+        if (data.empty() || !DecodeSimpBin(data.data(), pack.data(), data.size(), 0))
+            return Answer("retval=error&reason=nodata", received.m_eScheme);
+        std::string ticket;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            ticket = "T" + std::to_string(m_nNextTicket++);
+            m_Packs[ticket] = pack;
+        }
+        std::string link = "http://www.tavelore.localhost/get?ticket=" + ticket;
+        return Answer("retval=ok&claimticket=" + EscapeForTest(ticket) + "&downloadgameurl=" + EscapeForTest(link) +
+                          "&clipboardtext=" + EscapeForTest("Your pack is waiting: claim ticket " + ticket),
+                      received.m_eScheme);
+    }
+    return Answer("retval=error&reason=unknownaction", received.m_eScheme);
+}
+
+SHttpResponse CGameTestServer::OnWords(const SHttpRequest& request)
+{
+    Record(request);
+    return {200, "retval=ok", "text/plain"};
+}

@@ -1,0 +1,100 @@
+// A stand-in for the game's servers on the loopback server: it unwraps the
+// scrambled bodies with the game's own tables, answers every request the
+// game sends (leaderboard put and get, racing data and the racing board,
+// picture list and pictures, pack list, pack files and pack submission,
+// dictionary update, word submission, e-mail) and records what arrived, so
+// tests can compare bodies and drive the fault modes of the server under it.
+#pragma once
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/LoopbackServer.h"
+
+// One form field; "data" takes the rest of the text raw.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+FormFields ParseFormFields(const std::string& sText);
+std::string FormField(const FormFields& fields, const std::string& sKey);
+// Escapes a value as the game's form values are escaped.
+std::string EscapeForTest(const std::string& sValue);
+
+enum class EWireScheme { Plain, ZubEnc1, SimpBin };
+
+// A body unwrapped: its scheme and the plain bytes (one trailing NUL of a
+// text posted with its NUL is dropped).
+struct SUnwrapped {
+    EWireScheme m_eScheme = EWireScheme::Plain;
+    bool m_bOk = true;
+    std::string m_Plain;
+};
+SUnwrapped UnwrapBody(const std::string& sBody);
+// Wraps an answer in the given scheme's answer form.
+std::string WrapAnswer(const std::string& sPlain, EWireScheme eScheme);
+
+struct SReceived {
+    std::string m_sPath;
+    EWireScheme m_eScheme;
+    std::string m_Plain;
+    FormFields m_Fields;
+};
+
+struct SLeaderRow {
+    FormFields m_Fields;  // name, score, level, ... unescaped
+    int Score() const;
+};
+
+class CGameTestServer {
+public:
+    CGameTestServer();
+    bool Start();  // also routes every host here
+    void Stop();
+    CLoopbackServer& Http() { return m_Server; }
+
+    // Answers come back scrambled in the request's own scheme (else plain).
+    void SetScrambleAnswers(bool bScramble) { m_bScrambleAnswers = bScramble; }
+    void AddLeaderRow(const std::string& sBoard, const FormFields& fields);
+    std::vector<SLeaderRow> Board(const std::string& sBoard);
+    // The racing data answer: three recorded games.
+    void SetRacingGames(const std::string& s1, const std::string& s2, const std::string& s3);
+    // Pictures by number, served under /pictures/<n>.jpg.
+    void AddPicture(int nNumber, const std::string& sBytes);
+    // Dictionary edits: id, action, word.
+    void AddDictionaryEdit(long long nId, const std::string& sAction, const std::string& sWord);
+    void SetDictionaryPassword(const std::string& sPassword) { m_sPassword = sPassword; }
+    // A pack file under a claim ticket (served simpbin-scrambled).
+    void AddPack(const std::string& sTicket, const std::string& sPackFile);
+    std::string SubmittedPack(const std::string& sTicket);
+    void SetEmailPath(const std::string& sPath);
+
+    std::vector<SReceived> Received();
+    std::vector<SReceived> ReceivedOn(const std::string& sPath);
+
+private:
+    SHttpResponse Answer(const std::string& sPlain, EWireScheme eRequestScheme);
+    SReceived Record(const SHttpRequest& request);
+    SHttpResponse OnLeaderboard(const SHttpRequest& request);
+    SHttpResponse OnRacing(const SHttpRequest& request);
+    SHttpResponse OnTavelore(const SHttpRequest& request);
+    SHttpResponse OnPacks(const SHttpRequest& request);
+    SHttpResponse OnWords(const SHttpRequest& request);
+    std::string RowsAnswer(const std::string& sBoard, int nStart, int nEnd);
+    std::string AddRows(const std::string& sBoard, const FormFields& fields);
+
+    CLoopbackServer m_Server;
+    std::mutex m_Lock;
+    bool m_bScrambleAnswers = false;
+    std::map<std::string, std::vector<SLeaderRow>> m_Boards;
+    std::string m_aRacingGames[3];
+    std::map<int, std::string> m_Pictures;
+    struct SEdit {
+        long long m_nId;
+        std::string m_sAction, m_sWord;
+    };
+    std::vector<SEdit> m_Edits;
+    std::string m_sPassword = "zub!key";
+    std::map<std::string, std::string> m_Packs;
+    int m_nNextTicket = 1000;
+    std::vector<SReceived> m_Received;
+};
