@@ -316,8 +316,7 @@ void CGameMgr::Term()
     LogPrintf("Saving options...\n");
     SaveOptions();
     if (m_nStarted & STARTED_PICTURES) {
-        g_PictureMgr.WriteDatabaseFile(g_Paths.m_sDatabase, false);
-        g_PictureMgr.Term();
+        ClosePictureDatabase(g_PictureMgr);
     }
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
