@@ -282,9 +282,14 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
 
     if (!OpenArchives())
         return false;
+    LogPrintf("Initializing FreeType library...\n");
+    CZubText::InitFreeType();
+    m_nStarted |= STARTED_FREETYPE;
     LoadInfoFiles();
     LoadBuildKeys();
     MakeVersionStrings();
+    LogPrintf("Initializing ZubText...\n");
+    g_Text.Init(&g_Info, g_pRezFileReader, g_Paths.m_sFonts, true);
     LogPrintf("Performing version adjustments...\n");
     SetWindowTitle();
     if (!OpenPictureDatabase())
@@ -326,6 +331,12 @@ void CGameMgr::Term()
     if (g_RezMgr.IsOpen()) {
         LogPrintf("Closing RezMgr...\n");
         g_RezMgr.Close();
+    }
+    if (m_nStarted & STARTED_FREETYPE) {
+        LogPrintf("Terminating ZubText...\n");
+        g_Text.Term();
+        LogPrintf("Terminating the FreeType library...\n");
+        CZubText::DoneFreeType();
     }
     if (m_pOggDecoder) {
         LogPrintf("Deleting the OggVorbis decoder...\n");

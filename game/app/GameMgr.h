@@ -49,6 +49,7 @@ private:
         STARTED_ENGINE = 0x10,
         STARTED_STATES = 0x20,
         STARTED_WORDS = 0x40,
+        STARTED_FREETYPE = 0x80,
     };
 
     bool StartLogging();

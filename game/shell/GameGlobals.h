@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "libs/text/ZubText.h"
 #include "platform/win32/Win32Types.h"
 
 // Target of every posted command.
@@ -17,6 +18,9 @@ extern bool g_bInitialized;
 extern std::string g_sLanguage;
 extern std::string g_sShortVersion;
 extern std::string g_sLongVersion;
+
+// The one text renderer of the game.
+extern CZubText g_Text;
 
 // The game clock in milliseconds, advanced once per frame by the capped
 // frame time; boxes save and restore it so no game time passes under them.

@@ -18,5 +18,6 @@ bool CGamePaths::Resolve()
     m_sRemoveWords = m_sBaseDir + "Tavelore.rwl";
     m_sAddWords = m_sBaseDir + "Tavelore.awl";
     m_sLog = m_sBaseDir + "tavelore.log";
+    m_sFonts = m_sBaseDir + "fonts/";
     return true;
 }

@@ -15,6 +15,7 @@ struct CGamePaths {
     std::string m_sRemoveWords; // "Tavelore.rwl"
     std::string m_sAddWords;    // "Tavelore.awl"
     std::string m_sLog;         // "tavelore.log"
+    std::string m_sFonts;       // fonts a player adds, "fonts/"
 
     // Fills every path from the data folder; false when there is none.
     bool Resolve();
