@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "libs/rez/ZubInfo.h"
 #include "platform/wininet/WinINet.h"
 
 namespace {
@@ -117,4 +118,15 @@ void LoadNetSettings(const std::function<bool(const char* sKey, std::string* pVa
     std::string hostOverride;
     if (lookup("NET_HOST_OVERRIDE", &hostOverride))
         SetNetHostOverride(hostOverride.c_str());
+}
+
+void LoadNetSettingsFromInfo(const CZubInfo& info)
+{
+    LoadNetSettings([&info](const char* sKey, std::string* pValue) {
+        const char* value = info.GetString("BUILD", nullptr, nullptr, sKey, nullptr, true);
+        if (!value)
+            return false;
+        *pValue = value;
+        return true;
+    });
 }

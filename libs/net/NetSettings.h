@@ -34,5 +34,8 @@ void ResetNetSettings();
 // Reads every key above through lookup (true when the key has a value) and
 // applies the host override to the internet layer.
 void LoadNetSettings(const std::function<bool(const char* sKey, std::string* pValue)>& lookup);
+class CZubInfo;
+// The same over the "BUILD" record of the info files (build.zuf).
+void LoadNetSettingsFromInfo(const CZubInfo& info);
 // Sends every host to address:port ("" for none); false for a bad value.
 bool SetNetHostOverride(const char* sAddressAndPort);

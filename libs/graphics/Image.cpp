@@ -1,0 +1,246 @@
+#include "libs/graphics/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "libs/rez/RezMgr.h"
+
+namespace {
+
+DWORD g_nTransparentColor = 0;
+constexpr DWORD kNoKey = 0xFFFFFFFFu;
+
+inline LONG Le32Signed(const BYTE* p)
+{
+    return static_cast<LONG>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
+                             (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
+}
+
+}  // namespace
+
+DWORD GetImageTransparentColor() { return g_nTransparentColor; }
+void SetImageTransparentColor(DWORD key) { g_nTransparentColor = key; }
+
+bool CImage::NameWantsSystemMemory(const char* name)
+{
+    return name && (std::strstr(name, "_SM") || std::strstr(name, "_sm") || std::strstr(name, "-SM") ||
+                    std::strstr(name, "-sm"));
+}
+
+CDDrawMgr* CImage::Mgr() const
+{
+    CDDrawMgr* mgr = m_pCore ? m_pCore->GetManagerAs<CDDrawMgr>(ENGINE_MGR_DDRAW) : nullptr;
+    return mgr ? mgr : CDDrawMgr::GetCurrent();
+}
+
+DWORD CImage::KeyFor(int format, bool keyed) const
+{
+    // Photos are never keyed: their white or magenta pixels stay.
+    return (keyed && format != IMAGE_FORMAT_JPG && format != IMAGE_FORMAT_JP2) ? g_nTransparentColor : kNoKey;
+}
+
+bool CImage::TakeSurface(CDirSurf* surface)
+{
+    m_pSurface = surface;
+    if (!surface)
+        return false;
+    m_nWidth = surface->GetWidth();
+    m_nHeight = surface->GetHeight();
+    m_nHotspotX = m_nWidth / 2;
+    m_nHotspotY = m_nHeight / 2;
+    m_nBlitFlags = DDBLTFAST_WAIT | (surface->HasColorKey() ? DDBLTFAST_SRCCOLORKEY : 0);
+    return true;
+}
+
+void CImage::Release()
+{
+    m_nWidth = m_nHeight = 0;
+    if (m_pSurface)
+        if (CDDrawMgr* mgr = Mgr())
+            mgr->DestroySurface(m_pSurface);
+    m_pSurface = nullptr;
+}
+
+void CImage::Forget()
+{
+    m_nWidth = m_nHeight = 0;
+    m_pSurface = nullptr;
+}
+
+bool CImage::Create(int width, int height, bool keyed, bool systemMemory)
+{
+    Release();
+    CDDrawMgr* mgr = Mgr();
+    if (!mgr)
+        return false;
+    m_nOffsetX = m_nOffsetY = 0;
+    const DWORD key = keyed ? g_nTransparentColor : kNoKey;
+    return TakeSurface(systemMemory ? mgr->CreateSysMemSurface(width, height, 0, 0, key)
+                                    : mgr->CreateBlankSurface(width, height, 0, 0, key));
+}
+
+bool CImage::LoadFromMemory(const BYTE* data, int format, DWORD size, bool keyed, bool systemMemory)
+{
+    Release();
+    CDDrawMgr* mgr = Mgr();
+    if (!mgr || !data || format < IMAGE_FORMAT_BMP || format > IMAGE_FORMAT_CUSTOM)
+        return false;
+    m_nOffsetX = m_nOffsetY = 0;
+    if (format == IMAGE_FORMAT_PID || format == IMAGE_FORMAT_RID) {
+        if (size < kPidHeaderSize)
+            return false;
+        // Compressed PIDs are RLE sprites, which this engine does not draw yet.
+        if (format == IMAGE_FORMAT_PID && (data[4] & PID_COMPRESSED))
+            return false;
+        m_nOffsetX = Le32Signed(data + 16);
+        m_nOffsetY = Le32Signed(data + 20);
+    }
+    const bool photo = format == IMAGE_FORMAT_JPG || format == IMAGE_FORMAT_JP2;
+    const DWORD caps = (systemMemory || photo) ? DDSCAPS_SYSTEMMEMORY : 0;
+    return TakeSurface(mgr->CreateImageSurface(data, format, size, caps, KeyFor(format, keyed)));
+}
+
+bool CImage::LoadFromKitImage(const CxImage& image)
+{
+    Release();
+    CDDrawMgr* mgr = Mgr();
+    if (!mgr)
+        return false;
+    auto surface = std::make_unique<CDirSurfImage>();
+    if (!DecodeKitImageNew(*mgr, *surface, image, DDSCAPS_SYSTEMMEMORY))
+        return false;
+    CDirSurf* kept = surface.release();
+    mgr->RegisterSurface(kept);
+    m_nOffsetX = m_nOffsetY = 0;
+    return TakeSurface(kept);
+}
+
+bool CImage::LoadFromRezItem(CRezItem* item, bool keyed)
+{
+    if (!item)
+        return false;
+    const int format = ImageFormatFromType(item->GetType());
+    const BYTE* data = item->GetData();
+    const bool ok = format && data &&
+                    LoadFromMemory(data, format, item->GetSize(), keyed, NameWantsSystemMemory(item->GetName().c_str()));
+    item->FreeData();
+    return ok;
+}
+
+bool CImage::LoadFromFile(const char* path, bool keyed)
+{
+    Release();
+    CDDrawMgr* mgr = Mgr();
+    if (!mgr)
+        return false;
+    m_nOffsetX = m_nOffsetY = 0;
+    return TakeSurface(mgr->CreateSurfaceFromFile(path, 0, KeyFor(ImageFormatFromPath(path), keyed)));
+}
+
+bool CImage::Restore(CRezItem* item, bool keyed)
+{
+    if (!m_pSurface || m_pSurface->IsLost() == DD_OK)
+        return true;
+    if (SUCCEEDED(m_pSurface->Restore())) {
+        const int format = item ? ImageFormatFromType(item->GetType()) : 0;
+        const BYTE* data = format ? item->GetData() : nullptr;
+        if (!data)
+            return false;
+        const DWORD key = format == IMAGE_FORMAT_PID ? g_nTransparentColor : m_pSurface->GetColorKey();
+        const bool ok = m_pSurface->LoadFromMemory(Mgr(), data, format, item->GetSize(), key);
+        item->FreeData();
+        return ok;
+    }
+    Release();
+    return LoadFromRezItem(item, keyed);
+}
+
+bool CImage::Reload(CRezItem* item, bool keyed)
+{
+    if (!item)
+        return false;
+    Release();
+    return LoadFromRezItem(item, keyed);
+}
+
+bool CImage::CopyFrom(const CImage& other)
+{
+    if (!m_pSurface || !other.m_pSurface || other.m_nWidth != m_nWidth || other.m_nHeight != m_nHeight)
+        return false;
+    m_pSurface->Fill(0);
+    return SUCCEEDED(m_pSurface->BltFrom(other.m_pSurface));
+}
+
+void CImage::FlipVertical()
+{
+    if (m_pSurface)
+        m_pSurface->FlipVertical();
+}
+
+void CImage::Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta)
+{
+    object.drawnMarker = -1;
+    if (!m_pSurface || !buffer || !buffer->GetSurface() || (object.drawFlags & DRAW_HIDDEN))
+        return;
+    if (object.drawFlags & DRAW_BLINK) {
+        if (object.blinkCountdown > spriteDelta) {
+            object.blinkCountdown -= spriteDelta;
+        } else {
+            object.blinkCountdown = object.blinkPeriod;
+            object.drawFlags ^= DRAW_BLINK_VISIBLE;
+            if (!(object.drawFlags & DRAW_BLINK_VISIBLE) && (object.drawFlags & DRAW_BLINK_SHORT_HIDDEN))
+                object.blinkCountdown = object.blinkPeriod / 2;
+        }
+        if (!(object.drawFlags & DRAW_BLINK_VISIBLE))
+            return;
+    }
+    const bool mirrorX = (object.drawFlags & DRAW_MIRROR_LR) != 0;
+    const bool mirrorY = (object.drawFlags & DRAW_MIRROR_UD) != 0;
+    // Mirrored, the offsets count the other way.
+    const LONG x = mirrorX ? object.x - object.drawOffsetX - m_nOffsetX - m_nHotspotX
+                           : object.x - m_nHotspotX + object.drawOffsetX + m_nOffsetX;
+    const LONG y = mirrorY ? object.y - object.drawOffsetY - m_nOffsetY - m_nHotspotY
+                           : object.y - m_nHotspotY + object.drawOffsetY + m_nOffsetY;
+    // Inclusive rectangles, clipped to the object's clip or the buffer.
+    RECT bounds{0, 0, buffer->GetWidth() - 1, buffer->GetHeight() - 1};
+    if (object.clip.left != UNSET_POSITION)
+        bounds = object.clip;
+    const RECT full{x, y, x + m_nWidth - 1, y + m_nHeight - 1};
+    const RECT clipped{std::max(full.left, bounds.left), std::max(full.top, bounds.top),
+                       std::min(full.right, bounds.right), std::min(full.bottom, bounds.bottom)};
+    const LONG w = clipped.right - clipped.left + 1;
+    const LONG h = clipped.bottom - clipped.top + 1;
+    if (w < 1 || h < 1)
+        return;
+    RECT source{clipped.left - x, clipped.top - y, clipped.left - x + w, clipped.top - y + h};
+    if (mirrorX) {
+        source.left = (x + m_nWidth - 1) - clipped.right;
+        source.right = source.left + w;
+    }
+    if (mirrorY) {
+        source.top = (y + m_nHeight - 1) - clipped.bottom;
+        source.bottom = source.top + h;
+    }
+    CDirSurf* target = buffer->GetSurface();
+    RECT dest{clipped.left, clipped.top, clipped.right + 1, clipped.bottom + 1};
+    if (mirrorX || mirrorY) {
+        DDBLTFX fx{100, (mirrorX ? DDBLTFX_MIRRORLEFTRIGHT : 0u) | (mirrorY ? DDBLTFX_MIRRORUPDOWN : 0u), 0};
+        target->Blt(&dest, m_pSurface, &source, DDBLT_KEYSRC | DDBLT_DDFX, &fx);
+    } else if (object.drawFlags & DRAW_OWN_BLIT) {
+        // Only the plain, keyed and mirrored forms are known to this engine.
+        const DWORD known = DDBLT_KEYSRC | DDBLT_DDFX | DDBLT_WAIT;
+        if ((object.blitFlags & ~known) == 0)
+            target->Blt(&dest, m_pSurface, &source, object.blitFlags | DDBLT_WAIT, &object.blitFx);
+    } else if (object.drawFlags & DRAW_TRANSLUCENT) {
+        target->BltTranslucent(&dest, m_pSurface, &source, static_cast<int>(object.alpha & 0xFF));
+    } else {
+        target->BltFast(clipped.left, clipped.top, m_pSurface, &source, m_nBlitFlags);
+    }
+    object.drawnRect = clipped;
+    object.drawnX = clipped.left;
+    object.drawnY = clipped.top;
+    object.drawnWidth = w;
+    object.drawnHeight = h;
+    object.drawnMarker = 0;
+}

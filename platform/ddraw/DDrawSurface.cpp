@@ -1,0 +1,410 @@
+// The stand-in's memory surfaces and their blits: colour fill, copies with
+// and without a source colour key, mirrored and stretched copies, BltFast,
+// flipping, locking, and loss and restoration.
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/SdlPresenter.h"
+#include "platform/win32/Window.h"
+
+namespace {
+
+// Every surface alive, for the loss hook.
+std::set<IDirectDrawSurface3*>& LiveSurfaces()
+{
+    static std::set<IDirectDrawSurface3*> surfaces;
+    return surfaces;
+}
+
+template <int N>
+inline DWORD LoadPixel(const BYTE* p)
+{
+    if constexpr (N == 1) {
+        return *p;
+    } else if constexpr (N == 2) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    } else if constexpr (N == 3) {
+        return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16));
+    } else {
+        DWORD v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+}
+
+template <int N>
+inline void StorePixel(BYTE* p, DWORD v)
+{
+    if constexpr (N == 1) {
+        *p = static_cast<BYTE>(v);
+    } else if constexpr (N == 2) {
+        const uint16_t w = static_cast<uint16_t>(v);
+        std::memcpy(p, &w, 2);
+    } else if constexpr (N == 3) {
+        p[0] = static_cast<BYTE>(v);
+        p[1] = static_cast<BYTE>(v >> 8);
+        p[2] = static_cast<BYTE>(v >> 16);
+    } else {
+        std::memcpy(p, &v, 4);
+    }
+}
+
+// The bits that a colour key compares: at 32 bits the unused byte is ignored.
+template <int N>
+constexpr DWORD KeyMask()
+{
+    return N == 4 ? 0x00FFFFFFu : N == 3 ? 0x00FFFFFFu : N == 2 ? 0xFFFFu : 0xFFu;
+}
+
+struct BlitJob {
+    BYTE* dst;
+    LONG dstPitch;
+    const BYTE* src;
+    LONG srcPitch;
+    LONG dw, dh;  // destination size
+    LONG sw, sh;  // source size
+    bool mirrorX, mirrorY, keyed;
+    DWORD key;
+};
+
+template <int N>
+void FillRows(BYTE* dst, LONG pitch, LONG w, LONG h, DWORD color)
+{
+    for (LONG y = 0; y < h; ++y, dst += pitch) {
+        if constexpr (N == 4) {
+            std::fill_n(reinterpret_cast<uint32_t*>(dst), w, color);
+        } else if constexpr (N == 2) {
+            std::fill_n(reinterpret_cast<uint16_t*>(dst), w, static_cast<uint16_t>(color));
+        } else if constexpr (N == 1) {
+            std::memset(dst, static_cast<int>(color & 0xFF), static_cast<size_t>(w));
+        } else {
+            for (LONG x = 0; x < w; ++x)
+                StorePixel<N>(dst + x * N, color);
+        }
+    }
+}
+
+// Same-size keyed copy, the sprite path: kept tight for the compiler.
+template <int N>
+void KeyedRows(const BlitJob& j)
+{
+    const DWORD key = j.key & KeyMask<N>();
+    const BYTE* src = j.src;
+    BYTE* dst = j.dst;
+    for (LONG y = 0; y < j.dh; ++y, src += j.srcPitch, dst += j.dstPitch) {
+        if constexpr (N == 4) {
+            const uint32_t* s = reinterpret_cast<const uint32_t*>(src);
+            uint32_t* d = reinterpret_cast<uint32_t*>(dst);
+            for (LONG x = 0; x < j.dw; ++x)
+                if ((s[x] & 0x00FFFFFFu) != key)
+                    d[x] = s[x];
+        } else if constexpr (N == 2) {
+            const uint16_t* s = reinterpret_cast<const uint16_t*>(src);
+            uint16_t* d = reinterpret_cast<uint16_t*>(dst);
+            for (LONG x = 0; x < j.dw; ++x)
+                if (s[x] != key)
+                    d[x] = s[x];
+        } else {
+            for (LONG x = 0; x < j.dw; ++x) {
+                const DWORD v = LoadPixel<N>(src + x * N);
+                if ((v & KeyMask<N>()) != key)
+                    StorePixel<N>(dst + x * N, v);
+            }
+        }
+    }
+}
+
+// Mirrored or stretched copies, with or without the key: nearest sampling.
+template <int N>
+void GeneralRows(const BlitJob& j)
+{
+    const DWORD key = j.key & KeyMask<N>();
+    for (LONG y = 0; y < j.dh; ++y) {
+        LONG sy = static_cast<LONG>(static_cast<int64_t>(y) * j.sh / j.dh);
+        if (j.mirrorY)
+            sy = j.sh - 1 - sy;
+        const BYTE* src = j.src + sy * j.srcPitch;
+        BYTE* dst = j.dst + y * j.dstPitch;
+        for (LONG x = 0; x < j.dw; ++x) {
+            LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * j.sw / j.dw);
+            if (j.mirrorX)
+                sx = j.sw - 1 - sx;
+            const DWORD v = LoadPixel<N>(src + sx * N);
+            if (!j.keyed || (v & KeyMask<N>()) != key)
+                StorePixel<N>(dst + x * N, v);
+        }
+    }
+}
+
+template <int N>
+void RunBlit(const BlitJob& j)
+{
+    const bool sameSize = j.dw == j.sw && j.dh == j.sh;
+    if (sameSize && !j.mirrorX && !j.mirrorY) {
+        if (j.keyed) {
+            KeyedRows<N>(j);
+        } else {
+            // memmove rows, bottom first when copying downwards within one surface.
+            const bool backwards = j.dst > j.src && j.dst < j.src + static_cast<size_t>(j.sh) * j.srcPitch;
+            for (LONG i = 0; i < j.dh; ++i) {
+                const LONG y = backwards ? j.dh - 1 - i : i;
+                std::memmove(j.dst + y * j.dstPitch, j.src + y * j.srcPitch, static_cast<size_t>(j.dw) * N);
+            }
+        }
+        return;
+    }
+    GeneralRows<N>(j);
+}
+
+void DispatchBlit(DWORD bytesPerPixel, const BlitJob& job)
+{
+    switch (bytesPerPixel) {
+    case 1: RunBlit<1>(job); break;
+    case 2: RunBlit<2>(job); break;
+    case 3: RunBlit<3>(job); break;
+    default: RunBlit<4>(job); break;
+    }
+}
+
+bool Inside(const RECT& r, DWORD width, DWORD height)
+{
+    return r.left >= 0 && r.top >= 0 && r.right > r.left && r.bottom > r.top && r.right <= static_cast<LONG>(width) &&
+           r.bottom <= static_cast<LONG>(height);
+}
+
+}  // namespace
+
+void DDrawLoseSurfaces(bool wrongMode)
+{
+    for (IDirectDrawSurface3* surface : LiveSurfaces()) {
+        surface->m_bLost = true;
+        if (wrongMode)
+            surface->m_nModeSerial = 0;
+    }
+}
+
+IDirectDrawSurface3::IDirectDrawSurface3(IDirectDraw2* owner, DWORD width, DWORD height, DWORD bpp, DWORD caps)
+    : m_pOwner(owner), m_nWidth(width), m_nHeight(height), m_nBpp(bpp), m_nCaps(caps),
+      m_nModeSerial(owner->ModeSerial())
+{
+    m_pOwner->AddRef();
+    m_nPitch = (width * (bpp / 8) + 3) & ~3u;
+    m_pixels.assign(static_cast<size_t>(m_nPitch) * height, 0);
+    LiveSurfaces().insert(this);
+}
+
+IDirectDrawSurface3::~IDirectDrawSurface3()
+{
+    LiveSurfaces().erase(this);
+    if (m_pBackBuffer) {
+        m_pBackBuffer->m_pFront = nullptr;
+        m_pBackBuffer->Release();
+    }
+    if (m_pOwner->m_pPrimary == this)
+        m_pOwner->m_pPrimary = nullptr;
+    m_pOwner->Release();
+}
+
+ULONG IDirectDrawSurface3::AddRef() { return ++m_nRefs; }
+
+ULONG IDirectDrawSurface3::Release()
+{
+    ULONG left = --m_nRefs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT IDirectDrawSurface3::IsLost() { return m_bLost ? DDERR_SURFACELOST : DD_OK; }
+
+HRESULT IDirectDrawSurface3::Restore()
+{
+    if (!m_bLost)
+        return DD_OK;
+    if (m_pFront) {
+        // A flip chain's back buffer comes back with its primary.
+        if (m_pFront->m_bLost)
+            return DDERR_IMPLICITLYCREATED;
+        m_bLost = false;
+        return DDERR_IMPLICITLYCREATED;
+    }
+    if (m_nModeSerial != m_pOwner->ModeSerial())
+        return DDERR_WRONGMODE;
+    m_bLost = false;
+    std::fill(m_pixels.begin(), m_pixels.end(), 0);  // the pixels are gone
+    if (m_pBackBuffer) {
+        m_pBackBuffer->m_bLost = false;
+        std::fill(m_pBackBuffer->m_pixels.begin(), m_pBackBuffer->m_pixels.end(), 0);
+    }
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD /*flags*/, HANDLE /*event*/)
+{
+    if (!desc)
+        return DDERR_INVALIDPARAMS;
+    if (m_bLost)
+        return DDERR_SURFACELOST;
+    RECT full{0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)};
+    const RECT r = rect ? *rect : full;
+    if (!Inside(r, m_nWidth, m_nHeight))
+        return DDERR_INVALIDRECT;
+    GetSurfaceDesc(desc);
+    desc->lpSurface = m_pixels.data() + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * (m_nBpp / 8);
+    ++m_nLocks;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::Unlock(void* /*bits*/)
+{
+    if (m_nLocks == 0)
+        return DDERR_NOTLOCKED;
+    --m_nLocks;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::GetSurfaceDesc(DDSURFACEDESC* desc)
+{
+    if (!desc)
+        return DDERR_INVALIDPARAMS;
+    std::memset(desc, 0, sizeof(*desc));
+    desc->dwSize = sizeof(*desc);
+    desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+    desc->dwWidth = m_nWidth;
+    desc->dwHeight = m_nHeight;
+    desc->lPitch = static_cast<LONG>(m_nPitch);
+    desc->ddpfPixelFormat = DDrawPixelFormat(m_nBpp);
+    desc->ddsCaps.dwCaps = m_nCaps;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::GetCaps(DDSCAPS* caps)
+{
+    if (!caps)
+        return DDERR_INVALIDPARAMS;
+    caps->dwCaps = m_nCaps;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::SetColorKey(DWORD /*flags*/, DDCOLORKEY* key)
+{
+    // A key of all bits set means none: a keyed blit of the surface copies every pixel.
+    m_bHasKey = key && key->dwColorSpaceLowValue != 0xFFFFFFFFu;
+    m_nKey = m_bHasKey ? key->dwColorSpaceLowValue : 0;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::SetClipper(IDirectDrawClipper* clipper)
+{
+    m_bClipped = clipper != nullptr;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface3** out)
+{
+    if (!caps || !out)
+        return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!(caps->dwCaps & DDSCAPS_BACKBUFFER) || !m_pBackBuffer)
+        return DDERR_NOTFOUND;
+    m_pBackBuffer->AddRef();
+    *out = m_pBackBuffer;
+    return DD_OK;
+}
+
+void IDirectDrawSurface3::PresentIfPrimary()
+{
+    if (m_nCaps & DDSCAPS_PRIMARYSURFACE)
+        CSdlPresenter::Get().Present(m_pOwner->Window(), *this);
+}
+
+HRESULT IDirectDrawSurface3::Flip(IDirectDrawSurface3* /*target*/, DWORD /*flags*/)
+{
+    if (!m_pBackBuffer)
+        return DDERR_NOTFLIPPABLE;
+    if (m_bLost || m_pBackBuffer->m_bLost)
+        return DDERR_SURFACELOST;
+    // The back buffer keeps its picture, as in a window: the engine puts the
+    // background back after every frame anyway.
+    m_pixels = m_pBackBuffer->m_pixels;
+    PresentIfPrimary();
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::GetFlipStatus(DWORD /*flags*/) { return DD_OK; }
+
+HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RECT* sourceRect, DWORD flags,
+                                 DDBLTFX* fx)
+{
+    if (m_bLost || (source && source->m_bLost))
+        return DDERR_SURFACELOST;
+    const DWORD bytes = m_nBpp / 8;
+    RECT full{0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)};
+    // A primary under a clipper stands for the window's client area: whatever
+    // screen rectangle is named, the picture fills it.
+    RECT dst = (destRect && !m_bClipped) ? *destRect : full;
+    if (!Inside(dst, m_nWidth, m_nHeight))
+        return DDERR_INVALIDRECT;
+    if (flags & DDBLT_COLORFILL) {
+        if (!fx)
+            return DDERR_INVALIDPARAMS;
+        BYTE* start = m_pixels.data() + static_cast<size_t>(dst.top) * m_nPitch + static_cast<size_t>(dst.left) * bytes;
+        const LONG w = dst.right - dst.left, h = dst.bottom - dst.top;
+        switch (bytes) {
+        case 1: FillRows<1>(start, static_cast<LONG>(m_nPitch), w, h, fx->dwFillColor); break;
+        case 2: FillRows<2>(start, static_cast<LONG>(m_nPitch), w, h, fx->dwFillColor); break;
+        case 3: FillRows<3>(start, static_cast<LONG>(m_nPitch), w, h, fx->dwFillColor); break;
+        default: FillRows<4>(start, static_cast<LONG>(m_nPitch), w, h, fx->dwFillColor); break;
+        }
+        PresentIfPrimary();
+        return DD_OK;
+    }
+    if (!source)
+        return DDERR_INVALIDPARAMS;
+    if (source->m_nBpp != m_nBpp)
+        return DDERR_INVALIDPIXELFORMAT;
+    RECT srcFull{0, 0, static_cast<LONG>(source->m_nWidth), static_cast<LONG>(source->m_nHeight)};
+    const RECT src = sourceRect ? *sourceRect : srcFull;
+    if (!Inside(src, source->m_nWidth, source->m_nHeight))
+        return DDERR_INVALIDRECT;
+    const DWORD effects = ((flags & DDBLT_DDFX) && fx) ? fx->dwDDFX : 0;
+    BlitJob job{};
+    job.dst = m_pixels.data() + static_cast<size_t>(dst.top) * m_nPitch + static_cast<size_t>(dst.left) * bytes;
+    job.dstPitch = static_cast<LONG>(m_nPitch);
+    job.src = source->m_pixels.data() + static_cast<size_t>(src.top) * source->m_nPitch +
+              static_cast<size_t>(src.left) * bytes;
+    job.srcPitch = static_cast<LONG>(source->m_nPitch);
+    job.dw = dst.right - dst.left;
+    job.dh = dst.bottom - dst.top;
+    job.sw = src.right - src.left;
+    job.sh = src.bottom - src.top;
+    job.mirrorX = (effects & DDBLTFX_MIRRORLEFTRIGHT) != 0;
+    job.mirrorY = (effects & DDBLTFX_MIRRORUPDOWN) != 0;
+    job.keyed = (flags & DDBLT_KEYSRC) && source->m_bHasKey;
+    job.key = source->m_nKey;
+    DispatchBlit(bytes, job);
+    PresentIfPrimary();
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::BltFast(DWORD x, DWORD y, IDirectDrawSurface3* source, RECT* sourceRect, DWORD flags)
+{
+    if (!source)
+        return DDERR_INVALIDPARAMS;
+    RECT srcFull{0, 0, static_cast<LONG>(source->m_nWidth), static_cast<LONG>(source->m_nHeight)};
+    const RECT src = sourceRect ? *sourceRect : srcFull;
+    // BltFast does not clip: the whole rectangle must fit.
+    RECT dst{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + (src.right - src.left),
+             static_cast<LONG>(y) + (src.bottom - src.top)};
+    const bool savedClip = m_bClipped;
+    m_bClipped = false;
+    RECT srcCopy = src;
+    const HRESULT result =
+        Blt(&dst, source, &srcCopy, (flags & DDBLTFAST_SRCCOLORKEY) ? DDBLT_KEYSRC : 0, nullptr);
+    m_bClipped = savedClip;
+    return result;
+}

@@ -1,0 +1,160 @@
+#include "platform/ddraw/SdlPresenter.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/ddraw/DDraw.h"
+#include "platform/win32/SdlBridge.h"
+
+CSdlPresenter& CSdlPresenter::Get()
+{
+    static CSdlPresenter presenter;
+    return presenter;
+}
+
+void CSdlPresenter::Drop()
+{
+    // The renderer goes with its window; only forget it when the window went.
+    m_pWindow = nullptr;
+    m_pRenderer = nullptr;
+    m_pTexture = nullptr;
+}
+
+bool CSdlPresenter::Prepare(SDL_Window* window, DWORD width, DWORD height, DWORD bpp)
+{
+    if (window != m_pWindow || !m_pRenderer || SDL_GetRenderer(window) != m_pRenderer) {
+        Drop();
+        // The software renderer writes the window's framebuffer directly:
+        // under X11 its first frame and each present are far quicker than an
+        // OpenGL context on a software rasteriser. SDL_RENDER_DRIVER overrides.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        SDL_Renderer* renderer = SDL_GetRenderer(window);
+        if (!renderer)
+            renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer)
+            return false;
+        m_pWindow = window;
+        m_pRenderer = renderer;
+        m_nWidth = m_nHeight = m_nBpp = 0;
+    }
+    if (!m_pTexture || width != m_nWidth || height != m_nHeight || bpp != m_nBpp) {
+        if (m_pTexture)
+            SDL_DestroyTexture(m_pTexture);
+        const Uint32 format = bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+        m_pTexture = SDL_CreateTexture(m_pRenderer, format, SDL_TEXTUREACCESS_STREAMING, static_cast<int>(width),
+                                       static_cast<int>(height));
+        if (!m_pTexture)
+            return false;
+        SDL_RenderSetLogicalSize(m_pRenderer, static_cast<int>(width), static_cast<int>(height));
+        m_nWidth = width;
+        m_nHeight = height;
+        m_nBpp = bpp;
+    }
+    return true;
+}
+
+void CSdlPresenter::Draw()
+{
+    SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_pRenderer);
+    SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
+}
+
+// Keeps the frame as XRGB8888 for reading back.
+static void KeepFrame(const IDirectDrawSurface3& primary, std::vector<DWORD>& frame)
+{
+    const DWORD w = primary.Width();
+    const DWORD h = primary.Height();
+    frame.resize(static_cast<size_t>(w) * h);
+    for (DWORD y = 0; y < h; ++y) {
+        const BYTE* row = primary.Pixels() + static_cast<size_t>(y) * primary.Pitch();
+        DWORD* out = &frame[static_cast<size_t>(y) * w];
+        if (primary.BitCount() == 32) {
+            for (DWORD x = 0; x < w; ++x) {
+                DWORD p;
+                std::memcpy(&p, row + x * 4, 4);
+                out[x] = p & 0xFFFFFF;
+            }
+        } else if (primary.BitCount() == 16) {
+            for (DWORD x = 0; x < w; ++x) {
+                const DWORD p = static_cast<DWORD>(row[x * 2] | (row[x * 2 + 1] << 8));
+                const DWORD r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+                out[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+            }
+        } else {
+            std::memset(out, 0, w * sizeof(DWORD));
+        }
+    }
+}
+
+void CSdlPresenter::Present(HWND window, const IDirectDrawSurface3& primary)
+{
+    ++m_nPresents;
+    KeepFrame(primary, m_frame);
+    SDL_Window* sdl = window ? GetSdlWindow(window) : nullptr;
+    if (!sdl || (primary.BitCount() != 16 && primary.BitCount() != 32)) {
+        if (!sdl)
+            Drop();
+        return;
+    }
+    if (!Prepare(sdl, primary.Width(), primary.Height(), primary.BitCount()))
+        return;
+    SDL_UpdateTexture(m_pTexture, nullptr, primary.Pixels(), static_cast<int>(primary.Pitch()));
+    Draw();
+    SDL_RenderPresent(m_pRenderer);
+}
+
+void CSdlPresenter::SetFullScreen(HWND window, bool fullScreen)
+{
+    SDL_Window* sdl = window ? GetSdlWindow(window) : nullptr;
+    if (!sdl)
+        return;
+    const bool now = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (now != fullScreen)
+        SDL_SetWindowFullscreen(sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool CSdlPresenter::ReadBack(std::vector<DWORD>& pixels, DWORD& width, DWORD& height)
+{
+    if (m_frame.empty())
+        return false;
+    if (!m_pRenderer || !m_pTexture) {
+        pixels = m_frame;
+        width = m_nWidth ? m_nWidth : static_cast<DWORD>(std::sqrt(m_frame.size() * 4 / 3));
+        height = static_cast<DWORD>(m_frame.size() / (width ? width : 1));
+        return true;
+    }
+    // Draw the frame again and read the whole output, then sample the
+    // letter-boxed picture at the centre of each of its pixels.
+    SDL_RenderSetLogicalSize(m_pRenderer, 0, 0);
+    SDL_RenderSetViewport(m_pRenderer, nullptr);
+    SDL_RenderSetScale(m_pRenderer, 1.0f, 1.0f);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m_pRenderer, &outW, &outH);
+    SDL_RenderSetLogicalSize(m_pRenderer, static_cast<int>(m_nWidth), static_cast<int>(m_nHeight));
+    Draw();
+    std::vector<DWORD> output(static_cast<size_t>(outW) * outH);
+    SDL_RenderSetLogicalSize(m_pRenderer, 0, 0);
+    SDL_RenderSetViewport(m_pRenderer, nullptr);
+    const bool read = outW > 0 && outH > 0 &&
+                      SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGB888, output.data(), outW * 4) == 0;
+    SDL_RenderSetLogicalSize(m_pRenderer, static_cast<int>(m_nWidth), static_cast<int>(m_nHeight));
+    if (!read)
+        return false;
+    const double scale = std::min(static_cast<double>(outW) / m_nWidth, static_cast<double>(outH) / m_nHeight);
+    const double left = (outW - m_nWidth * scale) / 2.0;
+    const double top = (outH - m_nHeight * scale) / 2.0;
+    width = m_nWidth;
+    height = m_nHeight;
+    pixels.resize(static_cast<size_t>(width) * height);
+    for (DWORD y = 0; y < height; ++y) {
+        const int oy = std::min(outH - 1, static_cast<int>(top + (y + 0.5) * scale));
+        for (DWORD x = 0; x < width; ++x) {
+            const int ox = std::min(outW - 1, static_cast<int>(left + (x + 0.5) * scale));
+            pixels[static_cast<size_t>(y) * width + x] = output[static_cast<size_t>(oy) * outW + ox] & 0xFFFFFF;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+// Shows the primary surface in its SDL window: one streaming texture in the
+// surface's format, scaled by SDL to the window with the aspect ratio kept,
+// and SDL's desktop full screen for the exclusive level. Internal to the
+// DirectDraw stand-in.
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/win32/Win32Types.h"
+
+class IDirectDrawSurface3;
+
+class CSdlPresenter {
+public:
+    static CSdlPresenter& Get();
+
+    // Uploads the surface and presents it; a handle without an SDL window
+    // only keeps the frame for reading back.
+    void Present(HWND window, const IDirectDrawSurface3& primary);
+    void SetFullScreen(HWND window, bool fullScreen);
+    // The last frame as XRGB8888 at the surface's size: sampled from the
+    // window's output when there is one, else the kept frame.
+    bool ReadBack(std::vector<DWORD>& pixels, DWORD& width, DWORD& height);
+    DWORD PresentCount() const { return m_nPresents; }
+
+private:
+    bool Prepare(SDL_Window* window, DWORD width, DWORD height, DWORD bpp);
+    void Draw();
+    void Drop();
+
+    SDL_Window* m_pWindow = nullptr;
+    SDL_Renderer* m_pRenderer = nullptr;
+    SDL_Texture* m_pTexture = nullptr;
+    DWORD m_nWidth = 0;
+    DWORD m_nHeight = 0;
+    DWORD m_nBpp = 0;
+    std::vector<DWORD> m_frame;  // the last frame presented, XRGB8888
+    DWORD m_nPresents = 0;
+};
