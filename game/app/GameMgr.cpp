@@ -26,6 +26,7 @@
 #include "libs/core/MainWindow.h"
 #include "libs/core/Random.h"
 #include "libs/core/SystemTime.h"
+#include "libs/net/NetSettings.h"
 #include "libs/rez/RezFileReader.h"
 #include "libs/rez/RezMgr.h"
 #include "libs/rez/ZubInfo.h"
@@ -184,6 +185,15 @@ bool CGameMgr::OpenPictureDatabase()
     return true;
 }
 
+void CGameMgr::StartNetwork()
+{
+    LogPrintf("Initializing network communications...\n");
+    LoadNetSettingsFromInfo(g_Info);
+    if (g_bLogging)
+        g_ServerPost.m_pLogger = &g_LogFile;
+    g_ServerPost.Init();
+}
+
 bool CGameMgr::CheckWindowMode()
 {
     LogPrintf("Checking for valid window mode settings...\n");
@@ -296,6 +306,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
         return false;
     InitWordTrees(g_pRezFileReader);
     m_nStarted |= STARTED_WORDS;
+    StartNetwork();
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
@@ -342,6 +353,9 @@ void CGameMgr::Term()
         LogPrintf("Deleting the OggVorbis decoder...\n");
         m_pOggDecoder.reset();
     }
+    LogPrintf("Terminating the network communications...\n");
+    g_ServerPost.Term();
+    g_ServerPost.m_pLogger = nullptr;
     LogPrintf("Terminating the base class...\n");
     CTicker::Term();
     LogPrintf("Terminating the log system - END\n");

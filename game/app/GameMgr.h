@@ -58,6 +58,7 @@ private:
     void LoadBuildKeys();
     void MakeVersionStrings();
     bool OpenPictureDatabase();
+    void StartNetwork();
     bool CheckWindowMode();
     bool StartEngine();
     bool StartStates();

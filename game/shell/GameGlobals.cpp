@@ -14,3 +14,4 @@ bool g_bDebugKeys = false;
 bool g_bPaused = false;
 int g_nGameMode = GM_NONE;
 CZubText g_Text;
+CZubServerPost g_ServerPost;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "libs/net/ZubServerPost.h"
 #include "libs/text/ZubText.h"
 #include "platform/win32/Win32Types.h"
 
@@ -21,6 +22,8 @@ extern std::string g_sLongVersion;
 
 // The one text renderer of the game.
 extern CZubText g_Text;
+// The program-wide request queue.
+extern CZubServerPost g_ServerPost;
 
 // The game clock in milliseconds, advanced once per frame by the capped
 // frame time; boxes save and restore it so no game time passes under them.
