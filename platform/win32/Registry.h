@@ -9,17 +9,12 @@
 
 struct HKEY__;
 using HKEY = HKEY__*;
-using LSTATUS = LONG;
+using LSTATUS = DWORD;
 
 // The predefined roots (their values only name the root's section prefix).
 extern const HKEY HKEY_LOCAL_MACHINE;
 extern const HKEY HKEY_CURRENT_USER;
 
-constexpr LSTATUS ERROR_SUCCESS = 0;
-constexpr LSTATUS ERROR_FILE_NOT_FOUND = 2;
-constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
-constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
-constexpr LSTATUS ERROR_MORE_DATA = 234;
 constexpr DWORD REG_SZ = 1;
 
 // Where the values live (an ini-format file); until set, every call fails.
