@@ -272,6 +272,7 @@ void CGameMgr::LoadGlobalResources()
 bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
 {
     m_nStarted = 0;
+    m_nFramesRun = 0;
     m_bTermStarted = m_bTermDone = false;
     if (!g_Paths.Resolve()) {
         MessageBoxA(nullptr, "The game cannot make its data folder.", "Tave Lore", MB_ICONHAND);
@@ -357,6 +358,8 @@ void CGameMgr::Term()
     g_ServerPost.Term();
     g_ServerPost.m_pLogger = nullptr;
     LogPrintf("Terminating the base class...\n");
+    if (IsValid())
+        DebugPrintf("Ran %u frames, %i frames a second in the last full second\n", m_nFramesRun, GetMeasuredRate());
     CTicker::Term();
     LogPrintf("Terminating the log system - END\n");
     if (g_bLogging)
@@ -400,6 +403,7 @@ bool CGameMgr::Tick()
     if (g_bPaused && g_bDebugKeys)
         return true;
     CTicker::Tick();
+    ++m_nFramesRun;
     if (g_bGameTimeFrozen) {
         g_nFrameTime = 0;
     } else {

@@ -78,6 +78,7 @@ private:
     int m_nScreenHeight = 0;
     bool m_bPaletteDisplay = false;
     uint32_t m_nStarted = 0;
+    unsigned m_nFramesRun = 0;
     bool m_bTermStarted = false;
     bool m_bTermDone = false;
 };

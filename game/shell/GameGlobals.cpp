@@ -1,6 +1,5 @@
 #include "game/shell/GameGlobals.h"
 
-HWND g_hMainWnd = nullptr;
 int64_t g_nProgramStartTime = 0;
 bool g_bInitialized = false;
 std::string g_sLanguage = "english";

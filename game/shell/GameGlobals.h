@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/shell/Globals.h"
 #include "libs/net/ZubServerPost.h"
 #include "libs/text/ZubText.h"
 #include "platform/win32/Win32Types.h"
 
-// Target of every posted command.
-extern HWND g_hMainWnd;
 // UTC start-up time in 100 ns units.
 extern int64_t g_nProgramStartTime;
 // Set as the last step of a successful start-up.

@@ -2,6 +2,7 @@
 // into one pixel. Images and display surfaces adapt to it; CRgbTextTarget is
 // a plain top-down 24-bit buffer.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "platform/win32/Win32Types.h"

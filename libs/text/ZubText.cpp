@@ -10,6 +10,7 @@
 #include "libs/core/LogFile.h"
 #include "libs/rez/RezFileReader.h"
 #include "libs/text/InfoTextRecords.h"
+#include "libs/text/SurfaceTextTarget.h"
 #include "libs/text/ImageTextTarget.h"
 #include "libs/text/Utf8.h"
 
@@ -244,4 +245,17 @@ bool CZubText::DrawTextIdToImage(CxImage* pImage, const char* pszTextId, RECT& r
 {
     const char* text = GetTextById(pszTextId);
     return text && DrawTextToImage(pImage, text, rc, style);
+}
+
+bool CZubText::DrawTextToSurface(CDirSurf* pSurface, const char* pszText, RECT& rc, const CTextStyle& style)
+{
+    if (!pSurface) return DrawText(nullptr, pszText, rc, style);
+    CSurfaceTextTarget target(*pSurface);
+    return target.IsLocked() && DrawText(&target, pszText, rc, style);
+}
+
+bool CZubText::DrawTextIdToSurface(CDirSurf* pSurface, const char* pszTextId, RECT& rc, const CTextStyle& style)
+{
+    const char* text = GetTextById(pszTextId);
+    return text && DrawTextToSurface(pSurface, text, rc, style);
 }

@@ -36,6 +36,7 @@ struct CTextStyle {
     int m_nSpacingAdj = 0;
 };
 
+class CDirSurf;
 class CxImage;
 class CZubInfo;
 class CRezFileReader;
@@ -90,6 +91,8 @@ public:
     bool DrawTextToImage(CxImage* pImage, const char* pszText, RECT& rc, const CTextStyle& style);
     // The text is the "val" of the info file's "text" record of that id.
     bool DrawTextIdToImage(CxImage* pImage, const char* pszTextId, RECT& rc, const CTextStyle& style);
+    bool DrawTextToSurface(CDirSurf* pSurface, const char* pszText, RECT& rc, const CTextStyle& style);
+    bool DrawTextIdToSurface(CDirSurf* pSurface, const char* pszTextId, RECT& rc, const CTextStyle& style);
     const char* GetTextById(const char* pszTextId) const;
 
     // Folder for system fonts, kept with a trailing '/'.

@@ -1,0 +1,4 @@
+#include "game/shell/Globals.h"
+
+HINSTANCE g_hInstance = nullptr;
+HWND g_hMainWnd = nullptr;

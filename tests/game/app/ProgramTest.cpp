@@ -1,0 +1,89 @@
+// The real program, started headless: it ticks until the desktop asks it to
+// close (SIGTERM arrives as the close request) and exits cleanly; with -ADV
+// the options dialog comes first, and closing it ends the program before
+// any main window runs.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+struct Outcome {
+    bool exited = false;
+    int code = -1;
+    std::string log;
+};
+
+// Starts the program, lets it run for runMs, asks it to close and waits.
+Outcome RunAndClose(const char* argument, int runMs, bool* stillRunning)
+{
+    std::string folder = std::getenv("XDG_DATA_HOME");
+    std::filesystem::create_directories(folder);
+    std::string logPath = folder + "/program-" + std::to_string(::getpid()) + ".log";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        FILE* log = std::freopen(logPath.c_str(), "w", stderr);
+        (void)log;
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("TAVELORE_DEBUG", "1", 1);
+        if (argument)
+            ::execl(TAVELORE_PATH, TAVELORE_PATH, argument, static_cast<char*>(nullptr));
+        else
+            ::execl(TAVELORE_PATH, TAVELORE_PATH, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    Outcome outcome;
+    std::this_thread::sleep_for(std::chrono::milliseconds(runMs));
+    int status = 0;
+    *stillRunning = ::waitpid(pid, &status, WNOHANG) == 0;
+    if (*stillRunning)
+        ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && *stillRunning; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (i == 499) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return outcome;
+        }
+    }
+    outcome.exited = WIFEXITED(status);
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(logPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    outcome.log = text.str();
+    return outcome;
+}
+}  // namespace
+
+TEST(Program, StartsTicksAndExitsCleanlyWhenAskedToClose)
+{
+    bool running = false;
+    Outcome outcome = RunAndClose(nullptr, 1000, &running);
+    EXPECT_TRUE(running) << "it ran until asked to close";
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.code, 0);
+    std::smatch frames;
+    ASSERT_TRUE(std::regex_search(outcome.log, frames, std::regex("Ran (\\d+) frames"))) << outcome.log;
+    EXPECT_GT(std::stoi(frames[1]), 20) << "about 60 frames a second for most of a second";
+}
+
+TEST(Program, ClosingTheOptionsDialogEndsWithoutAMainWindow)
+{
+    bool running = false;
+    Outcome outcome = RunAndClose("-ADV", 600, &running);
+    EXPECT_TRUE(running) << "the dialog waits for an answer";
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.log.find("Ran "), std::string::npos) << "no frame ran: " << outcome.log;
+}
