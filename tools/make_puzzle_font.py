@@ -18,22 +18,30 @@ EM = 1000
 ASCENT, DESCENT = 800, 200
 BODY = 684                        # side of the square body
 MARGIN = (EM - BODY) // 2         # 158: room for a tab on every side
-HEAD_RADIUS = 100                 # round head of a tab
+HEAD_RADIUS = 75                  # round head of a tab
 HEAD_CENTRE = MARGIN - HEAD_RADIUS  # head centre above the body's edge
+NECK = 50                         # half the width of a tab's neck
+FILLET = 20                       # rounding where the neck meets the edge
 ARC_STEPS = 40
+
+
+def arc(cx, cy, r, start, end, steps):
+    return [(cx + r * math.cos(start + (end - start) * i / steps),
+             cy + r * math.sin(start + (end - start) * i / steps)) for i in range(steps + 1)]
 
 
 def top_side(left, right, edge):
     """Points of the top edge from the left corner up to (not including) the
-    right corner, clockwise in y-up coordinates, with the tab in the middle."""
+    right corner, clockwise in y-up coordinates: a narrow neck that flares
+    into a round head in the middle."""
     cx = (left + right) / 2
-    cy = edge + HEAD_CENTRE
-    start = math.pi + math.asin(HEAD_CENTRE / HEAD_RADIUS)  # where the head meets the edge, left
-    end = -math.asin(HEAD_CENTRE / HEAD_RADIUS)             # and right
+    hy = edge + HEAD_CENTRE
+    neck_top = hy - math.sqrt(HEAD_RADIUS ** 2 - NECK ** 2)
+    lean = math.atan2(neck_top - hy, -NECK)   # where the head meets the neck, left
     points = [(left, edge)]
-    for i in range(ARC_STEPS + 1):
-        a = start + (end - start) * i / ARC_STEPS
-        points.append((cx + HEAD_RADIUS * math.cos(a), cy + HEAD_RADIUS * math.sin(a)))
+    points += arc(cx - NECK - FILLET, edge + FILLET, FILLET, -math.pi / 2, 0, 8)
+    points += arc(cx, hy, HEAD_RADIUS, lean + 2 * math.pi, -math.pi - lean, ARC_STEPS)
+    points += arc(cx + NECK + FILLET, edge + FILLET, FILLET, math.pi, 3 * math.pi / 2, 8)
     return points
 
 

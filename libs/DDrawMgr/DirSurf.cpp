@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "libs/DDrawMgr/DDrawMgr.h"
 #include "libs/DDrawMgr/ImageDecoders.h"
@@ -63,6 +66,87 @@ inline uint16_t Blend16(uint16_t d, uint16_t s, const uint16_t* red, const uint1
     const int dg = (d >> (is565 ? 6 : 5)) & 31, sg = (s >> (is565 ? 6 : 5)) & 31;
     const int db = d & 31, sb = s & 31;
     return static_cast<uint16_t>(red[dr * 32 + sr] | green[dg * 32 + sg] | blue[db * 32 + sb]);
+}
+
+// One translucent row at 32 bits: per colour byte (s × (255 − level) +
+// d × (level + 1)) >> 8, the fourth byte kept, key pixels skipped.
+void BlendRow32(uint32_t* d, const uint32_t* s, LONG width, int level, bool keyed, uint32_t key)
+{
+    const uint32_t srcWeight = static_cast<uint32_t>(255 - level);
+    const uint32_t dstWeight = static_cast<uint32_t>(level + 1);
+    LONG x = 0;
+#ifdef __SSE2__
+    const __m128i sw = _mm_set1_epi16(static_cast<short>(srcWeight));
+    const __m128i dw = _mm_set1_epi16(static_cast<short>(dstWeight));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keyVector = _mm_set1_epi32(static_cast<int>(key));
+    for (; x + 4 <= width; x += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        // Sums stay below 65536, so unsigned 16-bit lanes hold them exactly.
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), sw),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), dw)), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), sw),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), dw)), 8);
+        const __m128i blended = _mm_packus_epi16(lo, hi);
+        __m128i out = _mm_or_si128(_mm_and_si128(blended, colour), _mm_andnot_si128(colour, dv));
+        if (keyed) {
+            const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), keyVector);
+            out = _mm_or_si128(_mm_and_si128(isKey, dv), _mm_andnot_si128(isKey, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+    }
+#endif
+    for (; x < width; ++x) {
+        const uint32_t sv = s[x];
+        if (keyed && (sv & 0xFFFFFF) == key)
+            continue;
+        const uint32_t dv = d[x];
+        // Red and blue share one multiply; no lane can carry into the next.
+        const uint32_t rb = (((sv & 0xFF00FF) * srcWeight + (dv & 0xFF00FF) * dstWeight) >> 8) & 0xFF00FF;
+        const uint32_t g = (((sv & 0x00FF00) * srcWeight + (dv & 0x00FF00) * dstWeight) >> 8) & 0x00FF00;
+        d[x] = (dv & 0xFF000000u) | rb | g;
+    }
+}
+
+// One translucent row at 16 bits: each 5-bit channel becomes
+// (d × L + s × (32 − L)) / 32, the blend tables' rule, computed directly.
+void BlendRow16(uint16_t* d, const uint16_t* s, LONG width, int tableLevel, bool is565, bool keyed, uint16_t key,
+                const uint16_t* red, const uint16_t* green, const uint16_t* blue)
+{
+    LONG x = 0;
+#ifdef __SSE2__
+    const int redShift = is565 ? 11 : 10;
+    const int greenShift = is565 ? 6 : 5;
+    const __m128i five = _mm_set1_epi16(31);
+    const __m128i dl = _mm_set1_epi16(static_cast<short>(tableLevel));
+    const __m128i sl = _mm_set1_epi16(static_cast<short>(32 - tableLevel));
+    const __m128i keyVector = _mm_set1_epi16(static_cast<short>(key));
+    auto mix = [&](__m128i dc, __m128i sc) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dc, dl), _mm_mullo_epi16(sc, sl)), 5);
+    };
+    for (; x + 8 <= width; x += 8) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        const __m128i r = mix(_mm_and_si128(_mm_srli_epi16(dv, redShift), five),
+                              _mm_and_si128(_mm_srli_epi16(sv, redShift), five));
+        const __m128i g = mix(_mm_and_si128(_mm_srli_epi16(dv, greenShift), five),
+                              _mm_and_si128(_mm_srli_epi16(sv, greenShift), five));
+        const __m128i b = mix(_mm_and_si128(dv, five), _mm_and_si128(sv, five));
+        __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, redShift), _mm_slli_epi16(g, greenShift)), b);
+        if (keyed) {
+            const __m128i isKey = _mm_cmpeq_epi16(sv, keyVector);
+            out = _mm_or_si128(_mm_and_si128(isKey, dv), _mm_andnot_si128(isKey, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+    }
+#endif
+    for (; x < width; ++x) {
+        if (keyed && s[x] == key)
+            continue;
+        d[x] = Blend16(d[x], s[x], red, green, blue, is565);
+    }
 }
 
 }  // namespace
@@ -417,19 +501,8 @@ bool CDirSurf::BltTranslucent(const RECT* destRect, CDirSurf* source, const RECT
             s = sourceRow.data();
         }
         if (bpp == 4) {
-            const DWORD key = source->GetColorKey() & 0xFFFFFF;
-            uint32_t* dp = reinterpret_cast<uint32_t*>(d);
-            const uint32_t* sp = reinterpret_cast<const uint32_t*>(s);
-            for (LONG x = 0; x < w; ++x) {
-                const uint32_t sv = sp[x];
-                if (keyed && (sv & 0xFFFFFF) == key)
-                    continue;
-                const uint32_t dv = dp[x];
-                // Red and blue share one multiply; no lane can carry into the next.
-                const uint32_t rb = (((sv & 0xFF00FF) * srcWeight + (dv & 0xFF00FF) * dstWeight) >> 8) & 0xFF00FF;
-                const uint32_t g = (((sv & 0x00FF00) * srcWeight + (dv & 0x00FF00) * dstWeight) >> 8) & 0x00FF00;
-                dp[x] = (dv & 0xFF000000u) | rb | g;
-            }
+            BlendRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, level, keyed,
+                       source->GetColorKey() & 0xFFFFFF);
         } else if (bpp == 3) {
             const DWORD key = source->GetColorKey() & 0xFFFFFF;
             for (LONG x = 0; x < w; ++x) {
@@ -440,14 +513,8 @@ bool CDirSurf::BltTranslucent(const RECT* destRect, CDirSurf* source, const RECT
                     d[x * 3 + c] = static_cast<BYTE>((sp[c] * srcWeight + d[x * 3 + c] * dstWeight) >> 8);
             }
         } else {
-            const uint16_t key = static_cast<uint16_t>(source->GetColorKey());
-            uint16_t* dp = reinterpret_cast<uint16_t*>(d);
-            const uint16_t* sp = reinterpret_cast<const uint16_t*>(s);
-            for (LONG x = 0; x < w; ++x) {
-                if (keyed && sp[x] == key)
-                    continue;
-                dp[x] = Blend16(dp[x], sp[x], red, green, blue, is565);
-            }
+            BlendRow16(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, tableLevel, is565,
+                       keyed, static_cast<uint16_t>(source->GetColorKey()), red, green, blue);
         }
     }
     if (source != this)

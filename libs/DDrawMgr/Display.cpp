@@ -1,6 +1,7 @@
 #include "libs/DDrawMgr/Display.h"
 
 #include "libs/DDrawMgr/ImageDecoders.h"
+#include "libs/core/LogFile.h"
 #include "libs/rez/RezMgr.h"
 #include "platform/win32/Window.h"
 
@@ -77,6 +78,19 @@ void RegisterDisplayManagers(CEngineCore& core)
     core.SetScreenModes(&g_ScreenModes);
 }
 
+bool StartEngineDisplay(CEngineCore& core, HWND window, int width, int height, int depth, uint32_t flags)
+{
+    DDrawSetDesktopBitCount(static_cast<DWORD>(depth));
+    if (core.Init(window, width, height, depth, flags))
+        return true;
+    if ((flags & ENGINE_WINDOWED) || depth != 32)
+        return false;
+    LogPrintf("Trying to initialize VEXOR again but in full-screen 16-bit color this time...\n");
+    if (core.Init(window, width, height, 16, flags))
+        return true;
+    return core.Init(window, width, height, 16, flags | ENGINE_WINDOWED);
+}
+
 CDisplay* GetDisplay(CEngineCore& core) { return core.GetManagerAs<CDisplay>(ENGINE_MGR_DISPLAY); }
 
 // Buffers.
@@ -127,7 +141,7 @@ bool CFrontBuffer::Create(int width, int height, int bpp)
     GUID* driver = m_pCore->HasFlag(ENGINE_EMULATED_FRONT) ? DDCREATE_EMULATIONONLY : nullptr;
     if (!mgr->Init(m_pCore->GetWindow(), driver, modeWidth, modeHeight, modeBpp, cooperative)) {
         const int code = mgr->GetErrorCode();
-        SetError(code >= 1001 && code <= 1005 ? DISPLAY_ERROR_DDRAW_CODE + code : DISPLAY_ERROR_DDRAW);
+        SetError(code >= 1001 && code <= 1005 ? DISPLAY_ERROR_DDRAW_CODE + (code - 1000) : DISPLAY_ERROR_DDRAW);
         return false;
     }
     m_pSurface = IsFullScreen()

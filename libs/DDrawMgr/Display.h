@@ -18,7 +18,7 @@ enum EDisplayError {
     DISPLAY_ERROR_WORK = 2003,
     DISPLAY_ERROR_DDRAW = 3001,
     DISPLAY_ERROR_PRIMARY = 3002,
-    DISPLAY_ERROR_DDRAW_CODE = 33000,  // plus the manager's code 1001 to 1005
+    DISPLAY_ERROR_DDRAW_CODE = 33000,  // plus 1 to 5 for the manager codes 1001 to 1005
     DISPLAY_ERROR_BACK_SIZE = 4001,
     DISPLAY_ERROR_WORK_SIZE = 4002,
     DISPLAY_ERROR_BACK_SURFACE = 4003,
@@ -143,6 +143,14 @@ private:
 // Gives the engine core its display and DirectDraw managers and the window
 // side of its mode switches.
 void RegisterDisplayManagers(CEngineCore& core);
+// Starts the engine core with its display at 800 by 600 or the size given:
+// full screen at the depth asked for; a refused 32 bits tries 16 bits full
+// screen, then 16 bits in a window (the log says so). A window (flag
+// ENGINE_WINDOWED) or 16 bits gets one try. The desktop's depth follows the
+// depth asked for, so a game set to 16 bits draws 16-bit surfaces in a window
+// too. False when the last try failed; the caller reports it.
+bool StartEngineDisplay(CEngineCore& core, HWND window, int width, int height, int depth, uint32_t flags);
+
 // The first display error since start (or the last reset), 0 for none.
 int GetDisplayError();
 void ResetDisplayError();

@@ -33,6 +33,7 @@ public:
     void Reset() override;
 
     void Init(CSprite* pSprite);
+    using CEngineObject::Init;
     void SetAni(const CAni* pAni);
     void Restart(bool bClearWait);
     void GotoRecord(int nIndex);

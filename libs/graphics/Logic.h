@@ -40,6 +40,7 @@ public:
     // forgets the linked object.
     void Free();
     bool Init(LogicFunction pfn, uint32_t dwTemplateFlags);
+    using CEngineObject::Init;
 
     // True when the logic does not run this frame: it is still waiting
     // (elapsed ms taken off the wait) or it skips this frame (skip count

@@ -29,6 +29,7 @@ public:
     int Type() const override { return kType; }
     void Reset() override;
     bool Init(int nX, int nY, BYTE colour);
+    using CEngineObject::Init;
     void Draw(CDisplayBuffer* pBuffer, CDisplayBuffer* pBackground) override;
     BYTE m_nColour = 0;
 };

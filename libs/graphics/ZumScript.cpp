@@ -39,6 +39,9 @@ int ParseInt(const std::string& s)
     return static_cast<int>(std::clamp<long long>(v, -2147483647LL - 1, 2147483647LL));
 }
 
+// Sums of script and info-file numbers are held at the int range.
+int SatAdd(long long a, long long b) { return static_cast<int>(std::clamp(a + b, -2147483647LL - 1, 2147483647LL)); }
+
 bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // Blanks and tabs separate tokens, a backslash makes the next byte literal, a
@@ -200,11 +203,11 @@ bool CZumInterpreter::ClampRect(int& x0, int& y0, int& x1, int& y1) const
 bool CZumInterpreter::Draw(const CxImage& pic, int x, int y, const Colour* pKey)
 {
     if (x >= W() || y >= H()) return false;
-    const int pw = static_cast<int>(pic.GetWidth()), ph = static_cast<int>(pic.GetHeight());
-    for (int py = std::max(0, -y); py < ph && y + py < H(); ++py)
-        for (int px = std::max(0, -x); px < pw && x + px < W(); ++px) {
-            const Colour c = ToColour(pic.GetPixelColor(px, py));
-            if (!pKey || !(c == *pKey)) Set(x + px, y + py, c);
+    const long long pw = pic.GetWidth(), ph = pic.GetHeight();
+    for (long long py = std::max(0LL, -static_cast<long long>(y)); py < ph && y + py < H(); ++py)
+        for (long long px = std::max(0LL, -static_cast<long long>(x)); px < pw && x + px < W(); ++px) {
+            const Colour c = ToColour(pic.GetPixelColor(static_cast<long>(px), static_cast<long>(py)));
+            if (!pKey || !(c == *pKey)) Set(static_cast<int>(x + px), static_cast<int>(y + py), c);
         }
     return true;
 }
@@ -344,8 +347,8 @@ bool CZumInterpreter::Text(const Tokens& t, bool bAllImage)
         const int dx = ParseInt(t[i++]), dy = ParseInt(t[i++]);
         c.x0 = dx;
         c.y0 = dy;
-        c.x1 = W() - 1 + dx;
-        c.y1 = H() - 1 + dy;
+        c.x1 = SatAdd(W() - 1, dx);
+        c.y1 = SatAdd(H() - 1, dy);
     } else {
         c.x0 = ParseInt(t[i++]);
         c.y0 = ParseInt(t[i++]);
@@ -411,7 +414,7 @@ bool CZumInterpreter::DrawTextCommand(TextCommand& c)
         for (const auto& [key, v] : numbers) *v = rec->GetInt(kText, index, key, *v);
         const std::pair<const char*, int*> offsets[] = {
             {"xmin_rel", &c.x0}, {"ymin_rel", &c.y0}, {"xmax_rel", &c.x1}, {"ymax_rel", &c.y1}};
-        for (const auto& [key, v] : offsets) *v += rec->GetInt(kText, index, key, 0);
+        for (const auto& [key, v] : offsets) *v = SatAdd(*v, rec->GetInt(kText, index, key, 0));
         const std::pair<const char*, std::string*> texts[] = {
             {"font_name", &c.font}, {"horiz_center", &c.horiz}, {"vert_center", &c.vert}, {"word_wrap", &c.wrap},
             {"disable_anti_aliasing", &c.noAntiAlias}, {"image", &image}};
@@ -432,9 +435,9 @@ bool CZumInterpreter::DrawTextCommand(TextCommand& c)
         CxImage pic;
         if (!ReadPicture(image, pic)) return false;
         const int w = static_cast<int>(pic.GetWidth()), h = static_cast<int>(pic.GetHeight());
-        int x = (flags & ZTF_LEFT) ? c.x0 : (flags & ZTF_RIGHT) ? c.x1 - w : (c.x1 - c.x0) / 2 - w / 2 + c.x0;
-        int y = (flags & ZTF_TOP) ? c.y0 : (flags & ZTF_BOTTOM) ? c.y1 - h : (c.y1 - c.y0) / 2 - h / 2 + c.y0;
-        return Draw(pic, x + imageAdjX, y + imageAdjY, nullptr);
+        const int x = (flags & ZTF_LEFT) ? c.x0 : (flags & ZTF_RIGHT) ? c.x1 - w : (c.x1 - c.x0) / 2 - w / 2 + c.x0;
+        const int y = (flags & ZTF_TOP) ? c.y0 : (flags & ZTF_BOTTOM) ? c.y1 - h : (c.y1 - c.y0) / 2 - h / 2 + c.y0;
+        return Draw(pic, SatAdd(x, imageAdjX), SatAdd(y, imageAdjY), nullptr);
     }
 
     // Colours and opacities from the info file are held to what they can be.

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace {
-constexpr int kMaxSize = (1 << 20) - 1;  // 1/64 pixel: sizes above 16383 pixels are refused
+constexpr int kMaxSize = 1024 * 64;  // 1/64 pixel: glyphs above 1024 pixels are refused
+constexpr size_t kMaxCacheBytes = 32u << 20;  // the cache starts afresh beyond this
 }
 
 CZubFontFace::~CZubFontFace() { Close(); }
@@ -19,6 +21,7 @@ CZubFontFace::~CZubFontFace() { Close(); }
 void CZubFontFace::Close()
 {
     m_Cache.clear();
+    m_nCacheBytes = 0;
     if (m_Face) FT_Done_Face(m_Face);
     m_Face = nullptr;
     m_bLoaded = false;
@@ -103,7 +106,10 @@ int CZubFontFace::GetBBoxMinX() const
 void CZubFontFace::SetCacheEnabled(bool bEnabled)
 {
     m_bCacheEnabled = bEnabled;
-    if (!bEnabled) m_Cache.clear();
+    if (!bEnabled) {
+        m_Cache.clear();
+        m_nCacheBytes = 0;
+    }
 }
 
 bool CZubFontFace::LoadGlyph(unsigned nIndex, bool bHinting, CachedGlyph& out)
@@ -148,6 +154,11 @@ const CZubFontFace::CachedGlyph* CZubFontFace::GetGlyph(unsigned nIndex, bool bH
     if (it != m_Cache.end()) return &it->second;
     CachedGlyph g;
     if (!LoadGlyph(nIndex, bHinting, g)) return nullptr;
+    if (m_nCacheBytes + g.m_Bitmap.m_Bits.size() > kMaxCacheBytes) {
+        m_Cache.clear();
+        m_nCacheBytes = 0;
+    }
+    m_nCacheBytes += g.m_Bitmap.m_Bits.size() + sizeof(CachedGlyph);
     return &m_Cache.emplace(key, std::move(g)).first->second;
 }
 
@@ -211,9 +222,27 @@ void CZubFontFace::DrawLine(CTextTarget& target, const char32_t* pText, size_t n
         x1 = std::min<int>(x1, paint.m_Clip.right);
         y1 = std::min<int>(y1, paint.m_Clip.bottom);
     }
+    // The line's most common glyph edge (relative to the baseline) to snap to.
+    const bool bSnap = paint.m_bSnapBottom || paint.m_bSnapTop;
+    int snapEdge = 0;
+    if (bSnap) {
+        std::map<int, int> counts;
+        WalkLine(pText, nCount, bHinting, nSpacingAdj, [&](const CachedGlyph& g, int) {
+            const CGlyphBitmap& b = g.m_Bitmap;
+            if (b.m_nRows > 0) ++counts[paint.m_bSnapBottom ? b.m_nRows - b.m_nTop : -b.m_nTop];
+        });
+        int best = 0;
+        for (const auto& [edge, n] : counts)
+            if (n > best) best = n, snapEdge = edge;
+    }
     WalkLine(pText, nCount, bHinting, nSpacingAdj, [&](const CachedGlyph& g, int penX) {
         const CGlyphBitmap& b = g.m_Bitmap;
-        const int left = x + penX + b.m_nLeft, top = baseline - b.m_nTop;
+        int shift = 0;
+        if (bSnap && b.m_nRows > 0) {
+            const int d = snapEdge - (paint.m_bSnapBottom ? b.m_nRows - b.m_nTop : -b.m_nTop);
+            if (d == 1 || d == -1) shift = d;
+        }
+        const int left = x + penX + b.m_nLeft, top = baseline - b.m_nTop + shift;
         const int colStart = std::max(0, x0 - left), colEnd = std::min(b.m_nWidth, x1 - left);
         const int rowStart = std::max(0, y0 - top), rowEnd = std::min(b.m_nRows, y1 - top);
         for (int row = rowStart; row < rowEnd; ++row) {

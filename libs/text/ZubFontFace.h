@@ -35,6 +35,10 @@ struct CLinePaint {
     bool m_bAntiAlias = true;
     bool m_bClip = false;
     RECT m_Clip{};
+    // Glyphs whose bottom (or top) is one pixel off the line's most common
+    // one are moved onto it, so that hinting-free text sits on one line.
+    bool m_bSnapBottom = false;
+    bool m_bSnapTop = false;
 };
 
 class CZubFontFace {
@@ -57,7 +61,8 @@ public:
     std::string GetFamilyName() const;
     const BYTE* GetGammaTable() const { return m_Gamma; }
 
-    // Sizes in 1/64 pixel; a width of 0 means the height.
+    // Sizes in 1/64 pixel; a width of 0 means the height. Above 1024
+    // pixels a size is refused.
     bool SetSize(int nWidth, int nHeight);
     int GetAscender() const;    // pixels above the baseline
     int GetDescender() const;   // pixels below the baseline, negative
@@ -101,5 +106,6 @@ private:
     int m_nSizeW = -1, m_nSizeH = -1;
     bool m_bCacheEnabled = true;
     std::unordered_map<uint64_t, CachedGlyph> m_Cache;
+    size_t m_nCacheBytes = 0;
     CachedGlyph m_Scratch;
 };

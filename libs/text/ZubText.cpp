@@ -14,6 +14,8 @@
 #include "libs/text/ImageTextTarget.h"
 #include "libs/text/Utf8.h"
 
+CZubText g_ZubText;
+
 namespace {
 FT_Library g_FreeType = nullptr;
 
@@ -189,12 +191,15 @@ bool CZubText::DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, con
     CZubFontFace& face = pFont->m_Face;
     if (!face.SetSize(style.m_nWidth, style.m_nHeight)) return false;
 
+    // Offsets and spacings from info files are held to a few screens, so
+    // that no position sum can overflow.
+    constexpr int kMaxOffset = 4096;
     CTextLayoutParams params;
     params.m_dwFlags = style.m_dwFlags;
-    params.m_nLineSpacing = style.m_nLineSpacing;
-    params.m_nShadowDx = style.m_nShadowDx;
-    params.m_nShadowDy = style.m_nShadowDy;
-    params.m_nSpacingAdj = style.m_nSpacingAdj;
+    params.m_nLineSpacing = std::clamp(style.m_nLineSpacing, -kMaxOffset, kMaxOffset);
+    params.m_nShadowDx = std::clamp(style.m_nShadowDx, -kMaxOffset, kMaxOffset);
+    params.m_nShadowDy = std::clamp(style.m_nShadowDy, -kMaxOffset, kMaxOffset);
+    params.m_nSpacingAdj = std::clamp(style.m_nSpacingAdj, -64 * kMaxOffset, 64 * kMaxOffset);
     params.m_bWrapOnChars = pFont->m_bWrapOnChars;
     std::vector<CLaidLine> lines;
     RECT box;
@@ -213,16 +218,18 @@ bool CZubText::DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, con
     main.m_bAntiAlias = !(style.m_dwFlags & ZTF_NO_ANTIALIAS);
     main.m_bClip = (style.m_dwFlags & ZTF_CLIP) != 0;
     main.m_Clip = in;
+    main.m_bSnapBottom = (style.m_dwFlags & ZTF_SNAP_BOTTOM) != 0;
+    main.m_bSnapTop = !main.m_bSnapBottom && (style.m_dwFlags & ZTF_SNAP_TOP) != 0;
     shadow = main;
     shadow.m_Colour = style.m_ShadowColour;
     shadow.m_nOpacity = std::clamp(style.m_nShadowOpacity, 0, 255);
-    const bool bShadow = style.m_nShadowDx != 0 || style.m_nShadowDy != 0;
+    const bool bShadow = params.m_nShadowDx != 0 || params.m_nShadowDy != 0;
     for (const CLaidLine& line : lines) {
         if (bShadow)
-            face.DrawLine(*pTarget, line.m_sText.data(), line.m_sText.size(), line.m_nPenX + style.m_nShadowDx,
-                          line.m_nBaseline + style.m_nShadowDy, bHinting, style.m_nSpacingAdj, shadow);
+            face.DrawLine(*pTarget, line.m_sText.data(), line.m_sText.size(), line.m_nPenX + params.m_nShadowDx,
+                          line.m_nBaseline + params.m_nShadowDy, bHinting, params.m_nSpacingAdj, shadow);
         face.DrawLine(*pTarget, line.m_sText.data(), line.m_sText.size(), line.m_nPenX, line.m_nBaseline, bHinting,
-                      style.m_nSpacingAdj, main);
+                      params.m_nSpacingAdj, main);
     }
     return true;
 }

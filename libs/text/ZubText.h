@@ -113,3 +113,6 @@ private:
     CZubFont* m_pDefaultFont = nullptr;
     std::string m_sFontFolder;
 };
+
+// The game's one text renderer.
+extern CZubText g_ZubText;

@@ -5,6 +5,7 @@
 // SDL's desktop full screen; display modes are a fixed list. Test hooks make
 // calls fail and surfaces lost so that every restore path can run headless.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "platform/win32/Win32Types.h"
@@ -190,8 +191,8 @@ public:
     DWORD Height() const { return m_nHeight; }
     DWORD BitCount() const { return m_nBpp; }
     DWORD Pitch() const { return m_nPitch; }
-    BYTE* Pixels() { return m_pixels.data(); }
-    const BYTE* Pixels() const { return m_pixels.data(); }
+    BYTE* Pixels() { return m_pBits; }
+    const BYTE* Pixels() const { return m_pBits; }
     bool HasColorKey() const { return m_bHasKey; }
     DWORD ColorKey() const { return m_nKey; }
 
@@ -207,7 +208,9 @@ private:
     DWORD m_nBpp;
     DWORD m_nPitch;
     DWORD m_nCaps;
-    std::vector<BYTE> m_pixels;
+    size_t PixelBytes() const { return static_cast<size_t>(m_nPitch) * m_nHeight; }
+    std::vector<BYTE> m_storage;  // the pixels start at the first 64-byte boundary
+    BYTE* m_pBits = nullptr;
     IDirectDrawSurface3* m_pBackBuffer = nullptr;  // of a flipping primary
     IDirectDrawSurface3* m_pFront = nullptr;       // of a back buffer: its primary
     ULONG m_nRefs = 1;

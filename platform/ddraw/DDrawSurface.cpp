@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/SdlPresenter.h"
@@ -71,14 +75,29 @@ struct BlitJob {
     DWORD key;
 };
 
+// One row of 16- or 32-bit pixels filled with a repeated 32-bit pattern.
+void FillPattern(BYTE* dst, size_t bytes, uint32_t pattern)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i wide = _mm_set1_epi32(static_cast<int>(pattern));
+    for (; i + 16 <= bytes; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), wide);
+#endif
+    for (; i + 4 <= bytes; i += 4)
+        std::memcpy(dst + i, &pattern, 4);
+    if (i < bytes)
+        std::memcpy(dst + i, &pattern, bytes - i);
+}
+
 template <int N>
 void FillRows(BYTE* dst, LONG pitch, LONG w, LONG h, DWORD color)
 {
     for (LONG y = 0; y < h; ++y, dst += pitch) {
         if constexpr (N == 4) {
-            std::fill_n(reinterpret_cast<uint32_t*>(dst), w, color);
+            FillPattern(dst, static_cast<size_t>(w) * 4, color);
         } else if constexpr (N == 2) {
-            std::fill_n(reinterpret_cast<uint16_t*>(dst), w, static_cast<uint16_t>(color));
+            FillPattern(dst, static_cast<size_t>(w) * 2, (color & 0xFFFF) | (color << 16));
         } else if constexpr (N == 1) {
             std::memset(dst, static_cast<int>(color & 0xFF), static_cast<size_t>(w));
         } else {
@@ -88,7 +107,58 @@ void FillRows(BYTE* dst, LONG pitch, LONG w, LONG h, DWORD color)
     }
 }
 
-// Same-size keyed copy, the sprite path: kept tight for the compiler.
+// One row of a large copy: stores that bypass the cache where the rows are
+// aligned, since a whole frame does not stay in it anyway.
+void CopyRowStreaming(BYTE* dst, const BYTE* src, size_t bytes)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    if (reinterpret_cast<uintptr_t>(dst) % 16 == 0) {
+        for (; i + 64 <= bytes; i += 64) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 32));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 48));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), a);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 16), b);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 32), c);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 48), d);
+        }
+    }
+#endif
+    std::memcpy(dst + i, src + i, bytes - i);
+}
+
+// One keyed row of 16- or 32-bit pixels: where the source is not the key it
+// replaces the destination, 16 bytes at a time where SSE2 is there.
+template <int N>
+void KeyedRow(const BYTE* src, BYTE* dst, LONG width, DWORD key)
+{
+    using Pixel = std::conditional_t<N == 4, uint32_t, uint16_t>;
+    constexpr DWORD mask = KeyMask<N>();
+    LONG x = 0;
+#ifdef __SSE2__
+    constexpr LONG perVector = 16 / N;
+    const __m128i keyVector = N == 4 ? _mm_set1_epi32(static_cast<int>(key)) : _mm_set1_epi16(static_cast<short>(key));
+    const __m128i maskVector = N == 4 ? _mm_set1_epi32(static_cast<int>(mask)) : _mm_set1_epi16(-1);
+    for (; x + perVector <= width; x += perVector) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * N));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x * N));
+        const __m128i masked = _mm_and_si128(s, maskVector);
+        const __m128i isKey = N == 4 ? _mm_cmpeq_epi32(masked, keyVector) : _mm_cmpeq_epi16(masked, keyVector);
+        const __m128i out = _mm_or_si128(_mm_and_si128(isKey, d), _mm_andnot_si128(isKey, s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * N), out);
+    }
+#endif
+    for (; x < width; ++x) {
+        Pixel v;
+        std::memcpy(&v, src + x * N, N);
+        if ((v & mask) != key)
+            std::memcpy(dst + x * N, &v, N);
+    }
+}
+
+// Same-size keyed copy, the sprite path.
 template <int N>
 void KeyedRows(const BlitJob& j)
 {
@@ -96,18 +166,8 @@ void KeyedRows(const BlitJob& j)
     const BYTE* src = j.src;
     BYTE* dst = j.dst;
     for (LONG y = 0; y < j.dh; ++y, src += j.srcPitch, dst += j.dstPitch) {
-        if constexpr (N == 4) {
-            const uint32_t* s = reinterpret_cast<const uint32_t*>(src);
-            uint32_t* d = reinterpret_cast<uint32_t*>(dst);
-            for (LONG x = 0; x < j.dw; ++x)
-                if ((s[x] & 0x00FFFFFFu) != key)
-                    d[x] = s[x];
-        } else if constexpr (N == 2) {
-            const uint16_t* s = reinterpret_cast<const uint16_t*>(src);
-            uint16_t* d = reinterpret_cast<uint16_t*>(dst);
-            for (LONG x = 0; x < j.dw; ++x)
-                if (s[x] != key)
-                    d[x] = s[x];
+        if constexpr (N == 4 || N == 2) {
+            KeyedRow<N>(src, dst, j.dw, key);
         } else {
             for (LONG x = 0; x < j.dw; ++x) {
                 const DWORD v = LoadPixel<N>(src + x * N);
@@ -148,8 +208,25 @@ void RunBlit(const BlitJob& j)
         if (j.keyed) {
             KeyedRows<N>(j);
         } else {
-            // memmove rows, bottom first when copying downwards within one surface.
-            const bool backwards = j.dst > j.src && j.dst < j.src + static_cast<size_t>(j.sh) * j.srcPitch;
+            const size_t rowBytes = static_cast<size_t>(j.dw) * N;
+            const BYTE* srcEnd = j.src + static_cast<size_t>(j.sh - 1) * j.srcPitch + rowBytes;
+            const BYTE* dstEnd = j.dst + static_cast<size_t>(j.dh - 1) * j.dstPitch + rowBytes;
+            if (j.dst >= srcEnd || j.src >= dstEnd) {
+                const bool large = rowBytes * static_cast<size_t>(j.dh) >= (1u << 20);
+                for (LONG y = 0; y < j.dh; ++y) {
+                    if (large)
+                        CopyRowStreaming(j.dst + y * j.dstPitch, j.src + y * j.srcPitch, rowBytes);
+                    else
+                        std::memcpy(j.dst + y * j.dstPitch, j.src + y * j.srcPitch, rowBytes);
+                }
+#ifdef __SSE2__
+                if (large)
+                    _mm_sfence();
+#endif
+                return;
+            }
+            // Within one surface: bottom first when copying downwards.
+            const bool backwards = j.dst > j.src;
             for (LONG i = 0; i < j.dh; ++i) {
                 const LONG y = backwards ? j.dh - 1 - i : i;
                 std::memmove(j.dst + y * j.dstPitch, j.src + y * j.srcPitch, static_cast<size_t>(j.dw) * N);
@@ -193,7 +270,14 @@ IDirectDrawSurface3::IDirectDrawSurface3(IDirectDraw2* owner, DWORD width, DWORD
 {
     m_pOwner->AddRef();
     m_nPitch = (width * (bpp / 8) + 3) & ~3u;
-    m_pixels.assign(static_cast<size_t>(m_nPitch) * height, 0);
+    // Rows start on a 64-byte boundary, and surfaces at staggered page
+    // offsets, so that copying between two big surfaces does not make their
+    // loads and stores collide on the same cache sets.
+    static unsigned serial = 0;
+    const size_t stagger = (serial++ % 16) * 256;
+    m_storage.assign(PixelBytes() + 64 + stagger, 0);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(m_storage.data());
+    m_pBits = m_storage.data() + ((64 - start % 64) % 64) + stagger;
     LiveSurfaces().insert(this);
 }
 
@@ -235,10 +319,10 @@ HRESULT IDirectDrawSurface3::Restore()
     if (m_nModeSerial != m_pOwner->ModeSerial())
         return DDERR_WRONGMODE;
     m_bLost = false;
-    std::fill(m_pixels.begin(), m_pixels.end(), 0);  // the pixels are gone
+    std::memset(m_pBits, 0, PixelBytes());  // the pixels are gone
     if (m_pBackBuffer) {
         m_pBackBuffer->m_bLost = false;
-        std::fill(m_pBackBuffer->m_pixels.begin(), m_pBackBuffer->m_pixels.end(), 0);
+        std::memset(m_pBackBuffer->m_pBits, 0, m_pBackBuffer->PixelBytes());
     }
     return DD_OK;
 }
@@ -254,7 +338,7 @@ HRESULT IDirectDrawSurface3::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD /*flags
     if (!Inside(r, m_nWidth, m_nHeight))
         return DDERR_INVALIDRECT;
     GetSurfaceDesc(desc);
-    desc->lpSurface = m_pixels.data() + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * (m_nBpp / 8);
+    desc->lpSurface = m_pBits + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * (m_nBpp / 8);
     ++m_nLocks;
     return DD_OK;
 }
@@ -330,7 +414,7 @@ HRESULT IDirectDrawSurface3::Flip(IDirectDrawSurface3* /*target*/, DWORD /*flags
         return DDERR_SURFACELOST;
     // The back buffer keeps its picture, as in a window: the engine puts the
     // background back after every frame anyway.
-    m_pixels = m_pBackBuffer->m_pixels;
+    std::memcpy(m_pBits, m_pBackBuffer->m_pBits, PixelBytes());
     PresentIfPrimary();
     return DD_OK;
 }
@@ -352,7 +436,7 @@ HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RE
     if (flags & DDBLT_COLORFILL) {
         if (!fx)
             return DDERR_INVALIDPARAMS;
-        BYTE* start = m_pixels.data() + static_cast<size_t>(dst.top) * m_nPitch + static_cast<size_t>(dst.left) * bytes;
+        BYTE* start = m_pBits + static_cast<size_t>(dst.top) * m_nPitch + static_cast<size_t>(dst.left) * bytes;
         const LONG w = dst.right - dst.left, h = dst.bottom - dst.top;
         switch (bytes) {
         case 1: FillRows<1>(start, static_cast<LONG>(m_nPitch), w, h, fx->dwFillColor); break;
@@ -373,9 +457,9 @@ HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RE
         return DDERR_INVALIDRECT;
     const DWORD effects = ((flags & DDBLT_DDFX) && fx) ? fx->dwDDFX : 0;
     BlitJob job{};
-    job.dst = m_pixels.data() + static_cast<size_t>(dst.top) * m_nPitch + static_cast<size_t>(dst.left) * bytes;
+    job.dst = m_pBits + static_cast<size_t>(dst.top) * m_nPitch + static_cast<size_t>(dst.left) * bytes;
     job.dstPitch = static_cast<LONG>(m_nPitch);
-    job.src = source->m_pixels.data() + static_cast<size_t>(src.top) * source->m_nPitch +
+    job.src = source->m_pBits + static_cast<size_t>(src.top) * source->m_nPitch +
               static_cast<size_t>(src.left) * bytes;
     job.srcPitch = static_cast<LONG>(source->m_nPitch);
     job.dw = dst.right - dst.left;

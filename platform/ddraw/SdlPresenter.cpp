@@ -1,6 +1,6 @@
 #include "platform/ddraw/SdlPresenter.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/ddraw/DDraw.h"
@@ -92,15 +92,18 @@ static void KeepFrame(const IDirectDrawSurface3& primary, std::vector<DWORD>& fr
 void CSdlPresenter::Present(HWND window, const IDirectDrawSurface3& primary)
 {
     ++m_nPresents;
-    KeepFrame(primary, m_frame);
     SDL_Window* sdl = window ? GetSdlWindow(window) : nullptr;
-    if (!sdl || (primary.BitCount() != 16 && primary.BitCount() != 32)) {
+    if (!sdl || (primary.BitCount() != 16 && primary.BitCount() != 32) ||
+        !Prepare(sdl, primary.Width(), primary.Height(), primary.BitCount())) {
+        // Nowhere to show it: keep the frame for reading back.
         if (!sdl)
             Drop();
+        KeepFrame(primary, m_frame);
+        m_nFrameWidth = primary.Width();
+        m_nFrameHeight = primary.Height();
         return;
     }
-    if (!Prepare(sdl, primary.Width(), primary.Height(), primary.BitCount()))
-        return;
+    m_frame.clear();
     SDL_UpdateTexture(m_pTexture, nullptr, primary.Pixels(), static_cast<int>(primary.Pitch()));
     Draw();
     SDL_RenderPresent(m_pRenderer);
@@ -118,14 +121,14 @@ void CSdlPresenter::SetFullScreen(HWND window, bool fullScreen)
 
 bool CSdlPresenter::ReadBack(std::vector<DWORD>& pixels, DWORD& width, DWORD& height)
 {
-    if (m_frame.empty())
-        return false;
-    if (!m_pRenderer || !m_pTexture) {
+    if (!m_frame.empty()) {
         pixels = m_frame;
-        width = m_nWidth ? m_nWidth : static_cast<DWORD>(std::sqrt(m_frame.size() * 4 / 3));
-        height = static_cast<DWORD>(m_frame.size() / (width ? width : 1));
+        width = m_nFrameWidth;
+        height = m_nFrameHeight;
         return true;
     }
+    if (!m_pRenderer || !m_pTexture || m_nPresents == 0)
+        return false;
     // Draw the frame again and read the whole output, then sample the
     // letter-boxed picture at the centre of each of its pixels.
     SDL_RenderSetLogicalSize(m_pRenderer, 0, 0);

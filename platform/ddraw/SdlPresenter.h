@@ -20,7 +20,7 @@ public:
     void Present(HWND window, const IDirectDrawSurface3& primary);
     void SetFullScreen(HWND window, bool fullScreen);
     // The last frame as XRGB8888 at the surface's size: sampled from the
-    // window's output when there is one, else the kept frame.
+    // window's output, or the frame kept when there was no window.
     bool ReadBack(std::vector<DWORD>& pixels, DWORD& width, DWORD& height);
     DWORD PresentCount() const { return m_nPresents; }
 
@@ -35,6 +35,8 @@ private:
     DWORD m_nWidth = 0;
     DWORD m_nHeight = 0;
     DWORD m_nBpp = 0;
-    std::vector<DWORD> m_frame;  // the last frame presented, XRGB8888
+    std::vector<DWORD> m_frame;  // the last frame when there was no window, XRGB8888
+    DWORD m_nFrameWidth = 0;
+    DWORD m_nFrameHeight = 0;
     DWORD m_nPresents = 0;
 };

@@ -129,24 +129,27 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove)
         return FALSE;
     PumpSdlEvents();
     bool take = (remove & PM_REMOVE) != 0;
+    bool tookInput = false;
     {
         std::lock_guard<std::mutex> guard(Queue().lock);
         CQueue& queue = Queue();
         if (TakeFrom(queue.posted, msg, hwnd, first, last, take))
             return TRUE;
-        if (TakeFrom(queue.input, msg, hwnd, first, last, take)) {
-            if (take)
-                NoteRetrievedInput(*msg);
-            return TRUE;
-        }
+        tookInput = TakeFrom(queue.input, msg, hwnd, first, last, take);
         bool quitWanted = (!hwnd || hwnd == kThreadMessagesOnly) &&
                           ((first == 0 && last == 0) || (WM_QUIT >= first && WM_QUIT <= last));
-        if (queue.quitRequested && quitWanted) {
+        if (!tookInput && queue.quitRequested && quitWanted) {
             *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
             if (take)
                 queue.quitRequested = false;
             return TRUE;
         }
+    }
+    if (tookInput) {
+        // Outside the queue's lock: the input side locks in the other order.
+        if (take)
+            NoteRetrievedInput(*msg);
+        return TRUE;
     }
     bool paintWanted = hwnd != kThreadMessagesOnly &&
                        ((first == 0 && last == 0) || (WM_PAINT >= first && WM_PAINT <= last));

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cctype>
 #include <map>
@@ -55,35 +56,6 @@ std::string Lower(const char* text)
     return lower;
 }
 
-// The frame around the client area that a style implies: left/right each
-// and top/bottom (caption included) in sum.
-void FrameFor(DWORD style, int* horizontal, int* vertical)
-{
-    int edge = 0;
-    if (style & WS_THICKFRAME)
-        edge = kSizingFrame;
-    else if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_DLGFRAME))
-        edge = kFixedFrame;
-    else if (style & WS_BORDER)
-        edge = kBorder;
-    *horizontal = 2 * edge;
-    *vertical = 2 * edge + ((style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0);
-}
-
-int FrameLeft(DWORD style)
-{
-    int h = 0, v = 0;
-    FrameFor(style, &h, &v);
-    return h / 2;
-}
-
-int FrameTop(DWORD style)
-{
-    int h = 0, v = 0;
-    FrameFor(style, &h, &v);
-    return v - h / 2;
-}
-
 void SendSizeAndMove(CWindowRecord& record)
 {
     int w = 0, h = 0, x = 0, y = 0;
@@ -95,11 +67,37 @@ void SendSizeAndMove(CWindowRecord& record)
 }
 }  // namespace
 
+RECT FrameForStyle(DWORD style)
+{
+    int edge = 0;
+    if (style & WS_THICKFRAME)
+        edge = kSizingFrame;
+    else if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_DLGFRAME))
+        edge = kFixedFrame;
+    else if (style & WS_BORDER)
+        edge = kBorder;
+    int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
+    return RECT{edge, edge + caption, edge, edge};
+}
+
+bool IsFullScreenPlacement(DWORD style, int x, int y)
+{
+    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION && x == 0 && y == 0;
+}
+
 bool EnsureSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    static bool s_bReported = false;
+    if (!s_bReported) {
+        // Nothing else can tell the player why no window opens.
+        std::fprintf(stderr, "Tave Lore: no display to open a window on (%s)\n", SDL_GetError());
+        s_bReported = true;
+    }
+    return false;
 }
 
 CWindowRecord* FindWindowRecord(HWND hwnd)
@@ -214,13 +212,15 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
         return nullptr;
     const WNDCLASSA& wc = found->second.wc;
 
-    int frameW = 0, frameH = 0;
-    FrameFor(style, &frameW, &frameH);
-    int clientW = width == CW_USEDEFAULT ? kDefaultWidth : std::max(1, width - frameW);
-    int clientH = height == CW_USEDEFAULT || width == CW_USEDEFAULT ? kDefaultHeight : std::max(1, height - frameH);
-    int sdlX = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x + FrameLeft(style);
-    int sdlY = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y + FrameTop(style);
+    RECT frame = FrameForStyle(style);
+    int clientW = width == CW_USEDEFAULT ? kDefaultWidth : std::max(1, width - frame.left - frame.right);
+    int clientH = height == CW_USEDEFAULT || width == CW_USEDEFAULT ? kDefaultHeight
+                                                                    : std::max(1, height - frame.top - frame.bottom);
+    int sdlX = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x + frame.left;
+    int sdlY = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y + frame.top;
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (IsFullScreenPlacement(style, x, y))
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (style & WS_THICKFRAME)
         flags |= SDL_WINDOW_RESIZABLE;
     if ((style & WS_CAPTION) != WS_CAPTION)

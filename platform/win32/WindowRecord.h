@@ -21,6 +21,12 @@ struct CWindowRecord {
     bool needsPaint = false;
 };
 
+// The frame's thickness on each side (top includes the caption) for a style.
+RECT FrameForStyle(DWORD style);
+// A captionless popup at the screen's corner is our full screen: SDL's
+// desktop full screen, the picture scaled to it.
+bool IsFullScreenPlacement(DWORD style, int x, int y);
+
 // Starts SDL's video on first use; false when it cannot start.
 bool EnsureSdlVideo();
 // The record of a live window (null otherwise). Main thread.

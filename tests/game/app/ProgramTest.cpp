@@ -1,4 +1,5 @@
-// The real program, started headless: it ticks until the desktop asks it to
+// The real program, started headless (or, built as the x11 variant, on the
+// X server that the test runs under): it ticks until the desktop asks it to
 // close (SIGTERM arrives as the close request) and exits cleanly; with -ADV
 // the options dialog comes first, and closing it ends the program before
 // any main window runs.
@@ -14,6 +15,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#ifndef TL_PROGRAM_VIDEO_DRIVER
+#define TL_PROGRAM_VIDEO_DRIVER "dummy"
+#endif
 
 namespace {
 struct Outcome {
@@ -32,7 +37,7 @@ Outcome RunAndClose(const char* argument, int runMs, bool* stillRunning)
     if (pid == 0) {
         FILE* log = std::freopen(logPath.c_str(), "w", stderr);
         (void)log;
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_VIDEODRIVER", TL_PROGRAM_VIDEO_DRIVER, 1);
         ::setenv("TAVELORE_DEBUG", "1", 1);
         if (argument)
             ::execl(TAVELORE_PATH, TAVELORE_PATH, argument, static_cast<char*>(nullptr));

@@ -16,6 +16,10 @@
 namespace {
 class CCountingTicker : public CTicker {
 public:
+    bool Init(CMainWindow* window, const char* commandLine) override
+    {
+        return !m_bFailInit && CTicker::Init(window, commandLine);
+    }
     bool Tick() override
     {
         ++m_nTicks;
@@ -33,6 +37,7 @@ public:
         m_Keys.push_back(static_cast<int>(key));
         return true;
     }
+    bool m_bFailInit = false;
     int m_nTicks = 0;
     int m_nCloseAt = 3;
     std::vector<int> m_Commands;
@@ -71,6 +76,18 @@ protected:
         int height = 600 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CYMENU);
         return m_App.Init(GetModuleHandleA(nullptr), "Tave Lore", "TESTAPP", "", kGameFlags, width, height);
     }
+    // Key presses on the main window, as the keyboard sends them.
+    void PressKeys(std::initializer_list<SDL_Keycode> keys)
+    {
+        Uint32 id = SDL_GetWindowID(GetSdlWindow(m_App.GetMainWindowHandle()));
+        for (SDL_Keycode key : keys) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = id;
+            e.key.keysym.sym = key;
+            SDL_PushEvent(&e);
+        }
+    }
     CTestApp m_App;
 };
 }  // namespace
@@ -90,6 +107,20 @@ TEST_F(Application, ABlockOfTheWrongSizeIsRefusedBeforeAnythingIsRegistered)
     settings.size = AppSettings::kSize;
     settings.instance = nullptr;
     EXPECT_FALSE(m_App.Create(&settings, nullptr, nullptr)) << "no instance handle";
+}
+
+TEST_F(Application, AFailedTickerStartLeavesNoWindowBehind)
+{
+    m_App.m_Ticker.m_bFailInit = true;
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(m_App.m_nTickerDeletes, 1);
+    EXPECT_EQ(m_App.GetWindowObject(), nullptr);
+    EXPECT_EQ(CMainWindow::GetInstance(), nullptr) << "the window object was destroyed with its window";
+    MSG msg;
+    int windowsLeft = 0;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        windowsLeft += msg.hwnd && IsWindow(msg.hwnd);
+    EXPECT_EQ(windowsLeft, 0);
 }
 
 TEST_F(Application, TheGameWindowHasAnEightHundredBySixHundredClientAreaAndItsTitle)
@@ -153,6 +184,16 @@ TEST_F(Application, OnlyTheFirstQuitActsAndASecondCloseIsSwallowed)
     EXPECT_EQ(m_App.m_Ticker.m_nTicks, 0) << "not running after Quit";
 }
 
+TEST_F(Application, AltF4ClosesTheWindowAndEndsTheLoop)
+{
+    m_App.m_Ticker.m_nCloseAt = 1000;
+    ASSERT_TRUE(Start());
+    PressKeys({SDLK_LALT, SDLK_F4});
+    EXPECT_EQ(m_App.Run(), 1);
+    EXPECT_FALSE(IsWindow(m_App.GetMainWindowHandle()));
+    EXPECT_LT(m_App.m_Ticker.m_nTicks, 1000);
+}
+
 TEST_F(Application, CommandsGoToTheApplicationThenTheWindowThenTheTicker)
 {
     ASSERT_TRUE(Start());
@@ -169,14 +210,7 @@ TEST_F(Application, AnAcceleratorKeyYieldsItsCommandAndTheKeyItself)
     m_App.m_Ticker.m_nCloseAt = 50;
     ASSERT_TRUE(Start());
     ASSERT_NE(m_App.GetAccelerators(), nullptr);
-    Uint32 id = SDL_GetWindowID(GetSdlWindow(m_App.GetMainWindowHandle()));
-    for (SDL_Keycode key : {SDLK_LCTRL, SDLK_x}) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = id;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-    }
+    PressKeys({SDLK_LCTRL, SDLK_x});
     m_App.Run();
     EXPECT_EQ(m_App.m_Ticker.m_Keys, (std::vector<int>{VK_CONTROL, 'X'}));
     EXPECT_EQ(m_App.m_Ticker.m_Commands, std::vector<int>{40002});

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "libs/rez/RezType.h"
 #include "tests/libs/graphics/EngineFixture.h"
@@ -230,6 +231,32 @@ TEST_F(DecoderTest, RegisteredCustomDecoderServesItsType)
     EXPECT_EQ(PixelAt(image.GetSurface(), 2, 1), 0x000077u);
     SetCustomImageDecoder(nullptr);
     EXPECT_EQ(ImageFormatFromType(RezTypeFromExt("ZUM")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DecoderTest, DecodesTheSeedFilesOfAnotherWriter)
+{
+    // The fuzz seeds of the engine's decoders: BMP and PCX written by another
+    // imaging library, PID by a script; all 16 by 8 but for one odd PCX.
+    const char* source = std::getenv("TL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    int loaded = 0;
+    for (const char* name : {"bmp", "pcx", "pid"}) {
+        const std::filesystem::path folder = std::filesystem::path(source) / "fuzz/corpus" / ("fuzz_decoder_" + std::string(name));
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            CImage image(&m_core, 0);
+            const int format = ImageFormatFromPath(entry.path().c_str());
+            ASSERT_TRUE(Load(image, data, format)) << entry.path();
+            EXPECT_EQ(image.GetWidth(), entry.path().stem() == "odd" ? 5 : 16) << entry.path();
+            ++loaded;
+        }
+    }
+    EXPECT_EQ(loaded, 7);
 }
 
 }  // namespace

@@ -229,3 +229,41 @@ TEST_F(ObjectMgrTest, StampedIntoTheBackgroundOnce)
 }
 
 }  // namespace
+
+namespace {
+
+DWORD Green(int) { return 0x00FF00; }
+
+// The dirty-rectangle pipeline the engine offers (this game presents whole
+// frames): restoring puts the background back under a drawn sprite.
+TEST_F(SpriteMgrTest, RestoresTheBackgroundUnderDrawnSprites)
+{
+    CSprite* s = Make("s", 1000);
+    s->SetImageSet(MakeSet("GAME_G", {1}, 6, Green), 1);
+    CDisplay* display = Display();
+    display->GetWork()->GetSurface()->Fill(0x000080);
+    display->GetBack()->GetSurface()->Fill(0x000080);
+    Sprites()->DrawAll(display->GetBack());
+    EXPECT_EQ(PixelAt(display->GetBack()->GetSurface(), 10, 20), 0x00FF00u);
+    ASSERT_TRUE(s->IsDrawn());
+    Sprites()->RestoreBackgrounds(display->GetBack(), display->GetWork());
+    EXPECT_EQ(PixelAt(display->GetBack()->GetSurface(), 10, 20), 0x000080u);
+    EXPECT_FALSE(s->IsDrawn());
+    EXPECT_EQ(s->m_OldDrawn.drawnMarker, 0);
+
+    // Moved and drawn again: the copy to the screen covers old and new places.
+    s->x += 3;
+    Sprites()->DrawAll(display->GetBack());
+    CBackBuffer screen(&m_core, BUFFER_ATTACHED);
+    ASSERT_TRUE(screen.Create(800, 600, 32, BUFFER_FLAG_SYSMEM, display->GetFront()));
+    screen.GetSurface()->Fill(0);
+    Sprites()->CopyDirtyRects(&screen, display->GetBack(), display->GetWork());
+    EXPECT_EQ(PixelAt(screen.GetSurface(), 7, 17), 0x000080u) << "the old place, now background";
+    EXPECT_EQ(PixelAt(screen.GetSurface(), 13, 20), 0x00FF00u);
+    EXPECT_EQ(PixelAt(screen.GetSurface(), 30, 30), 0u) << "untouched";
+    EXPECT_EQ(PixelAt(display->GetBack()->GetSurface(), 13, 20), 0x000080u) << "and the buffer restored";
+    Sprites()->ForgetOldRects();
+    EXPECT_EQ(s->m_OldDrawn.drawnMarker, -1);
+}
+
+}  // namespace

@@ -8,7 +8,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <queue>
+
+#include "tests/libs/text/FakeTextRecords.h"
 
 namespace {
 
@@ -139,6 +144,8 @@ TEST_F(ZubTextTest, FontsFallBackAndRefuseBadInput)
     EXPECT_FALSE(m_Text.DrawText(nullptr, "bad \xC0\x80", rc, style));
     EXPECT_FALSE(m_Text.DrawText(nullptr, nullptr, rc, style));
     style.m_nHeight = 0;
+    EXPECT_FALSE(m_Text.DrawText(nullptr, "Hi", rc, style));
+    style.m_nHeight = 2000 * 64;  // glyphs above 1024 pixels are refused
     EXPECT_FALSE(m_Text.DrawText(nullptr, "Hi", rc, style));
 
     CZubText empty;
@@ -340,6 +347,47 @@ TEST(PuzzleFont, PIsAFourTabPiece)
     int runs = 0;
     for (int x = 0; x < w; ++x) runs += solid(x, 1) && !solid(x - 1, 1);
     EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Font records as the info file gives them: defaults first, fall-backs,
+// refused paths and gamma values.
+TEST(FontRecords, DefaultsFallBacksAndRefusals)
+{
+    CFakeTextRecords records;
+    records.Add("font", {{"name", "body"}, {"file", "fonts\\main.ttf"}});
+    records.Add("font", {{"name", "title"}, {"file", "fonts\\missing.ttf"}, {"altname", "title2"},
+                         {"altfile", "fonts\\main.ttf"}});
+    records.Add("font", {{"name", "main"}, {"file", "fonts\\main.ttf"}, {"default", "TRUE"}, {"gamma", "1700"}});
+    records.Add("font", {{"name", "escape"}, {"file", "..\\..\\etc\\main.ttf"}});
+    records.Add("font", {{"name", "flat"}, {"file", "fonts\\main.ttf"}, {"gamma", "0"}});
+    records.Add("font", {{"name", "sys"}, {"file", "DEJAVUSANSCONDENSED-BOLD.TTF"}, {"system", "true"}});
+    std::vector<std::string> asked;
+    auto reader = [&](const char* name, std::vector<BYTE>& out) {
+        asked.push_back(name);
+        if (std::string(name) != "fonts/main.ttf") return false;
+        std::ifstream in(std::string(TL_FONT_STAGE) + "/" + kMainFont, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    };
+    CZubText text;
+    ASSERT_TRUE(text.Init(&records, reader, TL_FONT_STAGE, true));
+    EXPECT_EQ(text.GetDefaultFont(), text.FindFont("main")) << "the default pass runs first";
+    EXPECT_NE(text.FindFont("body"), nullptr);
+    EXPECT_EQ(text.FindFont("title"), nullptr);
+    EXPECT_NE(text.FindFont("title2"), nullptr) << "the alternate file under the alternate name";
+    EXPECT_EQ(text.FindFont("escape"), nullptr);
+    EXPECT_EQ(text.FindFont("flat"), nullptr);
+    EXPECT_NE(text.FindFont("sys"), nullptr) << "system fonts come from the fonts folder";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "../../etc/main.ttf"), 0) << "never asked for";
+
+    CFakeTextRecords none;
+    CZubText empty;
+    empty.Init(&none, reader, "", false);
+    EXPECT_FALSE(empty.LoadFontsFromInfoFile(true)) << "no font records at all";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "platform/win32/WindowPlacement.h"
 
 using MessageQueue = WindowFixture;
 
@@ -130,4 +131,31 @@ TEST_F(MessageQueue, ShowingTheWindowActivatesAndFocusEventsToggle)
     taken = Drain();
     ASSERT_EQ(Numbers(taken), std::vector<UINT>{WM_ACTIVATEAPP}) << "only a change is reported";
     EXPECT_EQ(taken[0].wParam, 1u);
+}
+
+TEST_F(MessageQueue, ACaptionlessPopupAtTheCornerIsFullScreenAndTheOldPlacementComesBack)
+{
+    LONG style = GetWindowLongA(m_hWnd, GWL_STYLE);
+    RECT saved{};
+    ASSERT_TRUE(GetWindowRect(m_hWnd, &saved));
+    EXPECT_EQ(saved.right - saved.left, 806);
+    EXPECT_EQ(saved.bottom - saved.top, 625);
+
+    SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(WS_VISIBLE | WS_SYSMENU | WS_POPUP));
+    ASSERT_TRUE(SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW | SWP_FRAMECHANGED));
+    EXPECT_TRUE(IsFullScreenWindow(m_hWnd));
+    EXPECT_TRUE(GetWindowLongA(m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    SetWindowLongA(m_hWnd, GWL_STYLE, style);
+    ASSERT_TRUE(SetWindowPos(m_hWnd, HWND_NOTOPMOST, saved.left, saved.top, saved.right - saved.left,
+                             saved.bottom - saved.top, SWP_SHOWWINDOW | SWP_FRAMECHANGED));
+    EXPECT_FALSE(IsFullScreenWindow(m_hWnd));
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+    RECT back{};
+    GetWindowRect(m_hWnd, &back);
+    EXPECT_EQ(back.left, saved.left);
+    EXPECT_EQ(back.top, saved.top);
 }

@@ -1,0 +1,132 @@
+// The DirectDraw manager and the display: start-up failures and their codes,
+// the depth fallback, the mode list, presenting and the error reporter.
+#include <string>
+
+#include "libs/core/LogFile.h"
+#include "tests/libs/graphics/EngineFixture.h"
+
+namespace {
+
+class DisplayTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = TestWindowProc;
+        wc.lpszClassName = "TaveLoreDisplayTest";
+        RegisterClassA(&wc);
+        m_hWnd = CreateWindowExA(0, "TaveLoreDisplayTest", "Tave Lore", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
+                                 nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_hWnd, nullptr);
+        RegisterDisplayManagers(m_core);
+        ResetDisplayError();
+    }
+};
+
+TEST_F(DisplayTest, StartUpFailuresKeepTheirFirstCode)
+{
+    const struct {
+        DDrawStep step;
+        int display;
+        int manager;
+    } cases[] = {
+        {DDrawStep::Create, 33001, 1001},
+        {DDrawStep::QueryInterface, 3001, 1007},
+        {DDrawStep::CooperativeLevel, 33002, 1002},
+        {DDrawStep::SetDisplayMode, 2001, 1004},  // with 16 bits asked for there is no fallback
+        {DDrawStep::GetDisplayMode, 2001, 1005},
+        {DDrawStep::CreateSurface, 3002, 0},
+    };
+    for (const auto& c : cases) {
+        ResetDisplayError();
+        DDrawFailNext(c.step, DDERR_GENERIC);
+        EXPECT_FALSE(m_core.Init(m_hWnd, 800, 600, 16, 0)) << static_cast<int>(c.step);
+        const int expected = c.step == DDrawStep::SetDisplayMode || c.step == DDrawStep::GetDisplayMode
+                                 ? 32000 + c.manager
+                                 : c.display;
+        EXPECT_EQ(GetDisplayError(), expected) << static_cast<int>(c.step);
+        EXPECT_EQ(m_core.GetErrorCode(), ENGINE_ERROR_DISPLAY);
+        if (c.manager) {
+            EXPECT_EQ(Mgr()->GetErrorCode(), c.manager) << static_cast<int>(c.step);
+        }
+        DDrawResetTestHooks();
+    }
+}
+
+TEST_F(DisplayTest, RefusedDepthsFallBackToSixteenBitsThenAWindow)
+{
+    std::string log;
+    ASSERT_TRUE(StartEngineDisplay(m_core, m_hWnd, 800, 600, 32, 0));
+    EXPECT_EQ(Display()->GetBack()->GetBpp(), 32);
+    EXPECT_FALSE(m_core.IsWindowed());
+    DDrawFailNext(DDrawStep::SetDisplayMode, DDERR_INVALIDMODE);
+    ASSERT_TRUE(StartEngineDisplay(m_core, m_hWnd, 800, 600, 32, 0));
+    EXPECT_EQ(Display()->GetBack()->GetBpp(), 16);
+    EXPECT_FALSE(m_core.IsWindowed());
+    // Full screen refused twice: a window, at the desktop's depth.
+    DDrawFailNext(DDrawStep::CooperativeLevel, DDERR_GENERIC);
+    ASSERT_FALSE(m_core.Init(m_hWnd, 800, 600, 32, 0));
+    DDrawFailNext(DDrawStep::CooperativeLevel, DDERR_GENERIC);
+    ASSERT_FALSE(m_core.Init(m_hWnd, 800, 600, 16, 0));
+    ASSERT_TRUE(m_core.Init(m_hWnd, 800, 600, 16, ENGINE_WINDOWED));
+    EXPECT_TRUE(m_core.IsWindowed());
+    EXPECT_EQ(Display()->GetBack()->GetBpp(), 32);
+    EXPECT_FALSE(StartEngineDisplay(m_core, nullptr, 800, 600, 32, 0));
+}
+
+TEST_F(DisplayTest, ModesAreSortedAndPresentsCountPages)
+{
+    ASSERT_TRUE(m_core.Init(m_hWnd, 800, 600, 32, ENGINE_TWO_BACK_BUFFERS));
+    const auto& modes = Mgr()->GetModes();
+    ASSERT_GE(modes.size(), 4u);
+    for (size_t i = 1; i < modes.size(); ++i) {
+        const auto& a = modes[i - 1];
+        const auto& b = modes[i];
+        EXPECT_TRUE(a.dwWidth < b.dwWidth || (a.dwWidth == b.dwWidth && (a.dwHeight < b.dwHeight ||
+                    (a.dwHeight == b.dwHeight && a.ddpfPixelFormat.dwRGBBitCount <= b.ddpfPixelFormat.dwRGBBitCount))));
+    }
+    const DWORD before = DDrawPresentCount();
+    EXPECT_TRUE(Display()->ClearAllBuffers(0));
+    EXPECT_EQ(DDrawPresentCount() - before, 3u);
+    EXPECT_TRUE(Display()->GetFront()->ChangeMode(800, 600, 32));  // unchanged: nothing to do
+    EXPECT_TRUE(Display()->GetFront()->ChangeMode(640, 480, 16));
+    EXPECT_EQ(Display()->GetFront()->GetBpp(), 16);
+}
+
+TEST_F(DisplayTest, WindowSwitchesRebuildTheDisplay)
+{
+    ASSERT_TRUE(m_core.Init(m_hWnd, 800, 600, 16, 0));
+    EXPECT_EQ(Display()->GetBack()->GetBpp(), 16);
+    EXPECT_TRUE(m_core.SetFullScreen());  // already: nothing changes
+    ASSERT_TRUE(m_core.SetWindowed());
+    EXPECT_TRUE(Mgr()->IsWindowed());
+    EXPECT_EQ(Display()->GetFront()->GetWidth(), 800);
+    ASSERT_TRUE(m_core.SetFullScreen());
+    EXPECT_FALSE(Mgr()->IsWindowed());
+    EXPECT_EQ(Display()->GetBack()->GetBpp(), 16);
+    EXPECT_TRUE(Display()->SaveBackToWork());
+    EXPECT_TRUE(Display()->CaptureScreenToWork());
+}
+
+TEST(DDrawReporter, SilentUnlessSwitchedOn)
+{
+    std::vector<std::string> lines;
+    DebugSink old = SetDebugSink([&](const char* line) { lines.push_back(line); });
+    CDDrawMgr::ReportError("Dirsurf", 12, DDERR_SURFACELOST);
+    EXPECT_TRUE(lines.empty());
+    static int calls = 0;
+    DDrawReporter().callback = [](void*, const char*, int, HRESULT) { ++calls; };
+    DDrawReporter().trace = true;
+    CDDrawMgr::ReportError("Dirsurf", 12, DDERR_WRONGMODE);
+    CDDrawMgr::ReportError(nullptr, 0, static_cast<HRESULT>(0x88761234u));
+    DDrawReporter() = DDrawReportSettings();
+    SetDebugSink(old);
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Dirsurf, line 12: DDERR_WRONGMODE (587) - This surface can not be restored because it was "
+                        "created in a different mode.\n");
+    EXPECT_EQ(lines[1], "Unknown Error Code (4660) - Unknown Error Message\n");
+    EXPECT_STREQ(DDrawErrorText(DDERR_SURFACELOST), "No message");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Drawing images for display objects: position, hotspot and offsets (also
+// mirrored), clipping to the buffer and to a clip rectangle, hiding and
+// blinking, and the system-memory name marks.
+#include "tests/libs/graphics/EngineFixture.h"
+
+namespace {
+
+class ImageDrawTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        Start(32);
+        ASSERT_TRUE(m_image.Create(5, 4, false, false));
+        m_image.GetSurface()->Fill(0xFFFFFF);
+    }
+    CImage m_image{&m_core, 1};
+};
+
+TEST_F(ImageDrawTest, PlacementAndClipping)
+{
+    EXPECT_EQ(m_image.GetHotspotX(), 2);
+    EXPECT_EQ(m_image.GetHotspotY(), 2);
+    const struct {
+        const char* name;
+        LONG x, y, offsetX;
+        DWORD flags;
+        RECT clip;
+        RECT drawn;  // inclusive; left unset: not drawn
+    } cases[] = {
+        {"plain", 100, 50, 0, 0, {UNSET_POSITION, 0, 0, 0}, {98, 48, 102, 51}},
+        {"draw offset", 100, 50, 10, 0, {UNSET_POSITION, 0, 0, 0}, {108, 48, 112, 51}},
+        {"mirrored offset goes left", 100, 50, 10, DRAW_MIRROR_LR, {UNSET_POSITION, 0, 0, 0}, {88, 48, 92, 51}},
+        {"left edge", 1, 50, 0, 0, {UNSET_POSITION, 0, 0, 0}, {0, 48, 3, 51}},
+        {"right edge", 799, 50, 0, 0, {UNSET_POSITION, 0, 0, 0}, {797, 48, 799, 51}},
+        {"top edge", 100, 0, 0, 0, {UNSET_POSITION, 0, 0, 0}, {98, 0, 102, 1}},
+        {"bottom edge", 100, 599, 0, 0, {UNSET_POSITION, 0, 0, 0}, {98, 597, 102, 599}},
+        {"clip rectangle", 100, 50, 0, 0, {100, 0, 200, 49}, {100, 48, 102, 49}},
+        {"outside", -50, 50, 0, 0, {UNSET_POSITION, 0, 0, 0}, {UNSET_POSITION, 0, 0, 0}},
+        {"hidden", 100, 50, 0, DRAW_HIDDEN, {UNSET_POSITION, 0, 0, 0}, {UNSET_POSITION, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SDrawState object;
+        object.x = c.x;
+        object.y = c.y;
+        object.drawOffsetX = c.offsetX;
+        object.drawFlags = c.flags;
+        object.clip = c.clip;
+        m_image.Draw(object, Display()->GetBack(), 16);
+        if (c.drawn.left == UNSET_POSITION) {
+            EXPECT_EQ(object.drawnMarker, -1) << c.name;
+            continue;
+        }
+        ASSERT_EQ(object.drawnMarker, 0) << c.name;
+        EXPECT_EQ(object.drawnRect.left, c.drawn.left) << c.name;
+        EXPECT_EQ(object.drawnRect.top, c.drawn.top) << c.name;
+        EXPECT_EQ(object.drawnRect.right, c.drawn.right) << c.name;
+        EXPECT_EQ(object.drawnRect.bottom, c.drawn.bottom) << c.name;
+        EXPECT_EQ(PixelAt(Display()->GetBack()->GetSurface(), c.drawn.right, c.drawn.bottom), 0xFFFFFFu) << c.name;
+    }
+}
+
+TEST_F(ImageDrawTest, BlinkingWithAShortHiddenPhase)
+{
+    SDrawState object;
+    object.x = 100;
+    object.y = 100;
+    object.drawFlags = DRAW_BLINK | DRAW_BLINK_SHORT_HIDDEN | DRAW_BLINK_VISIBLE;
+    object.blinkPeriod = 400;
+    object.blinkCountdown = 400;
+    int shown = 0, hidden = 0;
+    for (int frame = 0; frame < 60; ++frame) {  // 1200 ms in 20 ms steps
+        m_image.Draw(object, Display()->GetBack(), 20);
+        (object.drawnMarker == 0 ? shown : hidden) += 20;
+    }
+    EXPECT_EQ(shown, 800);
+    EXPECT_EQ(hidden, 400);
+}
+
+TEST(ImageNames, SystemMemoryMarks)
+{
+    for (const char* name : {"BACK_SM", "X-SM2", "SMALL_SMOKE", "a_sm"})
+        EXPECT_TRUE(CImage::NameWantsSystemMemory(name)) << name;
+    for (const char* name : {"SMALL", "BACKSM"})
+        EXPECT_FALSE(CImage::NameWantsSystemMemory(name)) << name;
+}
+
+}  // namespace
