@@ -21,7 +21,13 @@
 #include "libs/DSndMgr/OggVorbis.h"
 #include "libs/DSndMgr/SoundSetMgr.h"
 #include "libs/DSndMgr/SoundStartup.h"
+#include "libs/DDrawMgr/Display.h"
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/AniMgr.h"
+#include "libs/graphics/ImageSet.h"
+#include "libs/graphics/SpriteStartup.h"
+#include "libs/graphics/ZumDecoder.h"
+#include "libs/text/ZubText.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/MainWindow.h"
 #include "libs/core/Random.h"
@@ -228,24 +234,28 @@ bool CGameMgr::StartEngine()
     LogPrintf("Initializing VEXOR with Flags value = %i\n", static_cast<int>(flags));
     LogPrintf("StartFullScreen = %s\n", m_Own.m_nFullScreen ? "true" : "false");
 
+    RegisterDisplayManagers(g_EngineCore);
+    RegisterImageSetManager(g_EngineCore);
+    RegisterSpriteManagers(g_EngineCore);
     RegisterSoundManagers(g_EngineCore);
-    bool started = g_EngineCore.Init(g_hMainWnd, kScreenWidth, kScreenHeight, depth, flags);
-    if (!started && m_Own.m_nFullScreen && depth == 32) {
-        LogPrintf("Trying to initialize VEXOR again but in full-screen 16-bit color this time...\n");
-        started = g_EngineCore.Init(g_hMainWnd, kScreenWidth, kScreenHeight, 16, flags) ||
-                  g_EngineCore.Init(g_hMainWnd, kScreenWidth, kScreenHeight, 16, flags | ENGINE_WINDOWED);
-    }
-    if (!started) {
+    if (!StartEngineDisplay(g_EngineCore, g_hMainWnd, kScreenWidth, kScreenHeight, depth, flags)) {
         LogPrintf("ERROR - Can't initialize VEXOR32!\n");
         ShowSystemMessageBox("ERROR_CANTINITVEXOR", "GAME_TITLE", g_hMainWnd, MB_ICONHAND);
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    if (sets)
+        sets->SetTransparentColor(255, 0, 255);
     ApplySoundSettings(g_nEffectsVolume, g_bDisableAllAudio);
     LogPrintf("VEXOR has been successfully initialized.\n");
     LogPrintf("Adding OggVorbis sound decoder...\n");
     m_pOggDecoder = std::make_unique<COggVorbisDecoder>(".OGG");
     AddSoundDecoder(g_EngineCore, m_pOggDecoder.get());
+    LogPrintf("Adding Zum decoder...\n");
+    m_pZumDecoder = std::make_unique<CZumDecoder>(g_pRezFileReader, &g_ZubText);
+    if (sets)
+        sets->RegisterImageDecoder(m_pZumDecoder.get());
     return true;
 }
 
@@ -264,9 +274,21 @@ bool CGameMgr::StartStates()
 void CGameMgr::LoadGlobalResources()
 {
     LogPrintf("Loading global images...\n");
+    CRezDir* images = g_RezMgr.FindDir("GAME_IMAGES");
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    if (images && sets)
+        DebugPrintf("Added %i global game image sets\n", sets->LoadDirTree(images, "GAME", "_"));
+    else
+        DebugPrintf("No GAME_IMAGES sub-dir found in the rez file\n");
     LogPrintf("Loading global sounds...\n");
     LoadGlobalSounds(g_EngineCore, g_RezMgr);
     LogPrintf("Loading global animations...\n");
+    CRezDir* anis = g_RezMgr.FindDir("GAME_ANIS");
+    CAniMgr* aniMgr = GetAniMgr(g_EngineCore);
+    if (anis && aniMgr)
+        DebugPrintf("Added %i global game anis\n", aniMgr->LoadDir(anis, "GAME", "_"));
+    else
+        DebugPrintf("No GAME_ANIS sub-dir found in the rez file\n");
 }
 
 bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
@@ -300,7 +322,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     LoadBuildKeys();
     MakeVersionStrings();
     LogPrintf("Initializing ZubText...\n");
-    g_Text.Init(&g_Info, g_pRezFileReader, g_Paths.m_sFonts, true);
+    g_ZubText.Init(&g_Info, g_pRezFileReader, g_Paths.m_sFonts, true);
     LogPrintf("Performing version adjustments...\n");
     SetWindowTitle();
     if (!OpenPictureDatabase())
@@ -346,13 +368,17 @@ void CGameMgr::Term()
     }
     if (m_nStarted & STARTED_FREETYPE) {
         LogPrintf("Terminating ZubText...\n");
-        g_Text.Term();
+        g_ZubText.Term();
         LogPrintf("Terminating the FreeType library...\n");
         CZubText::DoneFreeType();
     }
     if (m_pOggDecoder) {
         LogPrintf("Deleting the OggVorbis decoder...\n");
         m_pOggDecoder.reset();
+    }
+    if (m_pZumDecoder) {
+        LogPrintf("Deleting the Zum decoder...\n");
+        m_pZumDecoder.reset();
     }
     LogPrintf("Terminating the network communications...\n");
     g_ServerPost.Term();

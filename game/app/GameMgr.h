@@ -10,6 +10,7 @@
 #include "libs/core/Ticker.h"
 
 class COggVorbisDecoder;
+class CZumDecoder;
 
 class CGameMgr : public CTicker {
 public:
@@ -74,6 +75,7 @@ private:
 
     COwnOptions m_Own;
     std::unique_ptr<COggVorbisDecoder> m_pOggDecoder;
+    std::unique_ptr<CZumDecoder> m_pZumDecoder;
     int m_nScreenWidth = 0;
     int m_nScreenHeight = 0;
     bool m_bPaletteDisplay = false;

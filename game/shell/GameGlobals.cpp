@@ -12,5 +12,4 @@ POINT g_ptMouse = {0, 0};
 bool g_bDebugKeys = false;
 bool g_bPaused = false;
 int g_nGameMode = GM_NONE;
-CZubText g_Text;
 CZubServerPost g_ServerPost;

@@ -6,7 +6,6 @@
 
 #include "game/shell/Globals.h"
 #include "libs/net/ZubServerPost.h"
-#include "libs/text/ZubText.h"
 #include "platform/win32/Win32Types.h"
 
 // UTC start-up time in 100 ns units.
@@ -19,8 +18,6 @@ extern std::string g_sLanguage;
 extern std::string g_sShortVersion;
 extern std::string g_sLongVersion;
 
-// The one text renderer of the game.
-extern CZubText g_Text;
 // The program-wide request queue.
 extern CZubServerPost g_ServerPost;
 

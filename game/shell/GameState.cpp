@@ -1,12 +1,29 @@
-// The screen base: the state's archive folder and its resources.
+// The screen base: the state's archive folder, its image sets, sounds and
+// animations, its backgrounds, and the frame's present.
 #include "game/shell/GameState.h"
 
 #include "game/shell/StateIds.h"
+#include "libs/DDrawMgr/Display.h"
 #include "libs/DSndMgr/SoundSetMgr.h"
 #include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
+#include "libs/graphics/AniMgr.h"
+#include "libs/graphics/ImageSet.h"
+#include "libs/graphics/ObjectMgr.h"
+#include "libs/graphics/SpriteMgr.h"
+#include "libs/graphics/SpriteStartup.h"
 #include "libs/rez/RezMgr.h"
+#include "libs/rez/RezType.h"
+
+namespace {
+constexpr const char* kSeparator = "_";
+
+CImageSetMgr* ImageSets()
+{
+    return g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+}
+}  // namespace
 
 CGameState::~CGameState() = default;
 
@@ -34,8 +51,12 @@ bool CGameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 void CGameState::Term()
 {
     if (g_EngineCore.IsReady() && !(GetP3() & GSF_KEEP_RESOURCES_LOADED)) {
+        if (CImageSetMgr* sets = ImageSets())
+            sets->RemoveByPrefix(GetStateName(), kSeparator);
         if (CSoundSetMgr* sounds = GetSoundSetMgr(g_EngineCore))
-            sounds->RemoveByPrefix(GetStateName(), "_");
+            sounds->RemoveByPrefix(GetStateName(), kSeparator);
+        if (CAniMgr* anis = GetAniMgr(g_EngineCore))
+            anis->RemoveByPrefix(GetStateName(), kSeparator);
     }
     CState::Term();
 }
@@ -60,11 +81,13 @@ CRezDir* CGameState::FindSubFolder(const char* name) const
 
 int CGameState::LoadImages()
 {
-    if (!FindSubFolder("IMAGES")) {
+    CRezDir* folder = FindSubFolder("IMAGES");
+    if (!folder) {
         DebugPrintf("Images sub-folder not found for %s state. 0 image sets added\n", GetStateName());
         return 0;
     }
-    return 0;
+    CImageSetMgr* sets = ImageSets();
+    return sets ? sets->LoadDirTree(folder, GetStateName(), kSeparator) : 0;
 }
 
 int CGameState::LoadSounds()
@@ -75,36 +98,88 @@ int CGameState::LoadSounds()
         return 0;
     }
     CSoundSetMgr* sounds = GetSoundSetMgr(g_EngineCore);
-    return sounds ? sounds->LoadDir(folder, GetStateName(), "_") : 0;
+    return sounds ? sounds->LoadDir(folder, GetStateName(), kSeparator) : 0;
 }
 
 int CGameState::LoadAnis()
 {
-    if (!FindSubFolder("ANIS")) {
+    CRezDir* folder = FindSubFolder("ANIS");
+    if (!folder) {
         DebugPrintf("Anis sub-folder not found for %s state. 0 anis added\n", GetStateName());
         return 0;
     }
-    return 0;
+    CAniMgr* anis = GetAniMgr(g_EngineCore);
+    return anis ? anis->LoadDir(folder, GetStateName(), kSeparator) : 0;
 }
 
-bool CGameState::LoadBackground(const char* name, int, bool)
+bool CGameState::LoadBackground(const char* name, int page, bool present)
 {
-    if (!m_pFolder || !name || !*name)
+    CDisplay* display = GetDisplay(g_EngineCore);
+    if (!m_pFolder || !name || !*name || !display)
         return false;
-    return false;
+    static const char* const kTypes[] = {"PCX", "JPG", "PNG", "JP2", "ZUM"};
+    std::string path = std::string("SCREENS\\") + name;
+    CRezItem* item = nullptr;
+    for (const char* type : kTypes) {
+        item = m_pFolder->FindItemByType(path.c_str(), RezTypeFromExt(type));
+        if (item)
+            break;
+    }
+    if (!item || !display->LoadBufferFromRez(item, page))
+        return false;
+    if (present)
+        display->Present();
+    m_sBackground = std::string(name).substr(0, 127);
+    return true;
 }
 
-void CGameState::Present() {}
+void CGameState::Present()
+{
+    CDisplay* display = GetDisplay(g_EngineCore);
+    if (!g_EngineCore.IsReady() || g_EngineCore.IsBusy() || !display)
+        return;
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    if (sprites)
+        sprites->Update(true);
+    if (CObjectMgr* objects = GetObjectMgr(g_EngineCore))
+        objects->Update(display->GetBack(), display->GetWork());
+    if (sprites)
+        sprites->DrawAll(display->GetBack());
+    display->Present();
+    display->RestoreBackFromWork();
+}
 
 bool CGameState::RecreateImageSets()
 {
     if (m_bRecreating)
         return true;
-    return true;
+    m_bRecreating = true;
+    bool ok = true;
+    CRezDir* folder = FindSubFolder("IMAGES");
+    CImageSetMgr* sets = ImageSets();
+    if (m_pFolder && !(GetP3() & GSF_KEEP_RESOURCES_UNLOADED)) {
+        if (!folder) {
+            DebugPrintf("Image folder does not exist for %s state\n", GetStateName());
+        } else if (sets) {
+            int count = sets->RestoreAll(folder, GetStateName(), kSeparator);
+            if (count < 0) {
+                DebugPrintf("Unable to recreate %s image sets after screen change\n", GetStateName());
+                ok = false;
+            } else {
+                DebugPrintf("%i %s image sets recreated due to screen change\n", count, GetStateName());
+            }
+        }
+    }
+    m_bRecreating = false;
+    return ok;
 }
 
 bool CGameState::RestoreImageSets()
 {
+    CRezDir* folder = FindSubFolder("IMAGES");
+    CImageSetMgr* sets = ImageSets();
+    if (folder && sets)
+        sets->ReloadAll(folder, GetStateName(), kSeparator);
     return true;
 }
 
