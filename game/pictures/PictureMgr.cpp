@@ -13,7 +13,7 @@
 
 using namespace PictureFile;
 
-int g_nPackCounter = 1;
+
 
 namespace {
 PictureFileReplacer g_pfnReplace = nullptr;

@@ -208,6 +208,9 @@ void CApplication::Term()
         DeleteWindowObject(m_pWindow);
         m_pWindow = nullptr;
     }
+    // The class goes with the application, so that it can be made again.
+    if (m_Settings.className[0])
+        UnregisterClassA(m_Settings.className, m_hInstance);
 }
 
 void CApplication::Reset()

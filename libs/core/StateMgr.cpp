@@ -5,7 +5,8 @@ CStateMgr::~CStateMgr() { CStateMgr::Term(); }
 
 bool CStateMgr::Init(StateFactory factory)
 {
-    Reset();
+    // A manager started again ends the states it still holds.
+    CStateMgr::Term();
     m_pFactory = factory;
     return true;
 }

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/shell/Entry.h"
+#include "game/app/Entry.h"
 #include "game/shell/Globals.h"
 #include "libs/core/DataDir.h"
 #include "platform/win32/MessageBox.h"

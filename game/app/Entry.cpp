@@ -1,9 +1,9 @@
 // WinMain: options dialog, main window, loop.
-#include "game/shell/Entry.h"
+#include "game/app/Entry.h"
 
 #include <cstring>
 
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/shell/GameKeys.h"
 #include "game/shell/Globals.h"
 #include "game/shell/StartupOptions.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/shell/Entry.h"
+#include "game/app/Entry.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Window.h"
 

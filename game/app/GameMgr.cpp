@@ -1,0 +1,619 @@
+// The game manager's start-up, shut-down, frame and command table.
+#include "game/app/GameMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/pictures/PictureDatabase.h"
+#include "game/play/WordLists.h"
+#include "game/shell/BuildKeys.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePaths.h"
+#include "game/shell/GameState.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/MessageBoxes.h"
+#include "game/shell/ShellUtil.h"
+#include "game/shell/StateIds.h"
+#include "libs/DSndMgr/DSndMgr.h"
+#include "libs/DSndMgr/OggVorbis.h"
+#include "libs/DSndMgr/SoundSetMgr.h"
+#include "libs/DSndMgr/SoundStartup.h"
+#include "libs/DDrawMgr/Display.h"
+#include "libs/core/EngineCore.h"
+#include "libs/graphics/AniMgr.h"
+#include "libs/graphics/ImageSet.h"
+#include "libs/graphics/SpriteStartup.h"
+#include "libs/graphics/ZumDecoder.h"
+#include "libs/text/ZubText.h"
+#include "libs/core/LogFile.h"
+#include "libs/core/MainWindow.h"
+#include "libs/core/Random.h"
+#include "libs/core/SystemTime.h"
+#include "libs/net/NetSettings.h"
+#include "libs/rez/RezFileReader.h"
+#include "libs/rez/RezMgr.h"
+#include "libs/rez/ZubInfo.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/Input.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/Window.h"
+
+CGameMgr g_GameMgr;
+
+namespace {
+constexpr const char* kOverlays[] = {"PARTNER", "LOCALIZE", "EXTRA"};
+constexpr const char* kInfoFiles[] = {"game.zuf", "build.zuf", "config.zuf", "language.zuf"};
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// The build's time stamp in the form "Mon May 16 12:31:15 2005".
+std::string BuildTimeStamp()
+{
+    char month[4] = {}, time[9] = {};
+    int day = 0, year = 0;
+    std::sscanf(__DATE__, "%3s %d %d", month, &day, &year);
+    std::sscanf(__TIME__, "%8s", time);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %d %s %d", month, day, time, year);
+    return text;
+}
+
+void LogInfoSource(EInfoSource source, const std::string& name)
+{
+    switch (source) {
+    case INFO_FROM_DATA_DIR: g_LogFile.Printf("loaded info\\%s from file in exe directory\n", name.c_str()); break;
+    case INFO_FROM_ARCHIVE: g_LogFile.Printf("loaded info\\%s\n", name.c_str()); break;
+    case INFO_NOT_LOADED: g_LogFile.Printf("failed to load info\\%s\n", name.c_str()); break;
+    }
+}
+
+void ShowStartupError(const char* textKey, const char* defaultText)
+{
+    MessageBoxA(nullptr, GetText(textKey, defaultText).c_str(), "Tave Lore", MB_ICONEXCLAMATION);
+}
+}  // namespace
+
+CGameMgr::~CGameMgr()
+{
+    Term();
+}
+
+void CGameMgr::Reset()
+{
+    m_Own = COwnOptions{};
+    m_nScreenWidth = m_nScreenHeight = 0;
+    m_bPaletteDisplay = false;
+    CTicker::Reset();
+}
+
+bool CGameMgr::StartLogging()
+{
+    CSettingsFile settings(g_Paths.m_sSettings);
+    g_bLogging = settings.GetFlag("Internal", "EnableLogging", false);
+    if (!g_bLogging)
+        return true;
+    std::remove(g_Paths.m_sLog.c_str());
+    if (!g_LogFile.Open(g_Paths.m_sLog.c_str(), true))
+        return true;  // the game runs without its log
+    m_nStarted |= STARTED_LOG;
+    char program[1024] = {};
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    g_LogFile.Printf("Logging intitialized (with flushing)\n");
+    g_LogFile.Printf("Application %s started\n", program);
+    return true;
+}
+
+bool CGameMgr::OpenArchives()
+{
+    LogPrintf("Initializing RezMgr by opening the main rez file...\n");
+    if (!g_RezMgr.OpenFromResource(nullptr, "MAIN")) {
+        DebugPrintf("ERROR - Can't open MAIN rez file: %s\n", "MAIN");
+        return false;
+    }
+    m_nStarted |= STARTED_ARCHIVE;
+    LogPrintf("Added MAIN rez file\n");
+    for (const char* overlay : kOverlays) {
+        LogPrintf("Attempting to add optional %s rez file...\n", overlay);
+        if (g_RezMgr.AddOverlayFromResource(nullptr, overlay, true))
+            LogPrintf("Added %s rez file\n", overlay);
+        else
+            LogPrintf("%s rez file not found\n", overlay);
+    }
+    return true;
+}
+
+void CGameMgr::LoadInfoFiles()
+{
+    LogPrintf("Loading zuf files...\n");
+    g_Info.SetLogger(&g_LogFile);
+    for (const char* name : kInfoFiles) {
+        EInfoSource source = g_Info.LoadGameFile(name, g_pRezFileReader);
+        if (std::strcmp(name, "language.zuf") == 0)
+            LogInfoSource(source, name);
+    }
+    char language[1024];
+    GetInfoString(language, sizeof language, "language", "default", "english");
+    g_sLanguage = language;
+    std::string languageFile = "lang-" + g_sLanguage + ".zuf";
+    LogInfoSource(g_Info.LoadGameFile(languageFile, g_pRezFileReader), languageFile);
+    g_Info.DumpToLog();
+}
+
+void CGameMgr::LoadBuildKeys()
+{
+    LogPrintf("Loading build parameter overrides...\n");
+    g_BuildKeys.Load(g_Info);
+    LogPrintf("Looking for a custom channel id...\n");
+    LogPrintf("Custom channel id not found\n");
+    LogPrintf("Loading build parameter overrides from the registry...\n");
+    SetRegistryStorePath(g_Paths.m_sRegistry);
+    g_BuildKeys.ApplyRegistryOverrides();
+}
+
+void CGameMgr::MakeVersionStrings()
+{
+    g_sShortVersion = "v1.1";
+    if (!g_BuildKeys.m_sVersionSuffix.empty())
+        g_sShortVersion += "." + g_BuildKeys.m_sVersionSuffix;
+    LogPrintf("Version string is %s...\n", g_sShortVersion.c_str());
+    g_sLongVersion = g_sShortVersion + " (" + BuildTimeStamp() + ")";
+    LogPrintf("Version string with time stamp is %s\n", g_sLongVersion.c_str());
+    if (g_BuildKeys.m_sChannelId.empty())
+        LogPrintf("Channel ID is empty");
+    else
+        LogPrintf("Channel ID is %s\n", g_BuildKeys.m_sChannelId.c_str());
+}
+
+void CGameMgr::SetWindowTitle()
+{
+    char title[100];
+    GetText("GAME_TITLE", title, sizeof title, "Tave Lore");
+    if (g_hMainWnd)
+        SetWindowTextA(g_hMainWnd, title);
+}
+
+bool CGameMgr::OpenPictureDatabase()
+{
+    LogPrintf("Loading picture database...\n");
+    if (!::OpenPictureDatabase(g_PictureMgr, g_Paths.m_sDatabase)) {
+        ShowStartupError("ERROR_ACCESS_PICTURE_DATABASE", "ERROR - Unable to access the picture database file!");
+        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+        return false;
+    }
+    m_nStarted |= STARTED_PICTURES;
+    return true;
+}
+
+void CGameMgr::StartNetwork()
+{
+    LogPrintf("Initializing network communications...\n");
+    LoadNetSettingsFromInfo(g_Info);
+    if (g_bLogging)
+        g_ServerPost.m_pLogger = &g_LogFile;
+    g_ServerPost.Init();
+}
+
+bool CGameMgr::CheckWindowMode()
+{
+    LogPrintf("Checking for valid window mode settings...\n");
+    static const char* const kQuestions[] = {
+        "Your desktop resolution needs to be in 16-bit color or higher to run the game in windowed mode.  Would you "
+        "like to continue running the game in full screen mode?",
+        "Your desktop resolution needs to be in 1024x768 or higher to run the game in windowed mode.  Would you "
+        "like to continue running the game in full screen mode?",
+    };
+    const bool needed[] = {m_bPaletteDisplay, m_nScreenHeight < 768};
+    for (int i = 0; i < 2; ++i) {
+        if (m_Own.m_nFullScreen || !needed[i])
+            continue;
+        if (MessageBoxA(nullptr, kQuestions[i], "Tave Lore", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+            return false;
+        }
+        m_Own.m_nFullScreen = 1;
+    }
+    return true;
+}
+
+bool CGameMgr::StartEngine()
+{
+    uint32_t flags = m_Own.m_nFullScreen ? ENGINE_SYSMEM_COPIES : (ENGINE_WINDOWED | ENGINE_SYSMEM_COPIES);
+    if (g_bDisableSysMemToVid)
+        flags &= ~ENGINE_SYSMEM_COPIES;
+    if (g_bPreLoadAllImages)
+        flags |= ENGINE_PRELOAD_MARKED;
+    flags |= ENGINE_CAP_LOGIC_TIME;
+    int depth = g_bFullScreen32Bit ? 32 : 16;
+    LogPrintf("Initializing VEXOR with Flags value = %i\n", static_cast<int>(flags));
+    LogPrintf("StartFullScreen = %s\n", m_Own.m_nFullScreen ? "true" : "false");
+
+    RegisterDisplayManagers(g_EngineCore);
+    RegisterImageSetManager(g_EngineCore);
+    RegisterSpriteManagers(g_EngineCore);
+    RegisterSoundManagers(g_EngineCore);
+    if (!StartEngineDisplay(g_EngineCore, g_hMainWnd, kScreenWidth, kScreenHeight, depth, flags)) {
+        LogPrintf("ERROR - Can't initialize VEXOR32!\n");
+        ShowSystemMessageBox("ERROR_CANTINITVEXOR", "GAME_TITLE", g_hMainWnd, MB_ICONHAND);
+        return false;
+    }
+    m_nStarted |= STARTED_ENGINE;
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    if (sets)
+        sets->SetTransparentColor(255, 0, 255);
+    ApplySoundSettings(g_nEffectsVolume, g_bDisableAllAudio);
+    LogPrintf("VEXOR has been successfully initialized.\n");
+    LogPrintf("Adding OggVorbis sound decoder...\n");
+    m_pOggDecoder = std::make_unique<COggVorbisDecoder>(".OGG");
+    AddSoundDecoder(g_EngineCore, m_pOggDecoder.get());
+    LogPrintf("Adding Zum decoder...\n");
+    m_pZumDecoder = std::make_unique<CZumDecoder>(g_pRezFileReader, &g_ZubText);
+    if (sets)
+        sets->RegisterImageDecoder(m_pZumDecoder.get());
+    return true;
+}
+
+bool CGameMgr::StartStates()
+{
+    LogPrintf("Initializing the State manager...\n");
+    g_StateMgr.Init(nullptr);
+    m_nStarted |= STARTED_STATES;
+    g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
+    LoadGlobalResources();
+    int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    LogPrintf("Setting starting state (%i)...\n", first);
+    return g_StateMgr.ChangeState(first, 0, 0, 0);
+}
+
+void CGameMgr::LoadGlobalResources()
+{
+    LogPrintf("Loading global images...\n");
+    CRezDir* images = g_RezMgr.FindDir("GAME_IMAGES");
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    if (images && sets)
+        DebugPrintf("Added %i global game image sets\n", sets->LoadDirTree(images, "GAME", "_"));
+    else
+        DebugPrintf("No GAME_IMAGES sub-dir found in the rez file\n");
+    LogPrintf("Loading global sounds...\n");
+    LoadGlobalSounds(g_EngineCore, g_RezMgr);
+    LogPrintf("Loading global animations...\n");
+    CRezDir* anis = g_RezMgr.FindDir("GAME_ANIS");
+    CAniMgr* aniMgr = GetAniMgr(g_EngineCore);
+    if (anis && aniMgr)
+        DebugPrintf("Added %i global game anis\n", aniMgr->LoadDir(anis, "GAME", "_"));
+    else
+        DebugPrintf("No GAME_ANIS sub-dir found in the rez file\n");
+}
+
+bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
+{
+    m_nStarted = 0;
+    m_nFramesRun = 0;
+    m_bTermStarted = m_bTermDone = false;
+    if (!g_Paths.Resolve()) {
+        MessageBoxA(nullptr, "The game cannot make its data folder.", "Tave Lore", MB_ICONHAND);
+        return false;
+    }
+    StartLogging();
+    LogPrintf("CGameMgr::Init() - Enter\n");
+    if (!CTicker::Init(window, commandLine))
+        return false;
+
+    g_hMainWnd = window->GetHandle();
+    g_nProgramStartTime = static_cast<int64_t>(GetSystemFileTime());
+    m_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    m_nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    m_bPaletteDisplay = false;  // no desktop here runs at 256 colours
+    SetFrameRate(60);
+    GameSrand(GetTickCount());
+
+    if (!OpenArchives())
+        return false;
+    LogPrintf("Initializing FreeType library...\n");
+    CZubText::InitFreeType();
+    m_nStarted |= STARTED_FREETYPE;
+    LoadInfoFiles();
+    LoadBuildKeys();
+    MakeVersionStrings();
+    LogPrintf("Initializing ZubText...\n");
+    g_ZubText.Init(&g_Info, g_pRezFileReader, g_Paths.m_sFonts, true);
+    LogPrintf("Performing version adjustments...\n");
+    SetWindowTitle();
+    if (!OpenPictureDatabase())
+        return false;
+    InitWordTrees(g_pRezFileReader);
+    m_nStarted |= STARTED_WORDS;
+    StartNetwork();
+
+    LogPrintf("Loading option settings...\n");
+    LoadOptions();
+    if (!CheckWindowMode() || !StartEngine())
+        return false;
+    if (!StartStates())
+        return false;
+
+    g_bInitialized = true;
+    LogPrintf("CGameMgr::Init() - Exit\n");
+    return true;
+}
+
+void CGameMgr::Term()
+{
+    if (m_bTermDone)
+        return;
+    LogPrintf("CGameMgr::Term() - Enter\n");
+    if (m_bTermStarted)
+        return;
+    m_bTermStarted = true;
+
+    LogPrintf("Saving options...\n");
+    SaveOptions();
+    if (m_nStarted & STARTED_PICTURES) {
+        ClosePictureDatabase(g_PictureMgr);
+    }
+    if (m_nStarted & STARTED_WORDS)
+        TermWordTrees();
+    LogPrintf("Terminating the HighScores manager...\n");
+    LogPrintf("Terminating VEXOR...\n");
+    g_EngineCore.Term();
+    if (g_RezMgr.IsOpen()) {
+        LogPrintf("Closing RezMgr...\n");
+        g_RezMgr.Close();
+    }
+    if (m_nStarted & STARTED_FREETYPE) {
+        LogPrintf("Terminating ZubText...\n");
+        g_ZubText.Term();
+        LogPrintf("Terminating the FreeType library...\n");
+        CZubText::DoneFreeType();
+    }
+    if (m_pOggDecoder) {
+        LogPrintf("Deleting the OggVorbis decoder...\n");
+        m_pOggDecoder.reset();
+    }
+    if (m_pZumDecoder) {
+        LogPrintf("Deleting the Zum decoder...\n");
+        m_pZumDecoder.reset();
+    }
+    LogPrintf("Terminating the network communications...\n");
+    g_ServerPost.Term();
+    g_ServerPost.m_pLogger = nullptr;
+    LogPrintf("Terminating the base class...\n");
+    if (IsValid())
+        DebugPrintf("Ran %u frames, %i frames a second in the last full second\n", m_nFramesRun, GetMeasuredRate());
+    CTicker::Term();
+    LogPrintf("Terminating the log system - END\n");
+    if (g_bLogging)
+        g_LogFile.Close();
+    g_bInitialized = false;
+    m_nStarted = 0;
+    m_bTermDone = true;
+}
+
+void CGameMgr::LoadOptions()
+{
+    ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
+    m_nStarted |= STARTED_OPTIONS;
+}
+
+void CGameMgr::SaveOptions()
+{
+    // Settings that were never read are not written over the player's.
+    if (!(m_nStarted & STARTED_OPTIONS))
+        return;
+    int major = 0, minor = 0;
+    ParseVersion(g_sShortVersion.c_str(), &major, &minor);
+    const char* folder = g_BuildKeys.m_sRegistryFolder.c_str();
+    RegWriteString("Version", folder, g_sShortVersion.c_str());
+    RegWriteInt("VersionMajor", folder, major);
+    RegWriteInt("VersionMinor", folder, minor);
+    RegWriteString("ExePath", folder, g_Paths.m_sBaseDir.c_str());
+
+    CEngineOptions engine;
+    engine.m_bEngineReady = g_EngineCore.IsReady();
+    engine.m_bWindowed = g_EngineCore.IsWindowed();
+    engine.m_nEffectsVolume = g_nSoundEffectsVolume;
+    engine.m_bSoundOn = g_bSoundOn;
+    ::SaveOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, engine, g_BuildKeys.m_bDoEmailCapture,
+                  g_sShortVersion.c_str());
+}
+
+bool CGameMgr::Tick()
+{
+    Sleep(0);
+    if (g_bPaused && g_bDebugKeys)
+        return true;
+    CTicker::Tick();
+    ++m_nFramesRun;
+    if (g_bGameTimeFrozen) {
+        g_nFrameTime = 0;
+    } else {
+        g_nFrameTime = std::min<DWORD>(GetFrameDelta(), kMaxFrameDelta);
+        g_nGameTime += g_nFrameTime;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(g_hMainWnd, &cursor);
+    g_ptMouse = cursor;
+    if (CState* state = g_StateMgr.GetCurrentState())
+        state->Update();
+    if (CEngineSndMgr* sound = GetEngineSndMgr(g_EngineCore))
+        sound->Update(static_cast<DWORD>(-1));
+    return true;
+}
+
+bool CGameMgr::OnPaint()
+{
+    if (g_hMainWnd) {
+        PAINTSTRUCT paint;
+        BeginPaint(g_hMainWnd, &paint);
+        if (g_EngineCore.IsReady() && !g_EngineCore.IsBusy() && g_EngineCore.IsWindowed()) {
+            CState* state = g_StateMgr.GetCurrentState();
+            if (!state || !state->Draw())
+                CGameState::Present();
+        }
+        EndPaint(g_hMainWnd, &paint);
+    }
+    return true;
+}
+
+namespace {
+CState* CurrentState()
+{
+    return g_StateMgr.GetCurrentState();
+}
+}  // namespace
+
+bool CGameMgr::OnMouseMove(WPARAM keys, int x, int y)
+{
+    CState* state = CurrentState();
+    return state && state->OnMouseMove(keys, x, y);
+}
+
+bool CGameMgr::OnLButtonDown(WPARAM keys, int x, int y)
+{
+    CState* state = CurrentState();
+    return state && state->OnLButtonDown(keys, x, y);
+}
+
+bool CGameMgr::OnRButtonDown(WPARAM keys, int x, int y)
+{
+    CState* state = CurrentState();
+    return state && state->OnRButtonDown(keys, x, y);
+}
+
+bool CGameMgr::OnLButtonUp(WPARAM keys, int x, int y)
+{
+    CState* state = CurrentState();
+    return state && state->OnLButtonUp(keys, x, y);
+}
+
+bool CGameMgr::OnRButtonUp(WPARAM keys, int x, int y)
+{
+    CState* state = CurrentState();
+    return state && state->OnRButtonUp(keys, x, y);
+}
+
+bool CGameMgr::OnChar(WPARAM charCode, LPARAM flags)
+{
+    CState* state = CurrentState();
+    return state && state->OnChar(charCode, flags);
+}
+
+bool CGameMgr::OnKeyDown(WPARAM virtualKey, LPARAM flags)
+{
+    CState* state = CurrentState();
+    if (state && state->OnKeyDown(virtualKey, flags))
+        return true;
+    if (virtualKey == VK_PAUSE && g_bDebugKeys) {
+        g_bPaused = !g_bPaused;
+        return true;
+    }
+    return false;
+}
+
+void CGameMgr::TickTwice()
+{
+    Tick();
+    Tick();
+}
+
+bool CGameMgr::IsPlayScreenUp() const
+{
+    // A box over the play screen leaves the play screen paused beneath it.
+    const CState* current = g_StateMgr.GetCurrentState();
+    const CState* paused = g_StateMgr.GetPausedState();
+    return (current && current->GetId() == STATE_PLAY) || (paused && paused->GetId() == STATE_PLAY);
+}
+
+bool CGameMgr::AskToQuit() const
+{
+    std::string text = GetText("MSG_QUITCONFIRMATION", "Do you really want to quit?");
+    return MessageBoxA(g_hMainWnd, text.c_str(), "Tave Lore", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CGameMgr::Exit()
+{
+    if (IsPlayScreenUp() && !AskToQuit())
+        return;
+    PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+}
+
+namespace {
+struct CCommandRow {
+    int id;
+    bool twoTicks;
+};
+
+// The commands the game manager acts on itself, and whether the screen gets
+// two more frames before the effect.
+const CCommandRow kCommandTable[] = {
+    {CMD_SKIP_TO_TITLE, false}, {CMD_EXIT, true},   {CMD_NEW_GAME, true}, {CMD_SELECT_MODE, true},
+    {CMD_TITLE, false},         {CMD_SET_STATE, false}, {CMD_REDRAW, false},
+    {CMD_SCORE_NAME, true},     {CMD_SCORES, true}, {CMD_DOWNLOAD, true},
+};
+
+const CCommandRow* FindCommand(int id)
+{
+    for (const CCommandRow& row : kCommandTable)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+}  // namespace
+
+bool CGameMgr::OnCommand(int notifyCode, int commandId, LPARAM lParam)
+{
+    CState* state = CurrentState();
+    if (state && state->OnCommand(notifyCode, commandId, lParam))
+        return true;
+    const CCommandRow* row = FindCommand(commandId);
+    if (!row)
+        return false;
+    if (row->twoTicks)
+        TickTwice();
+    return HandleOwnCommand(commandId, lParam);
+}
+
+bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
+{
+    switch (commandId) {
+    case CMD_SKIP_TO_TITLE:
+    case CMD_TITLE:
+        g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
+        break;
+    case CMD_EXIT:
+        Exit();
+        break;
+    case CMD_NEW_GAME:
+        if (g_nGameMode >= GM_MAIN && g_nGameMode <= GM_RACING)
+            ++g_nNumModeRuns[g_nGameMode];
+        g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
+        break;
+    case CMD_SELECT_MODE:
+        g_StateMgr.ChangeState(STATE_SELECT, 0, 0, 0);
+        break;
+    case CMD_SET_STATE:
+        g_StateMgr.ChangeState(static_cast<int>(lParam), 0, 0, 0);
+        break;
+    case CMD_REDRAW:
+        if (CGameState* state = dynamic_cast<CGameState*>(CurrentState()))
+            state->Redraw(false);
+        break;
+    case CMD_SCORE_NAME:
+        g_StateMgr.PushState(STATE_SCORENAME, 0, 0, 0);
+        break;
+    case CMD_SCORES:
+        g_StateMgr.ChangeState(STATE_SCORES, 0, 0, 0);
+        break;
+    case CMD_DOWNLOAD:
+        g_StateMgr.PushState(STATE_DOWNLOAD, 0, 0, 0);
+        break;
+    }
+    return true;
+}

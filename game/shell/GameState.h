@@ -1,0 +1,54 @@
+// The base of every screen and box: finds the state's folder in the archive,
+// loads its own image sets, sounds and animations when the state starts and
+// releases them when it ends, loads backgrounds, and presents each frame.
+#pragma once
+#include <string>
+
+#include "libs/core/State.h"
+
+class CRezDir;
+
+// Bits of a state's p3.
+enum EGameStateFlags : DWORD {
+    GSF_KEEP_RESOURCES_UNLOADED = 0x1,  // load nothing from the folder at Init
+    GSF_KEEP_RESOURCES_LOADED = 0x2,    // release nothing at Term (the next state shares them)
+};
+
+class CGameState : public CState {
+public:
+    ~CGameState() override;
+
+    bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
+    void Term() override;
+    void Reset() override;
+    bool Update() override;
+
+    // After a display-mode change, the image sets are made again.
+    virtual bool RecreateImageSets();
+    // After lost surfaces, the image sets are reloaded.
+    virtual bool RestoreImageSets();
+    // Redraws the whole screen; the base draws nothing.
+    virtual bool Redraw(bool fullRepaint);
+
+    const char* GetStateName() const;
+    CRezDir* GetFolder() const { return m_pFolder; }
+    const std::string& GetBackgroundName() const { return m_sBackground; }
+
+    // Counts of what was loaded from the folder.
+    int LoadImages();
+    int LoadSounds();
+    int LoadAnis();
+    // The folder's "SCREENS\<name>" picture into the back (1) or work (2)
+    // buffer, optionally presented at once.
+    bool LoadBackground(const char* name, int page, bool present);
+
+    // One frame: sprites, queued objects, present, background restored.
+    static void Present();
+
+private:
+    CRezDir* FindSubFolder(const char* name) const;
+
+    CRezDir* m_pFolder = nullptr;
+    std::string m_sBackground;
+    bool m_bRecreating = false;
+};

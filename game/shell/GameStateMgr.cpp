@@ -1,0 +1,20 @@
+#include "game/shell/GameStateMgr.h"
+
+#include "game/shell/GameState.h"
+#include "game/shell/StateIds.h"
+
+CGameStateMgr g_StateMgr;
+
+bool CGameStateMgr::ChangeState(int id, DWORD p1, DWORD p2, DWORD p3)
+{
+    return CStateMgr::ChangeState(id, p1, p2, p3);
+}
+
+CState* CGameStateMgr::CreateState(int id)
+{
+    if (!IsStateId(id))
+        return nullptr;
+    // Each screen and box is the plain screen base until its own class is
+    // built; it loads and shows its folder's resources like any screen.
+    return new CGameState();
+}

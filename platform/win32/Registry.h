@@ -1,0 +1,31 @@
+// The registry stand-in: keys below the predefined roots, holding text
+// values, kept in an ini-format file (one section per key path) whose place
+// the program sets at start. Only what the game uses: creating and opening a
+// key, reading and writing text values.
+#pragma once
+#include <string>
+
+#include "platform/win32/Win32Types.h"
+
+struct HKEY__;
+using HKEY = HKEY__*;
+using LSTATUS = DWORD;
+
+// The predefined roots (their values only name the root's section prefix).
+extern const HKEY HKEY_LOCAL_MACHINE;
+extern const HKEY HKEY_CURRENT_USER;
+
+constexpr DWORD REG_SZ = 1;
+
+// Where the values live (an ini-format file); until set, every call fails.
+void SetRegistryStorePath(const std::string& path);
+
+// Opens the key at subKey below root, making it when missing.
+LSTATUS RegCreateKeyA(HKEY root, const char* subKey, HKEY* result);
+LSTATUS RegCloseKey(HKEY key);
+LSTATUS RegFlushKey(HKEY key);
+// Only REG_SZ; size counts the bytes given (a trailing NUL is not stored).
+LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
+// Copies the value and its NUL when *size allows (else ERROR_MORE_DATA and
+// the size needed); *type is REG_SZ. A missing value: ERROR_FILE_NOT_FOUND.
+LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);

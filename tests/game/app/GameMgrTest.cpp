@@ -1,0 +1,266 @@
+// The game manager in the process: its start-up order and failures read from
+// the log, shut-down after a failed start, and the command table.
+#include "game/app/GameApp.h"
+#include "game/app/GameMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/Options.h"
+#include "game/shell/StateIds.h"
+#include "libs/core/DataDir.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class GameMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Folder = fs::path(std::getenv("XDG_DATA_HOME")) / "tavelore";
+        fs::remove_all(m_Folder);
+        ResetDataDirForTests();
+        ResetMessageQueueForTests();
+        SetMessageBoxHookForTests([this](const char* text, const char*, UINT) {
+            m_Boxes.push_back(text);
+            return m_nBoxAnswer;
+        });
+    }
+    void TearDown() override
+    {
+        g_GameApp.Term();
+        SetMessageBoxHookForTests({});
+        ResetDataDirForTests();
+    }
+
+    bool Start()
+    {
+        return g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600);
+    }
+    void EnableLogging()
+    {
+        fs::create_directories(m_Folder);
+        WriteAll(m_Folder / "Tavelore.ini", "[Internal]\nEnableLogging=1\n");
+    }
+    std::string Log() const { return ReadAll(m_Folder / "tavelore.log"); }
+    // True when the lines appear in the log in this order.
+    bool LogHasInOrder(const std::vector<std::string>& lines) const
+    {
+        std::string log = Log();
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            at = log.find(line, at);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "missing or out of order: " << line;
+                return false;
+            }
+        }
+        return true;
+    }
+    bool ClosePosted()
+    {
+        MSG msg;
+        bool posted = false;
+        while (PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+            posted = true;
+        return posted;
+    }
+    int CurrentStateId() const
+    {
+        CState* state = g_StateMgr.GetCurrentState();
+        return state ? state->GetId() : -1;
+    }
+
+    fs::path m_Folder;
+    std::vector<std::string> m_Boxes;
+    int m_nBoxAnswer = IDNO;
+};
+}  // namespace
+
+TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
+{
+    EnableLogging();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(g_bInitialized);
+    EXPECT_EQ(CurrentStateId(), STATE_LOGO);
+    g_GameApp.Term();
+    EXPECT_FALSE(g_bInitialized);
+
+    EXPECT_TRUE(LogHasInOrder({
+        "Logging intitialized (with flushing)\n",
+        "CGameMgr::Init() - Enter\n",
+        "Initializing RezMgr by opening the main rez file...\n",
+        "Added MAIN rez file\n",
+        "PARTNER rez file not found\n",
+        "Initializing FreeType library...\n",
+        "Loading zuf files...\n",
+        "loaded info\\language.zuf\n",
+        "loaded info\\lang-english.zuf\n",
+        "Loading build parameter overrides...\n",
+        "Version string is v1.1.lnx...\n",
+        "Initializing ZubText...\n",
+        "Performing version adjustments...\n",
+        "Loading picture database...\n",
+        "Loading the main dictionary...\n",
+        "Initializing network communications...\n",
+        "Loading option settings...\n",
+        "Checking for valid window mode settings...\n",
+        "Initializing VEXOR with Flags value = ",
+        "VEXOR has been successfully initialized.\n",
+        "Adding OggVorbis sound decoder...\n",
+        "Initializing the State manager...\n",
+        "Loading global sounds...\n",
+        "Setting starting state (1)...\n",
+        "CGameMgr::Init() - Exit\n",
+        "CGameMgr::Term() - Enter\n",
+        "Saving options...\n",
+        "Saving global words...\n",
+        "Terminating VEXOR...\n",
+        "Closing RezMgr...\n",
+        "Terminating the network communications...\n",
+        "Terminating the log system - END\n",
+    }));
+    // A newcomer's first start leaves the settings with every default.
+    std::string settings = ReadAll(m_Folder / "Tavelore.ini");
+    EXPECT_NE(settings.find("NumRuns=1"), std::string::npos);
+    EXPECT_NE(settings.find("AppGuid={"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m_Folder / "Tavelore.dat")) << "the built-in pictures are written out";
+}
+
+TEST_F(GameMgrTest, ASecondShutDownOnlyWritesItsFirstLine)
+{
+    EnableLogging();
+    ASSERT_TRUE(Start());
+    g_GameApp.Term();
+    std::string before = Log();
+    g_GameMgr.Term();
+    EXPECT_EQ(Log(), before) << "the log is closed; nothing else runs";
+}
+
+TEST_F(GameMgrTest, AFailedStartLeavesThePlayersFilesAsTheyWere)
+{
+    fs::create_directories(m_Folder);
+    const std::map<std::string, std::string> files = {
+        {"Tavelore.ini", "[Misc]\nNumRuns=41\n[Internal]\nEnableLogging=1\n"},
+        {"Tavelore.dat", std::string(5000, 'p')},
+        {"Tavelore.glw", "CD0AO0T1s0t0O0g"},
+        {"Tavelore.bwl", "B0a0d0"},
+        {"Tavelore.awl", "Z0U0B0"},
+    };
+    for (const auto& [name, text] : files)
+        WriteAll(m_Folder / name, text);
+
+    // Without the MAIN archive the game cannot start.
+    HRSRC main = FindResourceA(nullptr, "MAIN", "REZFILE");
+    ASSERT_NE(main, nullptr);
+    EmbeddedResource saved{"REZFILE", "MAIN", static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, main))),
+                           SizeofResource(nullptr, main)};
+    UnregisterEmbeddedResource("MAIN", "REZFILE");
+    EXPECT_FALSE(Start());
+    g_GameApp.Term();
+    RegisterEmbeddedResources(&saved, 1);
+
+    for (const auto& [name, text] : files)
+        EXPECT_EQ(ReadAll(m_Folder / name), text) << name << " was changed by a failed start";
+    EXPECT_TRUE(LogHasInOrder({"Initializing RezMgr by opening the main rez file...\n", "CGameMgr::Term() - Enter\n"}));
+    EXPECT_EQ(Log().find("Added MAIN rez file"), std::string::npos);
+}
+
+TEST_F(GameMgrTest, ASettingsFileOfGarbageStartsWithTheDefaults)
+{
+    fs::create_directories(m_Folder);
+    WriteAll(m_Folder / "Tavelore.ini", std::string("\x01\xff[[==\n=x\n[Audio\nMusicVolume\n", 28));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_nMusicVolume, 100);
+    EXPECT_EQ(g_GameMgr.GetOwnOptions().m_nNumRuns, 1);
+}
+
+TEST_F(GameMgrTest, CommandsGoToTheTableAfterTheScreen)
+{
+    ASSERT_TRUE(Start());
+    ClosePosted();
+
+    EXPECT_FALSE(g_GameMgr.OnCommand(0, 12345, 0)) << "an id outside the table is not handled";
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+    EXPECT_EQ(CurrentStateId(), STATE_TITLE);
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_SELECT_MODE, 0));
+    EXPECT_EQ(CurrentStateId(), STATE_SELECT);
+
+    g_nGameMode = 7;
+    int runs[4] = {g_nNumModeRuns[0], g_nNumModeRuns[1], g_nNumModeRuns[2], g_nNumModeRuns[3]};
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_NEW_GAME, 0));
+    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
+    for (int mode = 0; mode < 4; ++mode)
+        EXPECT_EQ(g_nNumModeRuns[mode], runs[mode]) << "a mode outside 1..3 counts no run";
+    g_nGameMode = GM_WORDDUEL;
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_NEW_GAME, 0));
+    EXPECT_EQ(g_nNumModeRuns[GM_WORDDUEL], runs[GM_WORDDUEL] + 1);
+    g_nGameMode = GM_NONE;
+
+    // Exit from the play screen, with a box over it, still asks.
+    ASSERT_TRUE(g_StateMgr.PushState(STATE_MESSAGEBOX, 0, 0, 0));
+    m_nBoxAnswer = IDNO;
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_EXIT, 0));
+    EXPECT_EQ(m_Boxes.size(), 1u);
+    EXPECT_FALSE(ClosePosted()) << "No keeps the game running";
+    m_nBoxAnswer = IDYES;
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_EXIT, 0));
+    EXPECT_TRUE(ClosePosted());
+    g_StateMgr.PopState();
+
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_TITLE, 0));
+    m_Boxes.clear();
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_EXIT, 0));
+    EXPECT_TRUE(m_Boxes.empty()) << "outside a game the window closes at once";
+    EXPECT_TRUE(ClosePosted());
+}
+
+TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
+{
+    ASSERT_TRUE(Start());
+    DWORD before = g_nGameTime;
+    g_GameMgr.Tick();
+    EXPECT_LE(g_nFrameTime, 100u);
+    EXPECT_EQ(g_nGameTime, before + g_nFrameTime);
+
+    g_bGameTimeFrozen = true;
+    before = g_nGameTime;
+    g_GameMgr.Tick();
+    EXPECT_EQ(g_nFrameTime, 0u);
+    EXPECT_EQ(g_nGameTime, before);
+    g_bGameTimeFrozen = false;
+
+    g_bDebugKeys = true;
+    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
+    before = g_nGameTime;
+    g_GameMgr.Tick();
+    EXPECT_EQ(g_nGameTime, before) << "a paused game runs no frame";
+    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
+    g_bDebugKeys = false;
+    EXPECT_FALSE(g_GameMgr.OnKeyDown(VK_PAUSE, 0)) << "Pause does nothing without the debug switch";
+}
