@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
 #include "game/play/WordLists.h"
 #include "game/shell/BuildKeys.h"
@@ -335,6 +336,11 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     LoadOptions();
     if (!CheckWindowMode() || !StartEngine())
         return false;
+    LogPrintf("Initializing the Photo-Pack manager...\n");
+    g_PackMgr.Init();
+    LogPrintf("Adding photo-pack files...\n");
+    g_PackMgr.AddPacksFromFolder(g_Paths.m_sBaseDir);
+    m_nStarted |= STARTED_PACKS;
     if (!StartStates())
         return false;
 
@@ -360,6 +366,10 @@ void CGameMgr::Term()
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
     LogPrintf("Terminating the HighScores manager...\n");
+    if (m_nStarted & STARTED_PACKS) {
+        LogPrintf("Terminating Photo-Pack manager...\n");
+        g_PackMgr.Term();
+    }
     LogPrintf("Terminating VEXOR...\n");
     g_EngineCore.Term();
     if (g_RezMgr.IsOpen()) {
