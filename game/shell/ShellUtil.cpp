@@ -1,6 +1,7 @@
 #include "game/shell/ShellUtil.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,4 +35,16 @@ bool ParseVersion(const char* text, int* major, int* minor)
     size_t offset = *major >= 10 ? 3 : 2;
     *minor = std::strlen(text) > offset ? std::atoi(text + offset) : 0;
     return true;
+}
+
+int Interpolate(int t0, int t1, int a, int b, int t)
+{
+    if (t <= t0)
+        return a;
+    if (t >= t1)
+        return b;
+    // 64-bit, so that long times and wide ranges do not overflow; the
+    // quotient truncates towards zero, which moves from a towards b.
+    const int64_t step = static_cast<int64_t>(t) - t0;
+    return static_cast<int>(a + step * (static_cast<int64_t>(b) - a) / (static_cast<int64_t>(t1) - t0));
 }

@@ -1,4 +1,4 @@
-// Small text helpers shared by the shell and the screens.
+// Small text and number helpers shared by the shell and the screens.
 #pragma once
 #include <cstddef>
 
@@ -15,3 +15,7 @@ bool MakeGuidString(char* buffer, size_t size);
 // and the minor number two characters after it (three after a two-digit
 // major).
 bool ParseVersion(const char* text, int* major, int* minor);
+
+// The value from a (at time t0) to b (at time t1): a up to t0, b from t1
+// on, linear between them and truncated towards a.
+int Interpolate(int t0, int t1, int a, int b, int t);
