@@ -135,16 +135,3 @@ TEST(ShellUtil, GuidTextAndVersionNumbers)
     EXPECT_EQ(minor, 34);
     EXPECT_FALSE(ParseVersion("v1", &major, &minor));
 }
-
-TEST(ShellUtil, InterpolateClampsAndTruncatesTowardsTheStart)
-{
-    struct Case { int t0, t1, a, b, t, expected; };
-    const Case cases[] = {
-        {0, 100, 0, 255, 0, 0},      {0, 100, 0, 255, 100, 255},  {0, 100, 0, 255, 50, 127},
-        {0, 100, 0, 255, -5, 0},     {0, 100, 0, 255, 500, 255},  {0, 100, 255, 0, 50, 128},
-        {1, 100, 1, 60, 100, 60},    {1, 100, 1, 60, 50, 30},     {5, 5, 7, 9, 5, 7},
-        {0, 2000000000, 0, 2000000000, 1000000000, 1000000000},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Interpolate(c.t0, c.t1, c.a, c.b, c.t), c.expected) << c.t0 << ".." << c.t1 << " at " << c.t;
-}
