@@ -42,7 +42,6 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
-#include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Window.h"
 
