@@ -97,6 +97,16 @@ void SetBoxPopupCue(BoxCueFunction cue)
     g_pfnPopupCue = cue;
 }
 
+bool SaveBoxForCrossFade()
+{
+    if (!g_BoxParams.m_bFade || g_BoxParams.m_nFadeMs < 1 || !g_pBoxStatic || !g_pPrevBoxStatic)
+        return false;
+    g_pPrevBoxStatic->Fill(g_pBoxStatic->GetColorKey());
+    g_pPrevBoxStatic->BltFrom(g_pBoxStatic);
+    g_BoxParams.m_bCrossFade = true;
+    return true;
+}
+
 void LayOutBoxButtons(int left, int frameWidth, const int* widths, int count, int* centres)
 {
     const int centre = left + frameWidth / 2;

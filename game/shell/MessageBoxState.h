@@ -18,6 +18,11 @@
 using BoxCueFunction = void (*)();
 void SetBoxPopupCue(BoxCueFunction cue);
 
+// A box that closes only to open another calls this first: with fading on,
+// its picture is kept so that the next box fades in from it, and it does
+// not fade out itself. False when there is nothing to keep.
+bool SaveBoxForCrossFade();
+
 // Centres x of count (1..4) buttons in a frame at left of frameWidth,
 // given each button's width.
 void LayOutBoxButtons(int left, int frameWidth, const int* widths, int count, int* centres);
