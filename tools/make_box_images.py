@@ -16,14 +16,17 @@ The outputs are committed under data/MAIN/GAME/IMAGES/; the build does not
 run this script.
 """
 import os
+import sys
 
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageDraw, ImageFilter
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_gui_images import KEY, SCALE, fit_font, mix  # noqa: E402
+from make_gui_images import gradient as vertical_gradient  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "MAIN", "GAME", "IMAGES")
 FONT = "/usr/share/fonts/opentype/cantarell/Cantarell-ExtraBold.otf"
-KEY = (255, 0, 255)
 RIM = (14, 18, 32)
-SCALE = 4
 
 # The plain box: the layout leaves the title or header in the top 50 px,
 # the body from 50 px to 40 px above the bottom, and the buttons centred
@@ -37,19 +40,6 @@ HEADERS = {
     "ENDCONFIRMATION": "END GAME?",
 }
 HEADER_W, HEADER_H = 300, 40
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
-
-
-def vertical_gradient(size, top, bottom):
-    w, h = size
-    image = Image.new("RGB", size)
-    draw = ImageDraw.Draw(image)
-    for y in range(h):
-        draw.line([(0, y), (w, y)], fill=mix(top, bottom, y / max(1, h - 1)))
-    return image
 
 
 def keyed(big, shape):
@@ -131,17 +121,6 @@ def box_frame():
     return keyed(big, shape)
 
 
-def fit_font(label, max_width, max_height):
-    size = max_height * 2
-    while size > 8:
-        font = ImageFont.truetype(FONT, size)
-        left, top, right, bottom = font.getbbox(label)
-        if right - left <= max_width and bottom - top <= max_height:
-            return font
-        size -= 2
-    return ImageFont.truetype(FONT, 8)
-
-
 def header_plaque(label):
     s = SCALE
     W, H = HEADER_W * s, HEADER_H * s
@@ -157,7 +136,7 @@ def header_plaque(label):
     draw.polygon(inner, outline=(120, 72, 14), width=s)
     draw.line([(point + 4 * s, 5 * s), (W - point - 4 * s, 5 * s)], fill=(255, 246, 214), width=s)
 
-    font = fit_font(label, W - 2 * point - 16 * s, H - 16 * s)
+    font = fit_font(FONT, label, W - 2 * point - 16 * s, H - 16 * s)
     left, top, right, bottom = font.getbbox(label)
     x = (W - (right - left)) // 2 - left
     y = (H - (bottom - top)) // 2 - top
