@@ -237,18 +237,15 @@ TEST_F(ServerPost, RefusesBadRequests)
 
 TEST_F(ServerPost, NoServerAtAllFailsCleanly)
 {
-    // A closed port on this machine: every attempt is refused at once.
-    CLoopbackServer closed;
-    ASSERT_TRUE(closed.Start());
-    int port = closed.Port();
-    closed.Stop();
-    InternetSetHostOverride("127.0.0.1", port);
+    // A port where no server listens: every attempt is refused at once.
+    CRefusingPort closed;
+    ASSERT_TRUE(closed.IsValid());
+    closed.RouteAllHostsHere();
     char answer[64];
     CZubServerRequest* request = nullptr;
     int state = RunToEnd(request, "q", 0, answer, sizeof(answer), 10, 3, 10);
     EXPECT_TRUE(state == SPR_NO_ANSWER_AT_ONCE || state == SPR_NO_ANSWER) << state;
     m_Queue.ReleaseRequest(request);
-    m_Server.RouteAllHostsHere();
 }
 
 }  // namespace
