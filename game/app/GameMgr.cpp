@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
@@ -41,7 +43,6 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
-#include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Window.h"
 
@@ -266,6 +267,8 @@ bool CGameMgr::StartStates()
     m_nStarted |= STARTED_STATES;
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
+    LogPrintf("Initializing the music loader...\n");
+    g_SoundQueue.Reset();
     int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
@@ -335,6 +338,11 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     LoadOptions();
     if (!CheckWindowMode() || !StartEngine())
         return false;
+    LogPrintf("Initializing the Photo-Pack manager...\n");
+    g_PackMgr.Init();
+    LogPrintf("Adding photo-pack files...\n");
+    g_PackMgr.AddPacksFromFolder(g_Paths.m_sBaseDir);
+    m_nStarted |= STARTED_PACKS;
     if (!StartStates())
         return false;
 
@@ -360,6 +368,11 @@ void CGameMgr::Term()
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
     LogPrintf("Terminating the HighScores manager...\n");
+    g_SoundQueue.Reset();
+    if (m_nStarted & STARTED_PACKS) {
+        LogPrintf("Terminating Photo-Pack manager...\n");
+        g_PackMgr.Term();
+    }
     LogPrintf("Terminating VEXOR...\n");
     g_EngineCore.Term();
     if (g_RezMgr.IsOpen()) {
@@ -430,6 +443,7 @@ bool CGameMgr::Tick()
         return true;
     CTicker::Tick();
     ++m_nFramesRun;
+    g_SoundQueue.Update();
     if (g_bGameTimeFrozen) {
         g_nFrameTime = 0;
     } else {

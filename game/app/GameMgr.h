@@ -51,6 +51,7 @@ private:
         STARTED_STATES = 0x20,
         STARTED_WORDS = 0x40,
         STARTED_FREETYPE = 0x80,
+        STARTED_PACKS = 0x100,
     };
 
     bool StartLogging();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/pictures/PictureFit.h"
+#include "libs/core/ByteOrder.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/ShuffleBag.h"
 #include "platform/win32/Window.h"
@@ -101,7 +102,7 @@ CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::st
 {
     if (!bytes || m_nPacks >= kMaxPacks || size < PictureFile::kHeaderSize)
         return nullptr;
-    uint32_t totalSize = bytes[212] | (bytes[213] << 8) | (bytes[214] << 16) | (uint32_t(bytes[215]) << 24);
+    const uint32_t totalSize = ReadLe32(bytes + PictureFile::kTotalSizeOffset);
     if (totalSize != size) {
         LogPrintf("CPackMgr::AddPackFromMem() - Size transfer/buffer size mismatch!\n");
         return nullptr;

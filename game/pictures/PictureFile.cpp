@@ -3,20 +3,10 @@
 
 #include <cstring>
 
+#include "libs/core/ByteOrder.h"
+
 namespace PictureFile {
 namespace {
-uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 // A text field holds at most 63 characters and always ends in NUL, whatever
 // the file says.
@@ -37,56 +27,56 @@ bool ReadHeader(const uint8_t* bytes, size_t size, SHeader& header)
 {
     if (!bytes || size < kHeaderSize)
         return false;
-    if (Get32(bytes) != kHeaderSize || Get32(bytes + 4) != kFormatNumber || Get32(bytes + 8) == 0)
+    if (ReadLe32(bytes) != kHeaderSize || ReadLe32(bytes + 4) != kFormatNumber || ReadLe32(bytes + 8) == 0)
         return false;
-    header.nCount = Get32(bytes + 8);
-    header.bEnabled = Get32(bytes + 12) != 0;
-    header.bPack = Get32(bytes + 16) != 0;
+    header.nCount = ReadLe32(bytes + 8);
+    header.bEnabled = ReadLe32(bytes + 12) != 0;
+    header.bPack = ReadLe32(bytes + 16) != 0;
     header.sFileName = GetText(bytes + 20);
     header.sPackName = GetText(bytes + 84);
     header.sUniqueName = GetText(bytes + 148);
-    header.nTotalSize = Get32(bytes + 212);
+    header.nTotalSize = ReadLe32(bytes + kTotalSizeOffset);
     return true;
 }
 
 void WriteHeader(const SHeader& header, uint8_t* out)
 {
     std::memset(out, 0, kHeaderSize);
-    Put32(out, kHeaderSize);
-    Put32(out + 4, kFormatNumber);
-    Put32(out + 8, header.nCount);
-    Put32(out + 12, header.bEnabled ? 1 : 0);
-    Put32(out + 16, header.bPack ? 1 : 0);
+    WriteLe32(out, kHeaderSize);
+    WriteLe32(out + 4, kFormatNumber);
+    WriteLe32(out + 8, header.nCount);
+    WriteLe32(out + 12, header.bEnabled ? 1 : 0);
+    WriteLe32(out + 16, header.bPack ? 1 : 0);
     PutText(out + 20, header.sFileName);
     PutText(out + 84, header.sPackName);
     PutText(out + 148, header.sUniqueName);
-    Put32(out + 212, header.nTotalSize);
+    WriteLe32(out + kTotalSizeOffset, header.nTotalSize);
 }
 
 SRecord ReadRecord(const uint8_t* p)
 {
     SRecord r;
-    r.nId = Get16(p);
-    r.nUseCount = Get16(p + 2);
-    r.nType = Get16(p + 4);
-    r.nSize = Get32(p + 8);
-    r.nOffset = Get32(p + 12);
-    r.nWidth = Get16(p + 16);
-    r.nHeight = Get16(p + 18);
-    r.nExtra = Get16(p + 20);
+    r.nId = ReadLe16(p);
+    r.nUseCount = ReadLe16(p + 2);
+    r.nType = ReadLe16(p + 4);
+    r.nSize = ReadLe32(p + 8);
+    r.nOffset = ReadLe32(p + 12);
+    r.nWidth = ReadLe16(p + 16);
+    r.nHeight = ReadLe16(p + 18);
+    r.nExtra = ReadLe16(p + 20);
     return r;
 }
 
 void WriteRecord(const SRecord& r, uint8_t* p)
 {
     std::memset(p, 0, kRecordSize);
-    Put16(p, r.nId);
-    Put16(p + 2, r.nUseCount);
-    Put16(p + 4, r.nType);
-    Put32(p + 8, r.nSize);
-    Put32(p + 12, r.nOffset);
-    Put16(p + 16, r.nWidth);
-    Put16(p + 18, r.nHeight);
-    Put16(p + 20, r.nExtra);
+    WriteLe16(p, r.nId);
+    WriteLe16(p + 2, r.nUseCount);
+    WriteLe16(p + 4, r.nType);
+    WriteLe32(p + 8, r.nSize);
+    WriteLe32(p + 12, r.nOffset);
+    WriteLe16(p + 16, r.nWidth);
+    WriteLe16(p + 18, r.nHeight);
+    WriteLe16(p + 20, r.nExtra);
 }
 }  // namespace PictureFile

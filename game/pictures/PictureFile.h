@@ -18,6 +18,8 @@ constexpr uint32_t kMaxPictureBytes = 999999;
 constexpr uint16_t kNoId = 0xFFFF;
 constexpr int kMaxId = 65534;
 constexpr size_t kTextFieldSize = 64;
+// Where the header keeps the size a pack upload sends along.
+constexpr size_t kTotalSizeOffset = 212;
 
 // Picture types of a slot (the engine's image format numbers).
 enum EPictureType : uint32_t { PT_JPEG = 5, PT_PNG = 6, PT_JPEG2000 = 7 };

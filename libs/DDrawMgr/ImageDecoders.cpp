@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "libs/core/ByteOrder.h"
 #include "libs/DDrawMgr/DDrawMgr.h"
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/rez/RezType.h"
@@ -13,12 +14,7 @@ namespace {
 
 CImageDecoder* g_pCustomDecoder = nullptr;
 
-inline DWORD Le32(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-inline int Le16Signed(const BYTE* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+inline int Le16Signed(const BYTE* p) { return static_cast<int16_t>(ReadLe16(p)); }
 
 bool SizeAllowed(long width, long height)
 {
@@ -80,9 +76,9 @@ bool DecodeBmp(Target target, const BYTE* data, size_t size)
 {
     if (size < 54 || data[0] != 'B' || data[1] != 'M')
         return false;
-    const DWORD offset = Le32(data + 10);
-    const long width = static_cast<int32_t>(Le32(data + 18));
-    const long height = static_cast<int32_t>(Le32(data + 22));
+    const DWORD offset = ReadLe32(data + 10);
+    const long width = static_cast<int32_t>(ReadLe32(data + 18));
+    const long height = static_cast<int32_t>(ReadLe32(data + 22));
     const int bits = data[28] | (data[29] << 8);
     if ((bits != 8 && bits != 24) || height < 1 || !SizeAllowed(width, height))
         return false;
@@ -142,9 +138,9 @@ bool DecodePid(Target target, const BYTE* data, size_t size, DWORD colorKey, boo
 {
     if (size < kPidHeaderSize)
         return false;
-    const DWORD flags = Le32(data + 4);
-    const long width = static_cast<int32_t>(Le32(data + 8));
-    const long height = static_cast<int32_t>(Le32(data + 12));
+    const DWORD flags = ReadLe32(data + 4);
+    const long width = static_cast<int32_t>(ReadLe32(data + 8));
+    const long height = static_cast<int32_t>(ReadLe32(data + 12));
     // Compressed PIDs are sprites of their own (drawn by the RLE sprite code),
     // never surfaces.
     if ((flags & PID_COMPRESSED) || width % 4 != 0 || !SizeAllowed(width, height))

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "libs/core/ByteOrder.h"
+
 namespace {
-uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 constexpr size_t kHeader = 12;
 constexpr size_t kChunkHeader = 8;
 constexpr uint32_t kMinFormat = 16;
@@ -18,26 +18,26 @@ bool ParseWaveFile(const uint8_t* riff, size_t length, WAVEFORMATEX& format, con
         return false;
     // The walk ends at the RIFF size or at the end of the bytes, whichever
     // comes first.
-    const uint64_t riffEnd = uint64_t(8) + ReadU32(riff + 4);
+    const uint64_t riffEnd = uint64_t(8) + ReadLe32(riff + 4);
     const size_t end = riffEnd < length ? static_cast<size_t>(riffEnd) : length;
     bool haveFormat = false;
     size_t pos = kHeader;
     while (pos < end && end - pos >= kChunkHeader) {
         const uint8_t* chunk = riff + pos;
-        const uint32_t size = ReadU32(chunk + 4);
+        const uint32_t size = ReadLe32(chunk + 4);
         if (size > end - pos - kChunkHeader)
             return false;  // a chunk that claims more than is there
         const uint8_t* body = chunk + kChunkHeader;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (size < kMinFormat)
                 return false;
-            format.wFormatTag = ReadU16(body);
-            format.nChannels = ReadU16(body + 2);
-            format.nSamplesPerSec = ReadU32(body + 4);
-            format.nAvgBytesPerSec = ReadU32(body + 8);
-            format.nBlockAlign = ReadU16(body + 12);
-            format.wBitsPerSample = ReadU16(body + 14);
-            format.cbSize = size >= 18 ? ReadU16(body + 16) : 0;
+            format.wFormatTag = ReadLe16(body);
+            format.nChannels = ReadLe16(body + 2);
+            format.nSamplesPerSec = ReadLe32(body + 4);
+            format.nAvgBytesPerSec = ReadLe32(body + 8);
+            format.nBlockAlign = ReadLe16(body + 12);
+            format.wBitsPerSample = ReadLe16(body + 14);
+            format.cbSize = size >= 18 ? ReadLe16(body + 16) : 0;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat)

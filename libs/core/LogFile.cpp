@@ -82,6 +82,17 @@ bool CLogFile::Printf(const char* format, ...)
     return Write(text.data(), static_cast<size_t>(needed));
 }
 
+namespace {
+// Formats into line, cut to its size; the length kept, or -1 on a bad format.
+int FormatLine(char* line, size_t size, const char* format, va_list args)
+{
+    int written = std::vsnprintf(line, size, format, args);
+    if (written < 0)
+        return -1;
+    return static_cast<int>(std::min(static_cast<size_t>(written), size - 1));
+}
+}  // namespace
+
 void LogPrintf(const char* format, ...)
 {
     if (!g_bLogging)
@@ -89,12 +100,10 @@ void LogPrintf(const char* format, ...)
     char line[kLogLine];
     va_list args;
     va_start(args, format);
-    int written = std::vsnprintf(line, sizeof line, format, args);
+    int length = FormatLine(line, sizeof line, format, args);
     va_end(args);
-    if (written < 0)
-        return;
-    size_t length = std::min(static_cast<size_t>(written), sizeof line - 1);
-    g_LogFile.Write(line, length);
+    if (length >= 0)
+        g_LogFile.Write(line, static_cast<size_t>(length));
 }
 
 void DebugPrintf(const char* format, ...)
@@ -102,9 +111,9 @@ void DebugPrintf(const char* format, ...)
     char line[kDebugLine];
     va_list args;
     va_start(args, format);
-    int written = std::vsnprintf(line, sizeof line, format, args);
+    int length = FormatLine(line, sizeof line, format, args);
     va_end(args);
-    if (written < 0)
+    if (length < 0)
         return;
     std::lock_guard<std::mutex> guard(g_DebugLock);
     if (g_DebugSink)

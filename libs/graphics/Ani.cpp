@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "libs/core/ByteOrder.h"
+
 namespace {
-uint32_t ReadU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-int16_t ReadI16(const BYTE* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t ReadI16(const BYTE* p) { return static_cast<int16_t>(ReadLe16(p)); }
 
 // Any byte at or below '!' or at or above 0x80 separates names.
 bool IsNameByte(BYTE c) { return c > 0x21 && c < 0x80; }
@@ -23,9 +24,9 @@ bool CAni::Load(const SoundLookup& lookup, const BYTE* pData, size_t nSize, DWOR
 {
     Clear();
     if (!pData || nSize < kHeaderSize) return false;
-    m_dwFlags = ReadU32(pData + 8) | dwFlags;
-    const int32_t nFrames = static_cast<int32_t>(ReadU32(pData + 12));
-    const uint32_t nNameLen = ReadU32(pData + 16);
+    m_dwFlags = ReadLe32(pData + 8) | dwFlags;
+    const int32_t nFrames = static_cast<int32_t>(ReadLe32(pData + 12));
+    const uint32_t nNameLen = ReadLe32(pData + 16);
     if (nNameLen > nSize - kHeaderSize) return false;
     m_sImageSetName.assign(reinterpret_cast<const char*>(pData + kHeaderSize), nNameLen);
     if (nFrames < 1) return true;

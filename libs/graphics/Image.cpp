@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "libs/core/ByteOrder.h"
 #include "libs/rez/RezMgr.h"
 
 namespace {
@@ -11,11 +12,7 @@ namespace {
 DWORD g_nTransparentColor = 0;
 constexpr DWORD kNoKey = 0xFFFFFFFFu;
 
-inline LONG Le32Signed(const BYTE* p)
-{
-    return static_cast<LONG>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                             (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
+inline LONG Le32Signed(const BYTE* p) { return static_cast<int32_t>(ReadLe32(p)); }
 
 }  // namespace
 

@@ -275,8 +275,14 @@ void CZubServerPost::PumpAttempts(CZubServerRequest& request)
         CZubHTTPPost& post = request.m_pPosts[k];
         if (!post.IsInitialized() || request.m_AttemptEnded[k])
             continue;
-        if (post.Update() == ZUBHTTP_STATUS_COMPLETED && request.m_Verdicts[k] == kUnchecked)
+        if (post.Update() == ZUBHTTP_STATUS_COMPLETED && request.m_Verdicts[k] == kUnchecked) {
             JudgeAnswer(request, k);
+            // The first good answer wins; judging a later one now would
+            // descramble it over the winner's bytes in the shared buffer.
+            const int verdict = request.m_Verdicts[k];
+            if (verdict == ANSWER_PLAIN || verdict == ANSWER_DECODED)
+                break;
+        }
     }
 }
 

@@ -13,7 +13,7 @@ public:
     {
         if (m_nSize - m_nPos < 4)
             return false;
-        value = RezFormat::ReadU32(m_pData + m_nPos);
+        value = ReadLe32(m_pData + m_nPos);
         m_nPos += 4;
         return true;
     }

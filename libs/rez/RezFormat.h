@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "libs/core/ByteOrder.h"
+
 namespace RezFormat {
 constexpr size_t kHeaderSize = 168;
 constexpr size_t kBannerSize = 64;      // CR LF, a text line, CR LF
@@ -30,18 +32,4 @@ constexpr uint32_t kEntryItem = 0;
 constexpr uint32_t kEntryDir = 1;
 // Longest name part a path can name.
 constexpr size_t kMaxNameLength = 1023;
-
-inline uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-inline void WriteU32(uint8_t* p, uint32_t value)
-{
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
-}
 }  // namespace RezFormat

@@ -416,17 +416,17 @@ std::unique_ptr<CRezMemFile> CRezMgr::OpenChecked(const void* image, size_t size
     const auto* bytes = static_cast<const uint8_t*>(image);
     if (!bytes || size < RezFormat::kHeaderSize || bytes[0] != 0x0D || bytes[RezFormat::kBannerSize - 1] != 0x0A ||
         bytes[RezFormat::kEndOfTextOffset] != RezFormat::kEndOfText ||
-        RezFormat::ReadU32(bytes + RezFormat::kVersionOffset) != RezFormat::kVersion)
+        ReadLe32(bytes + RezFormat::kVersionOffset) != RezFormat::kVersion)
         return nullptr;
-    header.m_nRootOffset = RezFormat::ReadU32(bytes + RezFormat::kRootOffset);
-    header.m_nRootSize = RezFormat::ReadU32(bytes + RezFormat::kRootSize);
-    header.m_nRootTime = RezFormat::ReadU32(bytes + RezFormat::kRootTime);
-    header.m_nNextWritePos = RezFormat::ReadU32(bytes + RezFormat::kNextWritePos);
-    header.m_nArchiveTime = RezFormat::ReadU32(bytes + RezFormat::kArchiveTime);
-    header.m_nLargestKeys = RezFormat::ReadU32(bytes + RezFormat::kLargestKeys);
-    header.m_nLargestDirName = RezFormat::ReadU32(bytes + RezFormat::kLargestDirName);
-    header.m_nLargestItemName = RezFormat::ReadU32(bytes + RezFormat::kLargestItemName);
-    header.m_nLargestDescription = RezFormat::ReadU32(bytes + RezFormat::kLargestDescription);
+    header.m_nRootOffset = ReadLe32(bytes + RezFormat::kRootOffset);
+    header.m_nRootSize = ReadLe32(bytes + RezFormat::kRootSize);
+    header.m_nRootTime = ReadLe32(bytes + RezFormat::kRootTime);
+    header.m_nNextWritePos = ReadLe32(bytes + RezFormat::kNextWritePos);
+    header.m_nArchiveTime = ReadLe32(bytes + RezFormat::kArchiveTime);
+    header.m_nLargestKeys = ReadLe32(bytes + RezFormat::kLargestKeys);
+    header.m_nLargestDirName = ReadLe32(bytes + RezFormat::kLargestDirName);
+    header.m_nLargestItemName = ReadLe32(bytes + RezFormat::kLargestItemName);
+    header.m_nLargestDescription = ReadLe32(bytes + RezFormat::kLargestDescription);
     header.m_bSorted = bytes[RezFormat::kSortedFlag] != 0;
     std::string title(reinterpret_cast<const char*>(bytes + RezFormat::kTitleOffset), RezFormat::kTitleSize);
     title.erase(title.find_last_not_of(' ') + 1);

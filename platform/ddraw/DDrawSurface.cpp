@@ -419,6 +419,7 @@ HRESULT IDirectDrawSurface3::Flip(IDirectDrawSurface3* /*target*/, DWORD /*flags
     return DD_OK;
 }
 
+// Flip copies and presents at once, so a flip is never still pending.
 HRESULT IDirectDrawSurface3::GetFlipStatus(DWORD /*flags*/) { return DD_OK; }
 
 HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RECT* sourceRect, DWORD flags,

@@ -92,4 +92,5 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
     return ShowWithSdl(owner, text, caption, type);
 }
 
+// The game plays its own sounds; there is no system beep to sound.
 void MessageBeep(UINT) {}

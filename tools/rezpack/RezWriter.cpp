@@ -47,7 +47,7 @@ std::vector<std::string> SplitPath(const std::string& path)
 void PutU32(std::vector<uint8_t>& out, uint32_t value)
 {
     uint8_t bytes[4];
-    RezFormat::WriteU32(bytes, value);
+    WriteLe32(bytes, value);
     out.insert(out.end(), bytes, bytes + 4);
 }
 
@@ -217,16 +217,16 @@ std::vector<uint8_t> CRezWriter::Build(uint32_t time) const
     out[124] = '\r';
     out[125] = '\n';
     out[RezFormat::kEndOfTextOffset] = RezFormat::kEndOfText;
-    RezFormat::WriteU32(&out[RezFormat::kVersionOffset], RezFormat::kVersion);
-    RezFormat::WriteU32(&out[RezFormat::kRootOffset], root.m_nOffset);
-    RezFormat::WriteU32(&out[RezFormat::kRootSize], root.m_nSize);
-    RezFormat::WriteU32(&out[RezFormat::kRootTime], time);
-    RezFormat::WriteU32(&out[RezFormat::kNextWritePos], static_cast<uint32_t>(out.size()));
-    RezFormat::WriteU32(&out[RezFormat::kArchiveTime], time);
-    RezFormat::WriteU32(&out[RezFormat::kLargestKeys], 0);
-    RezFormat::WriteU32(&out[RezFormat::kLargestDirName], largest.m_nDirName);
-    RezFormat::WriteU32(&out[RezFormat::kLargestItemName], largest.m_nItemName);
-    RezFormat::WriteU32(&out[RezFormat::kLargestDescription], 0);
+    WriteLe32(&out[RezFormat::kVersionOffset], RezFormat::kVersion);
+    WriteLe32(&out[RezFormat::kRootOffset], root.m_nOffset);
+    WriteLe32(&out[RezFormat::kRootSize], root.m_nSize);
+    WriteLe32(&out[RezFormat::kRootTime], time);
+    WriteLe32(&out[RezFormat::kNextWritePos], static_cast<uint32_t>(out.size()));
+    WriteLe32(&out[RezFormat::kArchiveTime], time);
+    WriteLe32(&out[RezFormat::kLargestKeys], 0);
+    WriteLe32(&out[RezFormat::kLargestDirName], largest.m_nDirName);
+    WriteLe32(&out[RezFormat::kLargestItemName], largest.m_nItemName);
+    WriteLe32(&out[RezFormat::kLargestDescription], 0);
     out[RezFormat::kSortedFlag] = 1;
     return out;
 }

@@ -187,7 +187,7 @@ struct SDamage {
     uint32_t value;  // what to write (4 bytes)
 };
 
-uint32_t RootOffset(const std::vector<uint8_t>& archive) { return RezFormat::ReadU32(&archive[RezFormat::kRootOffset]); }
+uint32_t RootOffset(const std::vector<uint8_t>& archive) { return ReadLe32(&archive[RezFormat::kRootOffset]); }
 }  // namespace
 
 TEST(RezDamage, RefusesArchivesThatPointPastTheirEnd)
@@ -196,7 +196,7 @@ TEST(RezDamage, RefusesArchivesThatPointPastTheirEnd)
     // size, time, "A\0"), A's block lists the item.
     std::vector<uint8_t> good = Archive({{"A/ITEM.ZUF", "data"}});
     uint32_t root = RootOffset(good);
-    uint32_t childBlock = RezFormat::ReadU32(&good[root + 4]);
+    uint32_t childBlock = ReadLe32(&good[root + 4]);
     uint32_t size = static_cast<uint32_t>(good.size());
     const SDamage cases[] = {
         {"root block past the end", RezFormat::kRootOffset, size},
@@ -212,7 +212,7 @@ TEST(RezDamage, RefusesArchivesThatPointPastTheirEnd)
     };
     for (const auto& damage : cases) {
         std::vector<uint8_t> bad = good;
-        RezFormat::WriteU32(&bad[damage.offset], damage.value);
+        WriteLe32(&bad[damage.offset], damage.value);
         CRezMgr mgr;
         EXPECT_FALSE(mgr.OpenFromMemory(bad.data(), bad.size())) << damage.what;
         EXPECT_EQ(mgr.FindItem("A/ITEM.ZUF"), nullptr) << damage.what;
@@ -227,12 +227,12 @@ TEST(RezDamage, RefusesAFolderThatContainsItself)
 {
     std::vector<uint8_t> archive = Archive({{"A/B/ITEM.ZUF", "data"}});
     uint32_t root = RootOffset(archive);
-    uint32_t blockA = RezFormat::ReadU32(&archive[root + 4]);
-    uint32_t sizeA = RezFormat::ReadU32(&archive[root + 8]);
+    uint32_t blockA = ReadLe32(&archive[root + 4]);
+    uint32_t sizeA = ReadLe32(&archive[root + 8]);
     // A lists B first: point B at A's own block.
     std::vector<uint8_t> self = archive;
-    RezFormat::WriteU32(&self[blockA + 4], blockA);
-    RezFormat::WriteU32(&self[blockA + 8], sizeA);
+    WriteLe32(&self[blockA + 4], blockA);
+    WriteLe32(&self[blockA + 8], sizeA);
     CRezMgr mgr;
     EXPECT_FALSE(mgr.OpenFromMemory(self.data(), self.size()));
 }
@@ -248,7 +248,7 @@ TEST(RezDamage, ChecksAnOverlayLikeTheMainArchive)
     badBanner[0] = 'X';
     EXPECT_FALSE(mgr.AddOverlayFromMemory(badBanner.data(), badBanner.size(), true));
     std::vector<uint8_t> badTree = overlay;
-    RezFormat::WriteU32(&badTree[RezFormat::kRootSize], 0x10000);
+    WriteLe32(&badTree[RezFormat::kRootSize], 0x10000);
     EXPECT_FALSE(mgr.AddOverlayFromMemory(badTree.data(), badTree.size(), true));
     EXPECT_EQ(Text(mgr.FindItem("info/game.zuf")), "main") << "a refused overlay changes nothing";
 

@@ -1,0 +1,12 @@
+// Texts drawn straight onto the screen's buffers or onto one surface with
+// the game's text renderer (g_ZubText) and the engine's display.
+#pragma once
+#include "libs/text/ZubText.h"
+
+class CDirSurf;
+
+// Into the back buffer and then, with the same rectangle, into the work
+// buffer, so that the text survives the next restore of the background. The
+// caller's rectangle is left as it is. False when either buffer is missing.
+bool DrawScreenText(const char* text, const RECT& rect, const CTextStyle& style);
+bool DrawSurfaceText(CDirSurf* surface, const char* text, const RECT& rect, const CTextStyle& style);

@@ -1,0 +1,11 @@
+// The clipboard as the game uses it: one plain text that the game reads (a
+// pasted ticket or address) and writes (a pack's claim ticket or link). It
+// goes through SDL's clipboard while SDL's video is up, else through a store
+// of this process, so the game and its tests work without a display.
+#pragma once
+#include <string>
+
+// The clipboard's text; false when it holds none.
+bool ReadClipboardText(std::string& text);
+// Replaces the clipboard's contents with the text.
+bool WriteClipboardText(const char* text);
