@@ -8,6 +8,7 @@
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
@@ -266,6 +267,8 @@ bool CGameMgr::StartStates()
     m_nStarted |= STARTED_STATES;
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
+    LogPrintf("Initializing the music loader...\n");
+    g_SoundQueue.Reset();
     int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
@@ -365,6 +368,7 @@ void CGameMgr::Term()
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
     LogPrintf("Terminating the HighScores manager...\n");
+    g_SoundQueue.Reset();
     if (m_nStarted & STARTED_PACKS) {
         LogPrintf("Terminating Photo-Pack manager...\n");
         g_PackMgr.Term();
@@ -439,6 +443,7 @@ bool CGameMgr::Tick()
         return true;
     CTicker::Tick();
     ++m_nFramesRun;
+    g_SoundQueue.Update();
     if (g_bGameTimeFrozen) {
         g_nFrameTime = 0;
     } else {

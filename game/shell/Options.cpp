@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "game/shell/ShellUtil.h"
+#include "libs/DSndMgr/SoundSetMgr.h"
+#include "libs/DSndMgr/SoundStartup.h"
+#include "libs/core/EngineCore.h"
 #include "libs/core/RandomRange.h"
 
 int g_nLastLevel[4] = {20, 20, 20, 20};
@@ -174,4 +177,7 @@ void SetVolumes(int effects, int music)
 {
     g_nEffectsVolume = std::clamp(effects, 0, 100);
     g_nMusicVolume = std::clamp(music, 0, 100);
+    g_nSoundEffectsVolume = g_nEffectsVolume;
+    if (CSoundSetMgr* sets = GetSoundSetMgr(g_EngineCore))
+        sets->SetVolumeByMask(kSoundCategoryMusic, g_nMusicVolume);
 }

@@ -69,6 +69,6 @@ void LoadOptions(const CSettingsFile& file, COwnOptions& own, bool emailCapture)
 void SaveOptions(const CSettingsFile& file, const COwnOptions& own, const CEngineOptions& engine, bool emailCapture,
                  const char* shortVersion);
 
-// Clamps both to 0..100 and stores them; the caller applies the music volume
-// to the playing music.
+// Clamps both to 0..100 and stores them: the effects volume for the sound
+// manager, the music volume applied at once to the music that plays.
 void SetVolumes(int effects, int music);

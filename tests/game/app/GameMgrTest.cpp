@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "game/play/Music.h"
+#include "game/play/SoundQueue.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
@@ -137,6 +139,7 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
         "Initializing the Photo-Pack manager...\n",
         "Initializing the State manager...\n",
         "Loading global sounds...\n",
+        "Initializing the music loader...\n",
         "Setting starting state (1)...\n",
         "CGameMgr::Init() - Exit\n",
         "CGameMgr::Term() - Enter\n",
@@ -266,4 +269,20 @@ TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
     g_bDebugKeys = false;
     EXPECT_FALSE(g_GameMgr.OnKeyDown(VK_PAUSE, 0)) << "Pause does nothing without the debug switch";
+}
+
+TEST_F(GameMgrTest, EachFrameUnloadsTheQueuedMusicThatHasStopped)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_SoundQueue.GetCount(), 0) << "start-up empties the queue";
+    ASSERT_NE(LoadSound("MUSIC_PLAY1", "MUSIC_PLAY1"), nullptr);
+    ASSERT_TRUE(PlayMusic(2, 0));
+    ASSERT_TRUE(g_SoundQueue.Add("MUSIC_PLAY1"));
+    ASSERT_TRUE(g_SoundQueue.Add("MUSIC_PLAY2"));
+    g_GameMgr.Tick();
+    EXPECT_EQ(LoadSound("MUSIC_PLAY1", nullptr), nullptr);
+    EXPECT_EQ(g_SoundQueue.GetCount(), 1) << "the playing track stays queued";
+    EXPECT_STREQ(g_SoundQueue.GetName(1), "MUSIC_PLAY2");
+    g_GameApp.Term();
+    EXPECT_EQ(g_SoundQueue.GetCount(), 0) << "shut-down empties the queue";
 }
