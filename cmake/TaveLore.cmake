@@ -5,6 +5,11 @@ if(TL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(TL_FUZZ)
+  # Every library is instrumented for coverage, so the fuzzers are steered by
+  # the code they reach, not only by their own source files.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # tl_library(<target> SOURCES ... [LIBS ...])
 # A static library for one source folder. Headers are included by their path

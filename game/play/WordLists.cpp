@@ -28,9 +28,10 @@ void LoadWordList(CWordTree& list, const char* fileName, const char* resourceNam
 
 void SaveWordList(CWordTree& list, const char* fileName)
 {
-    // A list that cannot be written is passed over: the next start falls
-    // back to the old file or the defaults.
-    list.SaveToFile(DataPath(fileName));
+    // A list that cannot be written is passed over (and logged): the next
+    // start falls back to the old file or the defaults.
+    if (!list.SaveToFile(DataPath(fileName)))
+        LogPrintf("Unable to save the word list %s\n", fileName);
     list.Term();
 }
 }  // namespace

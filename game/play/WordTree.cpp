@@ -3,12 +3,13 @@
 #include "game/play/WordTree.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "libs/core/Random.h"
 #include "libs/core/SafeWrite.h"
+#include "libs/core/WholeFile.h"
 #include "libs/rez/RezFileReader.h"
 
 namespace {
@@ -593,36 +594,15 @@ bool CWordTree::CopyOptionsTo(CWordTree& other) const
                       m_bPrefixFirst);
 }
 
-std::unique_ptr<char[]> CWordTree::ReadWholeFile(const std::string& path, size_t& size)
-{
-    size = 0;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return nullptr;
-    std::unique_ptr<char[]> data;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long end = std::ftell(file);
-        if (end >= 1 && std::fseek(file, 0, SEEK_SET) == 0) {
-            data.reset(new (std::nothrow) char[static_cast<size_t>(end) + 1]);
-            if (data && std::fread(data.get(), 1, static_cast<size_t>(end), file) == static_cast<size_t>(end)) {
-                data[end] = 0;
-                size = static_cast<size_t>(end);
-            } else {
-                data.reset();
-            }
-        }
-    }
-    std::fclose(file);
-    return data;
-}
-
 int CWordTree::LoadFromFile(const std::string& path)
 {
     if (!Root())
         return 0;
-    size_t size;
-    std::unique_ptr<char[]> text = ReadWholeFile(path, size);
-    return text ? Deserialize(text.get(), size) : 0;
+    std::vector<uint8_t> text;
+    if (!ReadWholeFile(path.c_str(), text) || text.empty())
+        return 0;
+    text.push_back(0);
+    return Deserialize(reinterpret_cast<const char*>(text.data()), text.size() - 1);
 }
 
 int CWordTree::LoadFromResource(CRezFileReader& reader, const char* itemName)

@@ -124,7 +124,6 @@ private:
     void ReportFound(int length, SearchState& state);
     bool ExcludedTable(const char* excludedLetters, bool* table) const;
     bool CopyOptionsTo(CWordTree& other) const;
-    static std::unique_ptr<char[]> ReadWholeFile(const std::string& path, size_t& size);
 
     std::unique_ptr<Storage> m_pStore;
     std::string m_sFromAlphabet, m_sToAlphabet;

@@ -1,11 +1,10 @@
 #include "libs/DDrawMgr/ImageDecoders.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "libs/core/ByteOrder.h"
+#include "libs/core/WholeFile.h"
 #include "libs/DDrawMgr/DDrawMgr.h"
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/rez/RezType.h"
@@ -230,15 +229,6 @@ bool Decode(Target target, const BYTE* data, size_t size, int format, DWORD colo
     }
 }
 
-bool ReadWholeFile(const char* path, std::vector<BYTE>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !bytes.empty();
-}
-
 }  // namespace
 
 void SetCustomImageDecoder(CImageDecoder* decoder) { g_pCustomDecoder = decoder; }
@@ -338,7 +328,7 @@ bool DecodeImageFileNew(CDDrawMgr& mgr, CDirSurfImage& surface, const char* path
     // program, which this game has none of.
     const int format = ImageFormatFromPath(path);
     std::vector<BYTE> bytes;
-    if (!format || !ReadWholeFile(path, bytes))
+    if (!format || !ReadWholeFile(path, bytes) || bytes.empty())
         return false;
     return DecodeImageNew(mgr, surface, bytes.data(), format, static_cast<DWORD>(bytes.size()), caps, colorKey, keySet);
 }
@@ -348,7 +338,7 @@ bool DecodeImageFileInto(CDDrawMgr& mgr, CDirSurf& surface, const char* path, DW
     // An unknown extension loads nothing, and says so.
     const int format = ImageFormatFromPath(path);
     std::vector<BYTE> bytes;
-    if (!format || !ReadWholeFile(path, bytes))
+    if (!format || !ReadWholeFile(path, bytes) || bytes.empty())
         return false;
     return DecodeImageInto(mgr, surface, bytes.data(), format, static_cast<DWORD>(bytes.size()), colorKey);
 }

@@ -9,6 +9,7 @@
 #include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/StringMatch.h"
+#include "libs/core/WholeFile.h"
 #include "libs/rez/RezFileReader.h"
 
 CZubInfo g_Info;
@@ -34,23 +35,14 @@ char Unescaped(char c)
     }
 }
 
-bool ReadDiskFile(const char* path, CLogFile* logger, std::vector<char>& data)
+bool ReadDiskFile(const char* path, CLogFile* logger, std::vector<uint8_t>& data)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        if (logger)
-            logger->Printf("CZubInfo::Load failed error = %s\n", std::strerror(errno));
-        return false;
-    }
-    bool good = std::fseek(file, 0, SEEK_END) == 0;
-    long size = good ? std::ftell(file) : -1;
-    good = good && size >= 0 && size <= kMaxDiskFileSize && std::fseek(file, 0, SEEK_SET) == 0;
-    if (good) {
-        data.resize(static_cast<size_t>(size));
-        good = std::fread(data.data(), 1, data.size(), file) == data.size();
-    }
-    std::fclose(file);
-    return good;
+    errno = 0;
+    if (ReadWholeFile(path, data, kMaxDiskFileSize))
+        return true;
+    if (logger && errno)
+        logger->Printf("CZubInfo::Load failed error = %s\n", std::strerror(errno));
+    return false;
 }
 
 int CopyCut(char* buffer, int size, const char* text)
@@ -219,18 +211,16 @@ bool CZubInfo::Load(const char* fileName, CRezFileReader* reader)
         return false;
     if (m_pLogger)
         m_pLogger->Printf("CZubInfo::Load file name = %s pRez = %p\n", fileName, static_cast<void*>(reader));
-    std::vector<char> data;
+    std::vector<uint8_t> data;
     if (reader) {
-        std::vector<uint8_t> bytes;
-        if (!reader->ReadFile(fileName, &bytes))
+        if (!reader->ReadFile(fileName, &data))
             return false;
-        data.assign(bytes.begin(), bytes.end());
     } else if (!ReadDiskFile(fileName, m_pLogger, data)) {
         return false;
     }
     if (data.empty())
         return false;
-    LoadFromMemory(data.data(), data.size());
+    LoadFromMemory(reinterpret_cast<const char*>(data.data()), data.size());
     return true;
 }
 

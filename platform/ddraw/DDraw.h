@@ -201,6 +201,9 @@ private:
     IDirectDrawSurface3(IDirectDraw2* owner, DWORD width, DWORD height, DWORD bpp, DWORD caps);
     ~IDirectDrawSurface3();
     void PresentIfPrimary();
+    // A screen rectangle of the window's client area in the picture of a
+    // primary under a clipper: moved by the client's origin and cut to size.
+    RECT ClientToPicture(const RECT& screen) const;
 
     IDirectDraw2* m_pOwner;
     DWORD m_nWidth;

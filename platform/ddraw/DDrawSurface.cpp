@@ -382,6 +382,21 @@ HRESULT IDirectDrawSurface3::SetColorKey(DWORD /*flags*/, DDCOLORKEY* key)
     return DD_OK;
 }
 
+RECT IDirectDrawSurface3::ClientToPicture(const RECT& screen) const
+{
+    const RECT full{0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)};
+    HWND window = m_pOwner ? m_pOwner->Window() : nullptr;
+    POINT origin{0, 0};
+    if (!window || !ClientToScreen(window, &origin))
+        return full;
+    RECT picture{screen.left - origin.x, screen.top - origin.y, screen.right - origin.x, screen.bottom - origin.y};
+    picture.left = std::clamp(picture.left, LONG{0}, full.right);
+    picture.top = std::clamp(picture.top, LONG{0}, full.bottom);
+    picture.right = std::clamp(picture.right, picture.left, full.right);
+    picture.bottom = std::clamp(picture.bottom, picture.top, full.bottom);
+    return picture;
+}
+
 HRESULT IDirectDrawSurface3::SetClipper(IDirectDrawClipper* clipper)
 {
     m_bClipped = clipper != nullptr;
@@ -429,9 +444,10 @@ HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RE
         return DDERR_SURFACELOST;
     const DWORD bytes = m_nBpp / 8;
     RECT full{0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)};
-    // A primary under a clipper stands for the window's client area: whatever
-    // screen rectangle is named, the picture fills it.
-    RECT dst = (destRect && !m_bClipped) ? *destRect : full;
+    // A primary under a clipper holds the picture of the window's client area
+    // (scaled to the window when it is shown): a screen rectangle of the
+    // client area names the same pixels of the picture, cut to its size.
+    RECT dst = destRect ? (m_bClipped ? ClientToPicture(*destRect) : *destRect) : full;
     if (!Inside(dst, m_nWidth, m_nHeight))
         return DDERR_INVALIDRECT;
     if (flags & DDBLT_COLORFILL) {

@@ -1,6 +1,6 @@
 // The game's engine core (g_EngineCore) started headless in a window at 800
 // by 600 with its display, image sets and sprite managers on a scripted
-// clock, for the shell's drawing and sprite helpers; image sets of plain
+// clock (and a silent sound manager), for the shell's drawing and sprite helpers; image sets of plain
 // coloured frames and a pixel reader.
 #pragma once
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libs/DDrawMgr/Display.h"
+#include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/SpriteStartup.h"
@@ -40,7 +41,9 @@ protected:
         RegisterDisplayManagers(g_EngineCore);
         RegisterImageSetManager(g_EngineCore);
         RegisterSpriteManagers(g_EngineCore);
-        ASSERT_TRUE(g_EngineCore.Init(m_hWnd, 800, 600, 32, ENGINE_WINDOWED | ENGINE_CAP_LOGIC_TIME));
+        RegisterSoundManagers(g_EngineCore);
+        ASSERT_TRUE(g_EngineCore.Init(m_hWnd, 800, 600, 32,
+                                      (m_bFullScreen ? 0u : uint32_t(ENGINE_WINDOWED)) | ENGINE_CAP_LOGIC_TIME));
         ASSERT_TRUE(Sets()->SetTransparentColor(255, 0, 255));
     }
     void TearDown() override
@@ -89,6 +92,9 @@ protected:
         return value;
     }
 
+    // Set by a derived fixture's constructor: full screen, where the front
+    // buffer takes partial presents as they are.
+    bool m_bFullScreen = false;
     CManualClock m_Clock;
     IClock* m_pOldClock = nullptr;
     HWND m_hWnd = nullptr;

@@ -1,10 +1,14 @@
-// The log, the safe file writer, the data folder and the random sequence.
+// The log, the safe file writer, the whole-file reader, the data folder and
+// the random sequence.
 #include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/Random.h"
 #include "libs/core/SafeWrite.h"
+#include "libs/core/WholeFile.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/ScratchDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +24,7 @@ std::string ReadAll(const std::string& path)
 
 std::string Scratch(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / ("tl_core_" + std::string(name))).string();
+    return (TestScratchDir() / ("tl_core_" + std::string(name))).string();
 }
 }  // namespace
 
@@ -59,6 +63,22 @@ TEST(SafeWrite, ReplacesWholeFileAndSurvivesAnInterruptedWrite)
     EXPECT_TRUE(SafeWriteFile(path, "third", 5));
     EXPECT_EQ(ReadAll(path), "third");
     EXPECT_FALSE(SafeWriteFile("/nonexistent-folder/x", "x", 1));
+}
+
+TEST(WholeFile, ReadsEveryByteAndRefusesWhatItCannotOrMayNot)
+{
+    std::string path = Scratch("whole.bin");
+    const std::string bytes("a\0b\xFFz", 5);
+    ASSERT_TRUE(SafeWriteFile(path, bytes.data(), bytes.size()));
+    std::vector<uint8_t> read{1, 2, 3};
+    ASSERT_TRUE(ReadWholeFile(path.c_str(), read));
+    EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
+    EXPECT_TRUE(ReadWholeFile(path.c_str(), read, bytes.size())) << "a file of exactly the limit is read";
+    EXPECT_FALSE(ReadWholeFile(path.c_str(), read, bytes.size() - 1));
+    EXPECT_TRUE(read.empty()) << "a refused file leaves nothing behind";
+    std::remove(path.c_str());
+    EXPECT_FALSE(ReadWholeFile(path.c_str(), read));
+    EXPECT_FALSE(ReadWholeFile(nullptr, read));
 }
 
 TEST(DataDir, FollowsXdgDataHome)
