@@ -9,7 +9,7 @@ bool CGamePaths::Resolve()
     m_sBaseDir = GetDataDir();
     if (m_sBaseDir.empty())
         return false;
-    m_sSettings = m_sBaseDir + "Tavelore.ini";
+    m_sSettings = m_sBaseDir + kSettingsFileName;
     m_sRegistry = m_sBaseDir + "Tavelore.reg";
     m_sSavedGame = m_sBaseDir + "Tavelore.sav";
     m_sDatabase = m_sBaseDir + "Tavelore.dat";

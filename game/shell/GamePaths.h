@@ -5,6 +5,10 @@
 #pragma once
 #include <string>
 
+// The settings file's name in the data folder; the start-up options dialog
+// reads and writes it before the paths are resolved.
+inline constexpr const char* kSettingsFileName = "Tavelore.ini";
+
 struct CGamePaths {
     std::string m_sBaseDir;     // the data folder, with a trailing '/'
     std::string m_sSettings;    // "Tavelore.ini"
