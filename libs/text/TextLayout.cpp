@@ -6,6 +6,17 @@
 
 namespace {
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// Where a run of size starts within [low, high): at low, flush with high, or
+// centred.
+int Align(int low, int high, int size, bool atLow, bool atHigh)
+{
+    if (atLow)
+        return low;
+    if (atHigh)
+        return high - size;
+    return low + (high - low - size) / 2;
+}
 }  // namespace
 
 std::vector<std::u32string> CTextLayout::SplitLines(const std::u32string& text)
@@ -81,13 +92,7 @@ void CTextLayout::Layout(CZubFontFace& face, const std::u32string& text, const R
     }
     const int count = static_cast<int>(lines.size());
     const int blockHeight = (count - 1) * spacing + lineHeight + params.m_nShadowDy - topInset - bottomInset;
-    int blockTop;
-    if (flags & ZTF_TOP)
-        blockTop = rc.top;
-    else if (flags & ZTF_BOTTOM)
-        blockTop = rc.bottom - blockHeight;
-    else
-        blockTop = rc.top + (rc.bottom - rc.top - blockHeight) / 2;
+    const int blockTop = Align(rc.top, rc.bottom, blockHeight, flags & ZTF_TOP, flags & ZTF_BOTTOM);
 
     const int bboxMin = face.GetBBoxMinX();
     box = RECT{INT_MAX, blockTop, INT_MIN, blockTop + blockHeight};
@@ -98,13 +103,7 @@ void CTextLayout::Layout(CZubFontFace& face, const std::u32string& text, const R
         const int start = (flags & ZTF_BBOX_START) ? bboxMin : (e.m_bInk ? e.m_nInkLeft : 0);
         const int inkWidth = e.m_bInk ? e.m_nInkRight - start : 0;
         const int width = inkWidth + params.m_nShadowDx;
-        int x;
-        if (flags & ZTF_LEFT)
-            x = rc.left;
-        else if (flags & ZTF_RIGHT)
-            x = rc.right - width;
-        else
-            x = rc.left + (rc.right - rc.left - width) / 2;
+        const int x = Align(rc.left, rc.right, width, flags & ZTF_LEFT, flags & ZTF_RIGHT);
         box.left = std::min<LONG>(box.left, x);
         box.right = std::max<LONG>(box.right, x + width);
         out.push_back(CLaidLine{std::move(lines[static_cast<size_t>(i)]), x - start, baseline});

@@ -159,6 +159,15 @@ void SetApplicationActive(bool active, bool immediate)
         &context);
 }
 
+namespace {
+bool g_bSwapMouseButtons = false;
+}  // namespace
+
+void SetSwapMouseButtonsForTests(bool swapped)
+{
+    g_bSwapMouseButtons = swapped;
+}
+
 int GetSystemMetrics(int index)
 {
     switch (index) {
@@ -177,7 +186,7 @@ int GetSystemMetrics(int index)
     case SM_CXFRAME:
     case SM_CYFRAME: return kSizingFrame;
     case SM_CYMENU: return 0;
-    case SM_SWAPBUTTON: return 0;
+    case SM_SWAPBUTTON: return g_bSwapMouseButtons ? 1 : 0;
     default: return 0;
     }
 }

@@ -96,6 +96,9 @@ constexpr int SM_CYFRAME = 33;
 // Screen size from the desktop; frame and caption sizes of our own. The menu
 // height is 0 since no window has a menu bar.
 int GetSystemMetrics(int index);
+// SM_SWAPBUTTON is 0 (the primary button is the left one) unless a test
+// swaps the buttons.
+void SetSwapMouseButtonsForTests(bool swapped);
 
 // Classes are found by name without regard to case. False when the class
 // has no name or procedure, or the name is taken.

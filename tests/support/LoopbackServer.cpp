@@ -91,6 +91,25 @@ bool ReadRequest(int socket, SHttpRequest* request)
     return true;
 }
 
+// Binds a fresh socket to a free port of 127.0.0.1; -1 when it cannot.
+int BindLoopback(int* pPort)
+{
+    int sock = socket(AF_INET, SOCK_STREAM, 0);
+    if (sock < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(sock);
+        return -1;
+    }
+    *pPort = ntohs(address.sin_port);
+    return sock;
+}
+
 std::string StatusText(int status)
 {
     switch (status) {
@@ -131,24 +150,14 @@ CLoopbackServer::~CLoopbackServer()
 
 bool CLoopbackServer::Start()
 {
-    m_nListen = socket(AF_INET, SOCK_STREAM, 0);
+    m_nListen = BindLoopback(&m_nPort);
     if (m_nListen < 0)
         return false;
-    int yes = 1;
-    setsockopt(m_nListen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    if (bind(m_nListen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(m_nListen, 128) != 0 ||
-        getsockname(m_nListen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listen(m_nListen, 128) != 0) {
         close(m_nListen);
         m_nListen = -1;
         return false;
     }
-    m_nPort = ntohs(address.sin_port);
     m_bStopping = false;
     m_Acceptor = std::thread([this] { AcceptLoop(); });
     return true;
@@ -317,4 +326,20 @@ void CLoopbackServer::Serve(int nSocket)
     while (poll(&pfd, 1, 200) > 0 && recv(nSocket, sink, sizeof(sink), 0) > 0) {
     }
     close(nSocket);
+}
+
+CRefusingPort::CRefusingPort() : m_nSocket(BindLoopback(&m_nPort)) {}
+
+CRefusingPort::~CRefusingPort()
+{
+    if (m_bRouted)
+        InternetSetHostOverride(nullptr, 0);
+    if (m_nSocket >= 0)
+        close(m_nSocket);
+}
+
+void CRefusingPort::RouteAllHostsHere()
+{
+    InternetSetHostOverride("127.0.0.1", m_nPort);
+    m_bRouted = true;
 }

@@ -3,6 +3,7 @@
 // connection, answer with an error page, answer too long or answer garbage.
 // Bodies are kept as raw bytes (never URL-decoded). RouteAllHostsHere sends
 // every host name the game uses to it through the internet layer's override.
+// CRefusingPort stands for a machine where no server runs.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -93,5 +94,27 @@ private:
     std::vector<std::pair<std::string, Handler>> m_PrefixRoutes;
     FaultPolicy m_Policy;
     std::vector<SHttpRequest> m_Log;
+    bool m_bRouted = false;
+};
+
+// A port on 127.0.0.1 that refuses every connection for as long as it lives:
+// bound but never listening, so no other server (of this or a test program
+// running beside it) can take the port meanwhile, and a client can never be
+// handed it as its own port and connect to itself.
+class CRefusingPort {
+public:
+    CRefusingPort();
+    ~CRefusingPort();
+    CRefusingPort(const CRefusingPort&) = delete;
+    CRefusingPort& operator=(const CRefusingPort&) = delete;
+
+    bool IsValid() const { return m_nSocket >= 0; }
+    int Port() const { return m_nPort; }
+    // Every host name goes to this port (and back to none when it goes).
+    void RouteAllHostsHere();
+
+private:
+    int m_nSocket = -1;
+    int m_nPort = 0;
     bool m_bRouted = false;
 };

@@ -66,11 +66,13 @@ Outcome RunAndClose(const char* argument, const char* readyLine, int runMs, bool
     *stillRunning = ::waitpid(pid, &status, WNOHANG) == 0;
     if (*stillRunning)
         ::kill(pid, SIGTERM);
-    for (int i = 0; i < 500 && *stillRunning; ++i) {
+    // A loaded machine (or a sanitizer's exit checks) may take seconds to end it.
+    constexpr int kExitPolls = 3000;
+    for (int i = 0; i < kExitPolls && *stillRunning; ++i) {
         if (::waitpid(pid, &status, WNOHANG) == pid)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (i == 499) {
+        if (i == kExitPolls - 1) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             return outcome;

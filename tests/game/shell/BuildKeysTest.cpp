@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,7 +17,7 @@ class BuildKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sStore = (std::filesystem::temp_directory_path() / "tl_buildkeys_registry.ini").string();
+        m_sStore = (TestScratchDir() / "tl_buildkeys_registry.ini").string();
         std::remove(m_sStore.c_str());
         SetRegistryStorePath(m_sStore);
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +21,7 @@ class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sPath = (std::filesystem::temp_directory_path() / "tl_options_test.ini").string();
+        m_sPath = (TestScratchDir() / "tl_options_test.ini").string();
         std::remove(m_sPath.c_str());
     }
     void Write(const std::string& text) { std::ofstream(m_sPath) << text; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -153,7 +155,7 @@ TEST(Files, AResourceIsWrittenWholeAndMissingOnesAreRefused)
     static const EmbeddedResource table[] = {{"PICDB", "SHELLTEST", bytes, sizeof bytes},
                                              {"PICDB", "SHELLEMPTY", bytes, 0}};
     RegisterEmbeddedResources(table, 2);
-    const std::string path = (std::filesystem::temp_directory_path() / "tl_shell_resource.bin").string();
+    const std::string path = (TestScratchDir() / "tl_shell_resource.bin").string();
     std::filesystem::remove(path);
 
     EXPECT_FALSE(FileExists(path.c_str()));

@@ -2,6 +2,8 @@
 // and Ogg data, and what a player would hear through the recording sink.
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -185,7 +187,7 @@ TEST_F(SoundMgrTest, DestroyingASoundDropsTheFadersOfAllItsVoices)
 
 TEST_F(SoundMgrTest, WaveSoundsArePcmOnlyAndCanBeStoredAsEightBit)
 {
-    const auto logPath = std::filesystem::temp_directory_path() / "dsndmgr-test.log";
+    const auto logPath = TestScratchDir() / "dsndmgr-test.log";
     std::filesystem::remove(logPath);
     ASSERT_TRUE(g_LogFile.Open(logPath.c_str(), false));
     g_bLogging = true;

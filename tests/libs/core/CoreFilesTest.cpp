@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,7 +24,7 @@ std::string ReadAll(const std::string& path)
 
 std::string Scratch(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / ("tl_core_" + std::string(name))).string();
+    return (TestScratchDir() / ("tl_core_" + std::string(name))).string();
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "libs/rez/RezType.h"
 #include "tests/libs/graphics/EngineFixture.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_F(DecoderTest, OversizeImagesAreRefusedFromTheirHeader)
 
 TEST_F(DecoderTest, FilesAreChosenByExtensionInAnyCase)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavelore-decoder-test";
+    const std::filesystem::path folder = TestScratchDir() / "tavelore-decoder-test";
     std::filesystem::create_directories(folder);
     const std::vector<BYTE> png = Encode(MakeKitImage(6, 4, Ramp), CXIMAGE_FORMAT_PNG);
     for (const char* name : {"art.png", "ART.PNG", "art.unknown"}) {

@@ -87,33 +87,55 @@ TEST_F(GuiMgrTest, FocusDropsOnTheFourthUpdateWithThePrimaryButtonUp)
     EXPECT_FALSE(button->m_bPressed);
 }
 
-TEST_F(GuiMgrTest, FocusStaysWhileThePrimaryButtonIsHeld)
+// Holds or lets go of a physical mouse button, as the window's input sees it.
+void PushPhysicalButton(HWND hwnd, Uint8 button, bool down)
 {
-    CZubGuiButton* button = MakeButton(1, 0, 0);
-    ASSERT_TRUE(m_Gui.AddControl(button, true));
-    const auto pushButton = [this](bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(GetSdlWindow(m_hWnd));
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = e.button.y = 5;
-        SDL_PushEvent(&e);
-        MSG msg;
-        while (PeekMessageA(&msg, m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-        }
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(GetSdlWindow(hwnd));
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = e.button.y = 5;
+    SDL_PushEvent(&e);
+    MSG msg;
+    while (PeekMessageA(&msg, hwnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
+TEST_F(GuiMgrTest, FocusStaysOnlyWhileThePrimaryButtonIsHeld)
+{
+    struct Case {
+        bool swapped;
+        Uint8 primary, secondary;
     };
-    pushButton(true);
-    ASSERT_NE(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
-    m_Gui.OnLButtonDown(MK_LBUTTON, 5, 5);
-    for (int i = 0; i < 10; ++i)
-        m_Gui.Update();
-    EXPECT_EQ(m_Gui.GetFocus(), button);
-    pushButton(false);
-    for (int i = 0; i < 4; ++i)
-        m_Gui.Update();
-    EXPECT_EQ(m_Gui.GetFocus(), nullptr);
+    for (const Case c : {Case{false, SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT}, Case{true, SDL_BUTTON_RIGHT, SDL_BUTTON_LEFT}}) {
+        SetSwapMouseButtonsForTests(c.swapped);
+        ASSERT_TRUE(m_Gui.Init(m_hWnd, nullptr));
+        SetSwapMouseButtonsForTests(false);
+        CZubGuiButton* button = MakeButton(1, 0, 0);
+        ASSERT_TRUE(m_Gui.AddControl(button, true));
+
+        // The other button held does not keep the focus.
+        PushPhysicalButton(m_hWnd, c.secondary, true);
+        m_Gui.OnLButtonDown(MK_LBUTTON, 5, 5);
+        for (int i = 0; i < 4; ++i)
+            m_Gui.Update();
+        EXPECT_EQ(m_Gui.GetFocus(), nullptr) << c.swapped;
+        PushPhysicalButton(m_hWnd, c.secondary, false);
+
+        PushPhysicalButton(m_hWnd, c.primary, true);
+        m_Gui.OnLButtonDown(MK_LBUTTON, 5, 5);
+        for (int i = 0; i < 10; ++i)
+            m_Gui.Update();
+        EXPECT_EQ(m_Gui.GetFocus(), button) << c.swapped;
+        PushPhysicalButton(m_hWnd, c.primary, false);
+        for (int i = 0; i < 4; ++i)
+            m_Gui.Update();
+        EXPECT_EQ(m_Gui.GetFocus(), nullptr) << c.swapped;
+    }
+    ASSERT_TRUE(m_Gui.Init(m_hWnd, nullptr));
+    EXPECT_EQ(g_nGuiLeftButton, VK_LBUTTON);
 }
 
 TEST_F(GuiMgrTest, TheListOriginIsTakenFromEveryMousePosition)

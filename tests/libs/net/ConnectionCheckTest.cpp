@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "libs/net/ZubCheckINetConn.h"
-#include "platform/wininet/WinINet.h"
 #include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -21,14 +20,14 @@ TEST(ConnectionCheck, ReachableAndRefusedHosts)
     EXPECT_EQ(check.GetStatus(), ZUBINET_STATUS_CONNECTED);
     check.Term();
 
-    int port = server.Port();
     server.Stop();
-    InternetSetHostOverride("127.0.0.1", port);
+    CRefusingPort closed;
+    ASSERT_TRUE(closed.IsValid());
+    closed.RouteAllHostsHere();
     ASSERT_TRUE(check.Init("http://www.tavelore.localhost/", 5));
     ASSERT_TRUE(PollUntil([&] { return check.GetStatus() != ZUBINET_STATUS_CHECKING; }));
     EXPECT_EQ(check.GetStatus(), ZUBINET_STATUS_NOT_CONNECTED);
     check.Term();
-    InternetSetHostOverride(nullptr, 0);
 }
 
 TEST(ConnectionCheck, TermDuringACheckJoinsAndAllowsANewOne)

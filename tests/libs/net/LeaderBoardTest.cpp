@@ -2,6 +2,8 @@
 // rows put and got back, ranks, the offline copy and the refusals.
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,7 +53,7 @@ protected:
     std::string IniPath()
     {
         const char* home = std::getenv("XDG_DATA_HOME");
-        std::filesystem::path folder = home ? home : std::filesystem::temp_directory_path().string();
+        std::filesystem::path folder = home ? home : TestScratchDir().string();
         std::filesystem::create_directories(folder);
         return (folder / "leaderboard-test.ini").string();
     }

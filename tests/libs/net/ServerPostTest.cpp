@@ -195,14 +195,15 @@ TEST_F(ServerPost, ARecycledRecordGetsBuffersOfItsOwnSize)
 {
     Answer("retval=ok&" + std::string(3000, 'r'));
     char small[16];
-    ASSERT_TRUE(m_Queue.PostText("games.localhost", "/svc", "q", SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE, small,
-                                 sizeof(small), nullptr, 10, 1, 10));
-    PollUntil([&] { return m_Server.RequestCount() == 1; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    CZubServerRequest* first = nullptr;
+    ASSERT_EQ(RunToEnd(first, "q", SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE, small, sizeof(small)), SPR_DONE);
+    m_Queue.ReleaseRequest(first);
+    ASSERT_TRUE(PollUntil([&] { return m_Queue.GetRequestStatus(first) == SPR_FREE; }));
     std::vector<char> large(4096);
     CZubServerRequest* request = nullptr;
     ASSERT_EQ(RunToEnd(request, "q", SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE, large.data(), static_cast<int>(large.size())),
               SPR_DONE);
+    EXPECT_EQ(request, first) << "the freed record serves the next request";
     EXPECT_EQ(m_Queue.GetResponseSize(request), 3010);
     m_Queue.ReleaseRequest(request);
 }
@@ -237,18 +238,15 @@ TEST_F(ServerPost, RefusesBadRequests)
 
 TEST_F(ServerPost, NoServerAtAllFailsCleanly)
 {
-    // A closed port on this machine: every attempt is refused at once.
-    CLoopbackServer closed;
-    ASSERT_TRUE(closed.Start());
-    int port = closed.Port();
-    closed.Stop();
-    InternetSetHostOverride("127.0.0.1", port);
+    // A port where no server listens: every attempt is refused at once.
+    CRefusingPort closed;
+    ASSERT_TRUE(closed.IsValid());
+    closed.RouteAllHostsHere();
     char answer[64];
     CZubServerRequest* request = nullptr;
     int state = RunToEnd(request, "q", 0, answer, sizeof(answer), 10, 3, 10);
     EXPECT_TRUE(state == SPR_NO_ANSWER_AT_ONCE || state == SPR_NO_ANSWER) << state;
     m_Queue.ReleaseRequest(request);
-    m_Server.RouteAllHostsHere();
 }
 
 }  // namespace

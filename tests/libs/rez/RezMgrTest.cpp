@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -270,7 +272,7 @@ TEST(RezWriter, RefusesNamesTheReaderCannotHold)
 TEST(RezWriter, PacksAFolderTreeWithoutItsHiddenFiles)
 {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / "tl_rezwriter_tree";
+    fs::path root = TestScratchDir() / "tl_rezwriter_tree";
     fs::remove_all(root);
     fs::create_directories(root / "info");
     fs::create_directories(root / "EMPTY");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -150,7 +152,7 @@ TEST(ZubInfoFiles, DataFolderFirstThenTheArchiveNeverTheCurrentFolder)
     EXPECT_EQ(from("empty.zuf", INFO_NOT_LOADED), "<none>") << "an empty file loads nothing";
 
     fs::path cwd = fs::current_path();
-    fs::path scratch = fs::temp_directory_path() / "tl_zubinfo_cwd";
+    fs::path scratch = TestScratchDir() / "tl_zubinfo_cwd";
     fs::create_directories(scratch);
     std::ofstream(scratch / "config.zuf") << "[BUILD]\nFROM=cwd\n";
     fs::current_path(scratch);

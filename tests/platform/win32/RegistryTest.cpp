@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDir.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,7 +14,7 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sPath = (std::filesystem::temp_directory_path() / "tl_registry_test.ini").string();
+        m_sPath = (TestScratchDir() / "tl_registry_test.ini").string();
         std::remove(m_sPath.c_str());
         SetRegistryStorePath(m_sPath);
     }
