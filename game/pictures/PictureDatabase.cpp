@@ -11,7 +11,7 @@
 
 CPictureMgr g_PictureMgr;
 
-std::string PictureDatabasePath() { return DataPath("Tavelore.dat"); }
+std::string PictureDatabasePath() { return DataPath(PictureFile::kDatabaseFileName); }
 
 bool WriteBuiltInPictureDatabase(const std::string& path)
 {

@@ -7,6 +7,8 @@
 #include <string>
 
 namespace PictureFile {
+// The main picture database's file name in the data folder.
+inline constexpr const char* kDatabaseFileName = "Tavelore.dat";
 constexpr uint32_t kHeaderSize = 232;
 constexpr uint32_t kFormatNumber = 1210;
 constexpr uint32_t kRecordSize = 24;

@@ -122,8 +122,8 @@ bool CPictureMgr::Create(bool bPack, const std::string& packName)
             return false;
         m_sPath = DataPath(base + ".tlp");
     } else {
-        m_sPath = DataPath("Tavelore.dat");
-        m_sUniqueName = "Tavelore.dat";
+        m_sPath = DataPath(kDatabaseFileName);
+        m_sUniqueName = kDatabaseFileName;
     }
     m_bValid = true;
     return true;

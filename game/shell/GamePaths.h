@@ -1,8 +1,13 @@
 // Where the game keeps its files. Everything the player's game writes lives
 // in the one data folder (libs/core/DataDir.h): settings, registry values,
-// saved game, picture database, word lists and the log.
+// saved game, picture database, word lists and the log. The word lists name
+// their own files (game/play/WordLists.h).
 #pragma once
 #include <string>
+
+// The settings file's name in the data folder; the start-up options dialog
+// reads and writes it before the paths are resolved.
+inline constexpr const char* kSettingsFileName = "Tavelore.ini";
 
 struct CGamePaths {
     std::string m_sBaseDir;     // the data folder, with a trailing '/'
@@ -10,10 +15,6 @@ struct CGamePaths {
     std::string m_sRegistry;    // the registry stand-in's store
     std::string m_sSavedGame;   // "Tavelore.sav"
     std::string m_sDatabase;    // "Tavelore.dat"
-    std::string m_sUsedWords;   // "Tavelore.glw"
-    std::string m_sBadWords;    // "Tavelore.bwl"
-    std::string m_sRemoveWords; // "Tavelore.rwl"
-    std::string m_sAddWords;    // "Tavelore.awl"
     std::string m_sLog;         // "tavelore.log"
     std::string m_sFonts;       // fonts a player adds, "fonts/"
 

@@ -1,6 +1,7 @@
 // The options dialog: its template, its procedure and the seven keys.
 #include "game/shell/StartupOptions.h"
 
+#include "game/shell/GamePaths.h"
 #include "game/shell/Globals.h"
 #include "game/shell/ProfileInt.h"
 #include "libs/core/DataDir.h"
@@ -54,7 +55,7 @@ bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == B
 void Check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 }  // namespace
 
-std::string SettingsFilePath() { return DataPath("Tavelore.ini"); }
+std::string SettingsFilePath() { return DataPath(kSettingsFileName); }
 
 void ReadStartupOptions()
 {
