@@ -16,6 +16,7 @@
 #include "game/shell/GamePaths.h"
 #include "game/shell/GameState.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/BoxStatics.h"
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
@@ -267,6 +268,8 @@ bool CGameMgr::StartStates()
     m_nStarted |= STARTED_STATES;
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
+    LogPrintf("Creating the message box surfaces...\n");
+    CreateBoxStatics(g_EngineCore);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
     int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
@@ -374,6 +377,8 @@ void CGameMgr::Term()
         g_PackMgr.Term();
     }
     LogPrintf("Terminating VEXOR...\n");
+    // The box surfaces belong to the display's DirectDraw manager and end with it.
+    ReleaseBoxStatics(g_EngineCore);
     g_EngineCore.Term();
     if (g_RezMgr.IsOpen()) {
         LogPrintf("Closing RezMgr...\n");

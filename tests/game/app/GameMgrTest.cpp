@@ -15,6 +15,7 @@
 
 #include "game/play/Music.h"
 #include "game/play/SoundQueue.h"
+#include "game/shell/BoxStatics.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
@@ -110,8 +111,10 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
     ASSERT_TRUE(Start());
     EXPECT_TRUE(g_bInitialized);
     EXPECT_EQ(CurrentStateId(), STATE_LOGO);
+    EXPECT_NE(g_pBoxStatic, nullptr) << "the message box surfaces are made at start";
     g_GameApp.Term();
     EXPECT_FALSE(g_bInitialized);
+    EXPECT_EQ(g_pBoxStatic, nullptr) << "and released with the display";
 
     EXPECT_TRUE(LogHasInOrder({
         "Logging intitialized (with flushing)\n",
@@ -139,6 +142,7 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
         "Initializing the Photo-Pack manager...\n",
         "Initializing the State manager...\n",
         "Loading global sounds...\n",
+        "Creating the message box surfaces...\n",
         "Initializing the music loader...\n",
         "Setting starting state (1)...\n",
         "CGameMgr::Init() - Exit\n",
