@@ -8,14 +8,18 @@
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
+#include "game/shell/BoxParams.h"
+#include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePaths.h"
 #include "game/shell/GameState.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/MessageBoxState.h"
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
@@ -269,6 +273,9 @@ bool CGameMgr::StartStates()
     m_nStarted |= STARTED_STATES;
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
+    LogPrintf("Initializing message box draw statics...\n");
+    CreateBoxStatics(g_EngineCore);
+    SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
     int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
@@ -376,6 +383,8 @@ void CGameMgr::Term()
         g_PackMgr.Term();
     }
     LogPrintf("Terminating VEXOR...\n");
+    // The box surfaces belong to the display that ends here.
+    ReleaseBoxStatics(g_EngineCore);
     g_EngineCore.Term();
     if (g_RezMgr.IsOpen()) {
         LogPrintf("Closing RezMgr...\n");
@@ -547,17 +556,23 @@ bool CGameMgr::IsPlayScreenUp() const
     return (current && current->GetId() == STATE_PLAY) || (paused && paused->GetId() == STATE_PLAY);
 }
 
-bool CGameMgr::AskToQuit() const
-{
-    std::string text = GetText("MSG_QUITCONFIRMATION", "Do you really want to quit?");
-    return MessageBoxA(g_hMainWnd, text.c_str(), "Tave Lore", MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
 void CGameMgr::Exit()
 {
-    if (IsPlayScreenUp() && !AskToQuit())
-        return;
-    PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+    // In a game the player is asked first; the answer comes back as the
+    // box-closed command.
+    if (IsPlayScreenUp())
+        ShowMessageBox(BOX_CONTEXT_QUIT_CONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", "MSG_QUITCONFIRMATION",
+                       CMD_BOX_YES, CMD_BOX_NO, 0, 0, true, 15, true);
+    else
+        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+}
+
+void CGameMgr::OnBoxClosed(LPARAM context)
+{
+    if (context == BOX_CONTEXT_QUIT_CONFIRM && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
+        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+    // The clear-scores question (BOX_CONTEXT_CLEAR_SCORES) is answered by
+    // the local high-score table once the game has one.
 }
 
 namespace {
@@ -572,6 +587,8 @@ const CCommandRow kCommandTable[] = {
     {CMD_SKIP_TO_TITLE, false}, {CMD_EXIT, true},   {CMD_NEW_GAME, true}, {CMD_SELECT_MODE, true},
     {CMD_TITLE, false},         {CMD_SET_STATE, false}, {CMD_REDRAW, false},
     {CMD_SCORE_NAME, true},     {CMD_SCORES, true}, {CMD_DOWNLOAD, true},
+    {CMD_BOX_CLOSED, false},    {CMD_LOAD_FAILED, false}, {CMD_OPPONENTS_FAILED, false},
+    {CMD_PACK_FAILED, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -629,6 +646,18 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         break;
     case CMD_DOWNLOAD:
         g_StateMgr.PushState(STATE_DOWNLOAD, 0, 0, 0);
+        break;
+    case CMD_BOX_CLOSED:
+        OnBoxClosed(lParam);
+        break;
+    case CMD_LOAD_FAILED:
+        ShowOkBox("ERROR_LOADGAME", false, BOX_CONTEXT_NOTICE);
+        break;
+    case CMD_OPPONENTS_FAILED:
+        ShowOkBox("ZUF_ERROR_OPPMGRINIT", false, BOX_CONTEXT_NOTICE);
+        break;
+    case CMD_PACK_FAILED:
+        ShowOkBox("GET_PACK_FAILURE", true, BOX_CONTEXT_PACK_FAILED);
         break;
     }
     return true;

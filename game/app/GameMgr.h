@@ -72,7 +72,7 @@ private:
     bool HandleOwnCommand(int commandId, LPARAM lParam);
     void Exit();
     bool IsPlayScreenUp() const;
-    bool AskToQuit() const;
+    void OnBoxClosed(LPARAM context);
 
     COwnOptions m_Own;
     std::unique_ptr<COggVorbisDecoder> m_pOggDecoder;

@@ -1,6 +1,7 @@
 #include "game/shell/GameStateMgr.h"
 
 #include "game/shell/GameState.h"
+#include "game/shell/MessageBoxState.h"
 #include "game/shell/StateIds.h"
 
 CGameStateMgr g_StateMgr;
@@ -14,6 +15,8 @@ CState* CGameStateMgr::CreateState(int id)
 {
     if (!IsStateId(id))
         return nullptr;
+    if (id == STATE_MESSAGEBOX)
+        return new CMessageBoxState();
     // Each screen and box is the plain screen base until its own class is
     // built; it loads and shows its folder's resources like any screen.
     return new CGameState();

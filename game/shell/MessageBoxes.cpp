@@ -1,7 +1,61 @@
 #include "game/shell/MessageBoxes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "game/shell/BoxParams.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/StateIds.h"
 #include "libs/rez/ZubInfo.h"
 #include "platform/win32/MessageBox.h"
+
+namespace {
+constexpr size_t kMaxBoxText = 255;
+constexpr const char* kDefaultHeader = "GAME_MESSAGEBOXHEADERS_DEFAULT";
+
+void CopyCut(char* to, size_t size, const std::string& text, bool upper)
+{
+    std::string cut = text.substr(0, std::min(kMaxBoxText, size - 1));
+    if (upper)
+        std::transform(cut.begin(), cut.end(), cut.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::snprintf(to, size, "%s", cut.c_str());
+}
+
+bool IsBoxUp()
+{
+    return g_StateMgr.GetPausedState() != nullptr;
+}
+
+// Fills the settings and opens the plain box; nothing while a box is up.
+bool OpenBox(LPARAM context, const char* header, const std::string& body, bool upperBody, const int (&commands)[4],
+             bool useHeader, int bodySize, bool dim)
+{
+    if (IsBoxUp())
+        return false;
+    g_BoxParams.m_bUseHeader = useHeader;
+    CopyCut(g_BoxParams.m_szHeader, sizeof g_BoxParams.m_szHeader, header ? header : "", !useHeader);
+    CopyCut(g_BoxParams.m_szBody, sizeof g_BoxParams.m_szBody, body, upperBody);
+    for (int slot = 0; slot < CBoxParams::kMaxButtons; ++slot)
+        g_BoxParams.m_nButton[slot] = GetBoxButtonIndex(commands[slot]);
+    g_BoxParams.m_nContext = context;
+    g_BoxParams.m_nBodySize = bodySize;
+    g_BoxParams.m_bDim = dim;
+    return g_StateMgr.PushState(STATE_MESSAGEBOX, 0, 0, 0);
+}
+
+// The keep-case flag counts for one literal body only, so that a Show
+// refused while a box is up leaves it for no later box.
+bool TakeKeepCase()
+{
+    const bool keep = g_BoxParams.m_bKeepCase;
+    g_BoxParams.m_bKeepCase = false;
+    return keep;
+}
+}  // namespace
 
 int ShowSystemMessageBox(const char* textKey, const char* titleKey, HWND owner, UINT flags)
 {
@@ -10,4 +64,55 @@ int ShowSystemMessageBox(const char* textKey, const char* titleKey, HWND owner, 
     GetText(textKey, text, sizeof text, "");
     GetText(titleKey, title, sizeof title, "Tave Lore");
     return MessageBoxA(owner, text, title, flags);
+}
+
+bool ShowMessageBox(LPARAM context, const char* header, const char* textKey, int command1, int command2,
+                    int command3, int command4, bool useHeader, int bodySize, bool dim)
+{
+    return OpenBox(context, header, GetText(textKey, ""), false, {command1, command2, command3, command4}, useHeader,
+                   bodySize, dim);
+}
+
+bool ShowMessageBoxText(LPARAM context, const char* header, const char* text, int command1, int command2,
+                        int command3, int command4, bool useHeader, int bodySize, bool dim)
+{
+    const bool keepCase = TakeKeepCase();
+    return OpenBox(context, header, text ? text : "", !keepCase, {command1, command2, command3, command4},
+                   useHeader, bodySize, dim);
+}
+
+bool ShowMessageBoxRes(LPARAM context, const char* header, unsigned, int command1, int command2, int command3,
+                       int command4, bool useHeader, int bodySize, bool dim)
+{
+    TakeKeepCase();
+    return OpenBox(context, header, "", false, {command1, command2, command3, command4}, useHeader, bodySize, dim);
+}
+
+namespace {
+// A box under the default header with a body that keeps its case or not.
+bool ShowHeaderBox(const std::string& text, bool keepCase, int command1, int command2, bool dim, LPARAM context)
+{
+    g_BoxParams.m_bKeepCase = keepCase;
+    return ShowMessageBoxText(context, kDefaultHeader, text.c_str(), command1, command2, 0, 0, true, 15, dim);
+}
+
+std::string LookUp(const char* textKey)
+{
+    return GetText(textKey, "").substr(0, 4094);
+}
+}  // namespace
+
+bool ShowOkBox(const char* textKey, bool dim, LPARAM context)
+{
+    return ShowHeaderBox(LookUp(textKey), true, CMD_BOX_OK, 0, dim, context);
+}
+
+bool ShowYesNoBox(const char* textKey, bool dim, LPARAM context)
+{
+    return ShowHeaderBox(LookUp(textKey), false, CMD_BOX_YES, CMD_BOX_NO, dim, context);
+}
+
+bool ShowTextOkBox(const char* text, bool dim, LPARAM context)
+{
+    return text && ShowHeaderBox(text, false, CMD_BOX_OK, 0, dim, context);
 }

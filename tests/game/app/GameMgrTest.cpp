@@ -15,9 +15,11 @@
 
 #include "game/play/Music.h"
 #include "game/play/SoundQueue.h"
+#include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/MessageBoxes.h"
 #include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/DataDir.h"
@@ -91,6 +93,13 @@ protected:
         while (PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE))
             posted = true;
         return posted;
+    }
+    // Hands each posted command to the game manager, as the window would.
+    void RunPostedCommands()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            g_GameMgr.OnCommand(HIWORD(msg.wParam), LOWORD(msg.wParam), msg.lParam);
     }
     int CurrentStateId() const
     {
@@ -228,16 +237,30 @@ TEST_F(GameMgrTest, CommandsGoToTheTableAfterTheScreen)
     EXPECT_EQ(g_nNumModeRuns[GM_WORDDUEL], runs[GM_WORDDUEL] + 1);
     g_nGameMode = GM_NONE;
 
-    // Exit from the play screen, with a box over it, still asks.
-    ASSERT_TRUE(g_StateMgr.PushState(STATE_MESSAGEBOX, 0, 0, 0));
-    m_nBoxAnswer = IDNO;
+    // Exit from the play screen asks in the game's own box; its answer
+    // comes back through the box-closed command.
+    g_BoxParams.m_bFade = false;
+    for (WPARAM key : {WPARAM('N'), WPARAM('Y')}) {
+        EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_EXIT, 0));
+        ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+        EXPECT_FALSE(ClosePosted());
+        EXPECT_TRUE(g_GameMgr.OnKeyDown(key, 0));
+        RunPostedCommands();
+        EXPECT_EQ(CurrentStateId(), STATE_PLAY) << "the answer closes the box";
+        EXPECT_EQ(ClosePosted(), key == 'Y') << "only Yes closes the window";
+    }
+    // With a box already over the play screen, Exit neither quits at once
+    // nor disturbs that box.
+    ASSERT_TRUE(ShowOkBox("ERROR_LOADGAME", false, BOX_CONTEXT_NOTICE));
     EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_EXIT, 0));
-    EXPECT_EQ(m_Boxes.size(), 1u);
-    EXPECT_FALSE(ClosePosted()) << "No keeps the game running";
-    m_nBoxAnswer = IDYES;
-    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_EXIT, 0));
-    EXPECT_TRUE(ClosePosted());
-    g_StateMgr.PopState();
+    EXPECT_FALSE(ClosePosted());
+    EXPECT_EQ(g_BoxParams.m_nButton[1], 0) << "the OK box keeps its one button";
+    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
+    RunPostedCommands();
+    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
+    EXPECT_FALSE(ClosePosted());
+    EXPECT_TRUE(m_Boxes.empty()) << "no system box in a running game";
+    g_BoxParams.m_bFade = true;
 
     EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_TITLE, 0));
     m_Boxes.clear();

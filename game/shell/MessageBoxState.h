@@ -1,0 +1,100 @@
+// The modal message box (state 5) and the base of every other box: pushed
+// over the current screen, it freezes the game clock, draws its frame
+// centred over the covered screen (dimmed, optionally faded in), a header
+// picture or title, a body text and up to four buttons from the box button
+// table, answers the keyboard, and after closing posts the box-closed
+// command with its context. What it shows comes from g_BoxParams
+// (game/shell/BoxParams.h). Depends on the screen base, the sprite layer
+// and its box statics, the controls of libs/gui and the text renderer.
+#pragma once
+#include <string>
+
+#include "game/shell/BoxParams.h"
+#include "game/shell/GameState.h"
+#include "game/shell/SpriteLayer.h"
+#include "libs/gui/ZubGuiMgr.h"
+
+// The cue a box plays when it pops up; set by whoever owns the sounds.
+using BoxCueFunction = void (*)();
+void SetBoxPopupCue(BoxCueFunction cue);
+
+// A box that closes only to open another calls this first: with fading on,
+// its picture is kept so that the next box fades in from it, and it does
+// not fade out itself. False when there is nothing to keep.
+bool SaveBoxForCrossFade();
+
+// Centres x of count (1..4) buttons in a frame at left of frameWidth,
+// given each button's width.
+void LayOutBoxButtons(int left, int frameWidth, const int* widths, int count, int* centres);
+
+class CMessageBoxState : public CGameState {
+public:
+    static constexpr const char* kFrameSet = "GAME_MESSAGEBOXES";
+    static constexpr const char* kFrameFolder = "GAME_IMAGES_MESSAGEBOXES";
+    static constexpr int kDefaultButtonWidth = 108;
+
+    bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
+    void Term() override { TermBox(); }
+    bool Enter(int) override { return true; }
+    bool Leave(int) override { return true; }
+    bool Pause(int) override { return true; }
+    bool Resume(int) override { return true; }
+    bool Update() override;
+    bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
+    bool Draw() override;
+    bool OnKeyDown(WPARAM virtualKey, LPARAM flags) override;
+    bool OnMouseMove(WPARAM keys, int x, int y) override;
+    bool OnLButtonDown(WPARAM keys, int x, int y) override;
+    bool OnLButtonUp(WPARAM keys, int x, int y) override;
+    bool Redraw(bool fullRepaint) override;
+
+    virtual bool CreateControls();
+    virtual bool DrawBox(bool redraw);
+
+    const RECT& GetBoxRect() const { return m_BoxRect; }
+    int GetFrameLeft() const { return m_nFrameLeft; }
+    int GetFrameTop() const { return m_nFrameTop; }
+    int GetFrameWidth() const { return m_nFrameWidth; }
+    int GetFrameHeight() const { return m_nFrameHeight; }
+    int GetEnterCommand() const { return m_nEnterCommand; }
+    int GetEscapeCommand() const { return m_nEscapeCommand; }
+    CZubGuiMgr& GetControls() { return m_Controls; }
+
+protected:
+    bool InitBox(int id, DWORD p1, DWORD p2, DWORD p3);
+    void TermBox();
+    bool DrawFrame(bool redraw);
+    bool DrawControls(bool redraw);
+    // The layer's work buffer on the screen (this hides the screen base's
+    // frame present, which a box never runs).
+    void Present();
+    void Fade(bool in);
+    void UpdateControls();
+    // The box's button pressed: the closing sequence, then the box-closed
+    // command with the context the box was opened with.
+    void CloseWith(int command, int resultCommand, LPARAM resultParam);
+    CGameState* GetCoveredState() const;
+    void SetFrame(const char* frameSet, int frame);
+
+    std::string m_szFrameSet = kFrameSet;
+    int m_nFrame = 1;
+    int m_nEnterCommand = 0;
+    int m_nEscapeCommand = 0;
+    int m_nScreenWidth = 0, m_nScreenHeight = 0;
+    int m_nFrameWidth = 0, m_nFrameHeight = 0;
+    int m_nCenterX = 0, m_nCenterY = 0;
+    int m_nHalfWidth = 0, m_nHalfHeight = 0;
+    int m_nFrameLeft = 0, m_nFrameTop = 0;
+    RECT m_BoxRect{0, 0, 0, 0};
+    CSpriteLayer m_Layer;
+    CZubGuiMgr m_Controls;
+    bool m_bControlsMade = false;
+    DWORD m_nSavedGameTime = 0;
+
+private:
+    bool IsFading() const;
+    void StartDrawingBoxPicture();
+    void DrawHeader();
+    void DrawBody();
+    bool m_bStarted = false;
+};

@@ -1,0 +1,228 @@
+// The modal message box over a plain screen with the real engine, headless:
+// its keys, the close command and its context, the clock under a box, a
+// Show refused while a box is up, the button row, and what the fades leave
+// on the screen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "ShellEngineFixture.h"
+#include "game/shell/BoxParams.h"
+#include "game/shell/BoxStatics.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/Globals.h"
+#include "game/shell/MessageBoxState.h"
+#include "game/shell/MessageBoxes.h"
+#include "game/shell/StateIds.h"
+#include "libs/gui/ZubGuiControl.h"
+#include "platform/win32/Messages.h"
+
+namespace {
+constexpr DWORD kScreenColour = 0x406080;
+constexpr DWORD kFrameColour = 0x20A040;
+constexpr int kFrameWidth = 400, kFrameHeight = 200;
+constexpr int kFrameLeft = 200, kFrameTop = 200;
+
+struct CPosted {
+    int command;
+    LPARAM lParam;
+};
+
+class MessageBoxTest : public ShellEngineFixture {
+protected:
+    void SetUp() override
+    {
+        ShellEngineFixture::SetUp();
+        ResetMessageQueueForTests();
+        g_hMainWnd = m_hWnd;
+        g_BoxParams = CBoxParams();
+        MakeSet("GAME_MESSAGEBOXES", {1}, kFrameWidth, kFrameHeight, [](int) { return kFrameColour; });
+        for (const char* name : {"GAME_BUTTONS_OK", "GAME_BUTTONS_NO", "GAME_BUTTONS_CANCEL"})
+            MakeSet(name, {1, 2, 3, 4}, 80, 30, [](int f) { return 0x101010u * f; });
+        g_StateMgr.Init(nullptr);
+        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
+        Display()->Clear(kScreenColour);
+        Display()->ClearAllBuffers(kScreenColour);
+    }
+    void TearDown() override
+    {
+        g_StateMgr.Term();
+        ReleaseBoxStatics(g_EngineCore);
+        g_BoxParams = CBoxParams();
+        g_hMainWnd = nullptr;
+        ShellEngineFixture::TearDown();
+    }
+
+    static std::vector<CPosted> TakeCommands()
+    {
+        std::vector<CPosted> posted;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            posted.push_back({LOWORD(msg.wParam), msg.lParam});
+        return posted;
+    }
+    static CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState()); }
+    // The box's answer to a command, as the window hands it on.
+    static void Answer(int command)
+    {
+        ASSERT_NE(Box(), nullptr);
+        EXPECT_TRUE(Box()->OnCommand(0, command, 0));
+    }
+    static bool OpenYesNo(LPARAM context)
+    {
+        return ShowMessageBoxText(context, "Question", "Sure?", CMD_BOX_YES, CMD_BOX_NO, 0, 0, false, 15, true);
+    }
+};
+}  // namespace
+
+TEST_F(MessageBoxTest, KeysPostTheButtonsCommandsWithTheContextAndNeverReachTheScreen)
+{
+    g_BoxParams.m_bFade = false;
+    struct CCase {
+        bool yesNo;
+        WPARAM key;
+        int command;  // 0: nothing posted
+    };
+    const CCase cases[] = {
+        {false, VK_RETURN, CMD_BOX_OK}, {false, VK_SPACE, CMD_BOX_OK}, {false, VK_ESCAPE, CMD_BOX_OK},
+        {false, 'Y', 0},                {false, 'N', 0},               {false, 'Q', 0},
+        {true, 'Y', CMD_BOX_YES},       {true, 'N', CMD_BOX_NO},       {true, VK_RETURN, CMD_BOX_YES},
+        {true, VK_SPACE, CMD_BOX_YES},  {true, VK_ESCAPE, CMD_BOX_NO},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yes/no " << c.yesNo << " key " << c.key);
+        ASSERT_TRUE(c.yesNo ? OpenYesNo(31) : ShowTextOkBox("Hello", false, 31));
+        EXPECT_TRUE(Box()->OnKeyDown(c.key, 0)) << "every key is the box's";
+        const std::vector<CPosted> posted = TakeCommands();
+        if (c.command == 0) {
+            EXPECT_TRUE(posted.empty());
+        } else {
+            ASSERT_EQ(posted.size(), 1u);
+            EXPECT_EQ(posted[0].command, c.command);
+            EXPECT_EQ(posted[0].lParam, 31);
+        }
+        ASSERT_TRUE(g_StateMgr.PopState());
+        TakeCommands();
+    }
+}
+
+TEST_F(MessageBoxTest, ClosingPostsTheOpenersContextAndGivesBackTheClock)
+{
+    g_BoxParams.m_bFade = false;
+    g_nGameTime = 5000;
+    ASSERT_TRUE(OpenYesNo(42046));
+    EXPECT_EQ(g_StateMgr.GetPausedState()->GetId(), STATE_TITLE);
+    g_nGameTime += 12345;  // frames run while the box is up
+
+    Answer(CMD_BOX_NO);
+    EXPECT_EQ(g_StateMgr.GetCurrentState()->GetId(), STATE_TITLE);
+    EXPECT_EQ(g_StateMgr.GetPausedState(), nullptr);
+    const std::vector<CPosted> posted = TakeCommands();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].command, CMD_BOX_CLOSED);
+    EXPECT_EQ(posted[0].lParam, 42046) << "although the settings were reset on closing";
+    EXPECT_EQ(g_BoxParams.m_nContext, 0);
+    EXPECT_EQ(g_BoxParams.m_nPressedButton, CMD_BOX_NO);
+    EXPECT_EQ(g_nGameTime, 5000u) << "no game time passes under a box";
+    EXPECT_EQ(g_BoxParams.m_nButton[0], 1);
+    EXPECT_EQ(g_BoxParams.m_nButton[1], 0);
+    EXPECT_TRUE(g_BoxParams.m_bDim);
+}
+
+TEST_F(MessageBoxTest, AShowWhileABoxIsUpLeavesTheFirstBoxAndNoKeepCaseBehind)
+{
+    g_BoxParams.m_bFade = false;
+    ASSERT_TRUE(OpenYesNo(7));
+    CState* first = g_StateMgr.GetCurrentState();
+
+    EXPECT_FALSE(ShowOkBox("ANY_KEY", true, 99));
+    EXPECT_FALSE(ShowMessageBox(98, "GAME_MESSAGEBOXHEADERS_DEFAULT", "ANY_KEY", CMD_BOX_OK, 0, 0, 0, true, 13, false));
+    EXPECT_EQ(g_StateMgr.GetCurrentState(), first);
+    EXPECT_EQ(g_BoxParams.m_nContext, 7);
+    EXPECT_STREQ(g_BoxParams.m_szBody, "SURE?");
+    EXPECT_STREQ(g_BoxParams.m_szHeader, "QUESTION") << "a title text shows in capitals";
+    EXPECT_EQ(g_BoxParams.m_nButton[0], GetBoxButtonIndex(CMD_BOX_YES));
+    EXPECT_EQ(g_BoxParams.m_nButton[1], GetBoxButtonIndex(CMD_BOX_NO));
+    EXPECT_EQ(g_BoxParams.m_nBodySize, 15);
+    EXPECT_TRUE(g_BoxParams.m_bDim);
+
+    Answer(CMD_BOX_YES);
+    TakeCommands();
+    // The refused OK box asked to keep its case; the next box does not.
+    ASSERT_TRUE(ShowTextOkBox("Mixed Case", false, 0));
+    EXPECT_STREQ(g_BoxParams.m_szBody, "MIXED CASE");
+    Answer(CMD_BOX_OK);
+    g_BoxParams.m_bKeepCase = true;
+    ASSERT_TRUE(ShowMessageBoxText(0, "T", "Mixed Case", CMD_BOX_OK, 0, 0, 0, false, 15, false));
+    EXPECT_STREQ(g_BoxParams.m_szBody, "Mixed Case");
+    EXPECT_FALSE(g_BoxParams.m_bKeepCase);
+}
+
+TEST_F(MessageBoxTest, ButtonsSitOnTheRowByTheirCount)
+{
+    const int w[4] = {108, 108, 108, 108};
+    const std::array<int, 4> expected[] = {
+        {400, 0, 0, 0},
+        {331, 469, 0, 0},
+        {284, 400, 516, 0},
+        {216, 338, 462, 584},
+    };
+    for (int count = 1; count <= 4; ++count) {
+        std::array<int, 4> centres{};
+        LayOutBoxButtons(kFrameLeft, kFrameWidth, w, count, centres.data());
+        EXPECT_EQ(centres, expected[count - 1]) << count << " buttons";
+    }
+
+    // In a box: Yes has no picture (108 px assumed, and no button made),
+    // No is 80 px wide.
+    g_BoxParams.m_bFade = false;
+    ASSERT_TRUE(OpenYesNo(0));
+    EXPECT_EQ(Box()->GetFrameLeft(), kFrameLeft);
+    EXPECT_EQ(Box()->GetFrameTop(), kFrameTop);
+    CZubGuiMgr& controls = Box()->GetControls();
+    ASSERT_EQ(controls.GetCount(), 1);
+    CZubGuiControl* no = controls.GetFirst();
+    // Placed centred on (469, T + H - 36): 80 by 30 from its top-left.
+    EXPECT_EQ(no->m_nLeft, 469 - 40);
+    EXPECT_EQ(no->m_nTop, kFrameTop + kFrameHeight - 36 - 15);
+    EXPECT_EQ(Box()->GetEnterCommand(), CMD_BOX_YES) << "the keys work without the picture";
+    EXPECT_EQ(Box()->GetEscapeCommand(), CMD_BOX_NO);
+}
+
+TEST_F(MessageBoxTest, FadesDimTheScreenUnderTheBoxAndGiveItBackOnClosing)
+{
+    m_Clock.SetStepPerRead(1);
+    ASSERT_TRUE(ShowOkBox("ANY_KEY", true, 0));
+    const DWORD outside = PixelAt(Work(), 50, 50);
+    EXPECT_LT(outside & 0xFF, kScreenColour & 0xFF) << "dimmed";
+    EXPECT_GT(outside & 0xFF, 0u);
+    EXPECT_EQ(PixelAt(Work(), kFrameLeft + 3, kFrameTop + 3), kFrameColour);
+    EXPECT_EQ(PixelAt(Front(), kFrameLeft + 3, kFrameTop + 3), kFrameColour) << "presented";
+
+    Answer(CMD_BOX_OK);
+    EXPECT_EQ(PixelAt(Work(), 50, 50), kScreenColour);
+    EXPECT_EQ(PixelAt(Work(), kFrameLeft + 3, kFrameTop + 3), kScreenColour) << "the box is gone";
+
+    // Without fading the dimmed screen stays dark under the box only.
+    g_BoxParams.m_bFade = false;
+    ASSERT_TRUE(ShowOkBox("ANY_KEY", true, 0));
+    EXPECT_EQ(PixelAt(Work(), kFrameLeft + 3, kFrameTop + 3), kFrameColour);
+    EXPECT_LT(PixelAt(Work(), 50, 50) & 0xFF, kScreenColour & 0xFF);
+}
+
+TEST_F(MessageBoxTest, ABoxSavedForACrossFadeDoesNotFadeOutAndTheNextFadesInFromIt)
+{
+    m_Clock.SetStepPerRead(1);
+    ASSERT_TRUE(ShowOkBox("ANY_KEY", false, 0));
+    ASSERT_TRUE(SaveBoxForCrossFade());
+    EXPECT_TRUE(g_BoxParams.m_bCrossFade);
+    Answer(CMD_BOX_OK);
+    EXPECT_EQ(PixelAt(Work(), kFrameLeft + 3, kFrameTop + 3), kFrameColour) << "no fade-out: the box stays";
+    EXPECT_TRUE(g_BoxParams.m_bCrossFade);
+    ASSERT_TRUE(ShowOkBox("ANY_KEY", false, 0));
+    EXPECT_FALSE(g_BoxParams.m_bCrossFade) << "spent by the next box's fade-in";
+    EXPECT_EQ(PixelAt(Work(), kFrameLeft + 3, kFrameTop + 3), kFrameColour);
+}
