@@ -155,6 +155,8 @@ void CGameMgr::LoadBuildKeys()
 {
     LogPrintf("Loading build parameter overrides...\n");
     g_BuildKeys.Load(g_Info);
+    // This build carries no channel id of its own: only the build keys and
+    // the registry store below can set one.
     LogPrintf("Looking for a custom channel id...\n");
     LogPrintf("Custom channel id not found\n");
     LogPrintf("Loading build parameter overrides from the registry...\n");
@@ -171,7 +173,7 @@ void CGameMgr::MakeVersionStrings()
     g_sLongVersion = g_sShortVersion + " (" + BuildTimeStamp() + ")";
     LogPrintf("Version string with time stamp is %s\n", g_sLongVersion.c_str());
     if (g_BuildKeys.m_sChannelId.empty())
-        LogPrintf("Channel ID is empty");
+        LogPrintf("Channel ID is empty\n");
     else
         LogPrintf("Channel ID is %s\n", g_BuildKeys.m_sChannelId.c_str());
 }

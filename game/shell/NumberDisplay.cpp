@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/shell/ShellUtil.h"
+#include "libs/core/ByteOrder.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/ObjectMgr.h"
@@ -22,17 +23,15 @@ CImageSet* FindImageSet(const std::string& name)
 
 void PutInt(BYTE*& at, int32_t value)
 {
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        *at++ = static_cast<BYTE>(v >> (8 * i));
+    WriteLe32(at, static_cast<uint32_t>(value));
+    at += 4;
 }
 
 int32_t GetInt(const BYTE*& at)
 {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(*at++) << (8 * i);
-    return static_cast<int32_t>(v);
+    const auto value = static_cast<int32_t>(ReadLe32(at));
+    at += 4;
+    return value;
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "libs/DDrawMgr/DDrawMgr.h"
 #include "libs/DDrawMgr/ImageDecoders.h"
+#include "libs/core/ByteOrder.h"
 #include "libs/core/LogFile.h"
 
 #define REPORT(code) CDDrawMgr::ReportError("Dirsurf", __LINE__, (code))
@@ -383,8 +384,7 @@ void CDirSurf::PlotPixel(int x, int y, DWORD value)
     if (!bits)
         return;
     BYTE* p = bits + static_cast<size_t>(y) * m_desc.lPitch + static_cast<size_t>(x) * m_nBytesPerPixel;
-    for (int i = 0; i < m_nBytesPerPixel; ++i)
-        p[i] = static_cast<BYTE>(value >> (8 * i));
+    WriteLeBytes(p, m_nBytesPerPixel, value);
     Unlock();
 }
 

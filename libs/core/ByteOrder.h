@@ -1,6 +1,7 @@
-// Little-endian reading and writing of 16- and 32-bit fields, for every file
-// format the game parses (archives, pictures, sounds, animations). No
-// dependencies; the caller checks that the bytes are there.
+// Little-endian reading and writing of 16- and 32-bit fields and of pixels,
+// for every file format the game parses (archives, pictures, sounds,
+// animations) and the surfaces. No dependencies; the caller checks that the
+// bytes are there.
 #pragma once
 #include <cstdint>
 
@@ -24,4 +25,19 @@ inline void WriteLe32(uint8_t* p, uint32_t value)
     p[1] = static_cast<uint8_t>(value >> 8);
     p[2] = static_cast<uint8_t>(value >> 16);
     p[3] = static_cast<uint8_t>(value >> 24);
+}
+
+// A pixel of 1 to 4 bytes, lowest byte first.
+inline uint32_t ReadLeBytes(const uint8_t* p, int count)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return value;
+}
+
+inline void WriteLeBytes(uint8_t* p, int count, uint32_t value)
+{
+    for (int i = 0; i < count; ++i)
+        p[i] = static_cast<uint8_t>(value >> (8 * i));
 }

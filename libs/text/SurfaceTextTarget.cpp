@@ -2,6 +2,7 @@
 #include "libs/text/SurfaceTextTarget.h"
 
 #include "libs/DDrawMgr/DirSurf.h"
+#include "libs/core/ByteOrder.h"
 
 CSurfaceTextTarget::CSurfaceTextTarget(CDirSurf& surface) : m_Surface(surface)
 {
@@ -21,8 +22,7 @@ void CSurfaceTextTarget::BlendPixel(int x, int y, COLORREF colour, int alpha)
 {
     const int bytes = m_Surface.GetBytesPerPixel();
     BYTE* p = m_pBits + static_cast<ptrdiff_t>(y) * m_Surface.GetPitch() + static_cast<ptrdiff_t>(x) * bytes;
-    DWORD value = 0;
-    for (int i = 0; i < bytes; ++i) value |= static_cast<DWORD>(p[i]) << (8 * i);
+    const DWORD value = ReadLeBytes(p, bytes);
     const SChannelFormat& format = GetChannelFormat();
     const int wanted[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     DWORD out = value;
@@ -35,5 +35,5 @@ void CSurfaceTextTarget::BlendPixel(int x, int y, COLORREF colour, int alpha)
         channel = BlendTextChannel(channel, wanted[c], alpha);
         out = (out & ~mask) | ((static_cast<DWORD>(channel) >> loss) << shift);
     }
-    for (int i = 0; i < bytes; ++i) p[i] = static_cast<BYTE>(out >> (8 * i));
+    WriteLeBytes(p, bytes, out);
 }
