@@ -2,7 +2,9 @@
 
 set(TL_WARNINGS -Wall -Wextra)
 if(TL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 keeps whole stack traces and runs the sanitized tests and fuzzers two
+  # to four times faster than -O0.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TL_FUZZ)
