@@ -32,7 +32,7 @@ RIM = (14, 18, 32)
 # the body from 50 px to 40 px above the bottom, and the buttons centred
 # 36 px above the bottom.
 BOX_W, BOX_H = 480, 280
-SHADOW = 8
+SHADOW = 5
 
 HEADERS = {
     "DEFAULT": "TAVE LORE",
@@ -107,7 +107,7 @@ def box_frame():
               fill=(150, 190, 240), width=s)
 
     # The sunken well behind the body text.
-    well = (16 * s - 4 * s, 74 * s, panel_w - 12 * s, panel_h - 62 * s)
+    well = (10 * s, 72 * s, panel_w - 10 * s, panel_h - 60 * s)
     draw.rounded_rectangle(well, radius=8 * s, fill=(12, 26, 58))
     draw.rounded_rectangle(well, radius=8 * s, outline=(70, 110, 170), width=s)
     draw.line([(well[0] + 8 * s, well[1] + s), (well[2] - 8 * s, well[1] + s)], fill=(4, 10, 26), width=2 * s)

@@ -148,6 +148,7 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
         "Initializing the Photo-Pack manager...\n",
         "Initializing the State manager...\n",
         "Loading global sounds...\n",
+        "Initializing message box draw statics...\n",
         "Initializing the music loader...\n",
         "Setting starting state (1)...\n",
         "CGameMgr::Init() - Exit\n",
@@ -267,6 +268,36 @@ TEST_F(GameMgrTest, CommandsGoToTheTableAfterTheScreen)
     EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_EXIT, 0));
     EXPECT_TRUE(m_Boxes.empty()) << "outside a game the window closes at once";
     EXPECT_TRUE(ClosePosted());
+}
+
+TEST_F(GameMgrTest, FailureCommandsShowTheirOkBoxes)
+{
+    ASSERT_TRUE(Start());
+    g_BoxParams.m_bFade = false;
+    struct CRow {
+        int command;
+        bool dim;
+        LPARAM context;
+        const char* bodyStart;
+    };
+    const CRow rows[] = {
+        {CMD_LOAD_FAILED, false, BOX_CONTEXT_NOTICE, "The saved game"},
+        {CMD_OPPONENTS_FAILED, false, BOX_CONTEXT_NOTICE, "The racing opponents"},
+        {CMD_PACK_FAILED, true, BOX_CONTEXT_PACK_FAILED, "The picture pack"},
+    };
+    for (const CRow& row : rows) {
+        SCOPED_TRACE(row.command);
+        EXPECT_TRUE(g_GameMgr.OnCommand(0, row.command, 0));
+        ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+        EXPECT_EQ(std::string(g_BoxParams.m_szBody).rfind(row.bodyStart, 0), 0u) << "its text keeps its case";
+        EXPECT_EQ(g_BoxParams.m_bDim, row.dim);
+        EXPECT_EQ(g_BoxParams.m_nContext, row.context);
+        EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
+        RunPostedCommands();
+        EXPECT_NE(CurrentStateId(), STATE_MESSAGEBOX);
+    }
+    EXPECT_FALSE(ClosePosted());
+    g_BoxParams.m_bFade = true;
 }
 
 TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)

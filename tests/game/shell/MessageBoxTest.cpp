@@ -226,3 +226,40 @@ TEST_F(MessageBoxTest, ABoxSavedForACrossFadeDoesNotFadeOutAndTheNextFadesInFrom
     EXPECT_FALSE(g_BoxParams.m_bCrossFade) << "spent by the next box's fade-in";
     EXPECT_EQ(PixelAt(Work(), kFrameLeft + 3, kFrameTop + 3), kFrameColour);
 }
+
+TEST_F(MessageBoxTest, AClickedButtonShowsPressedThroughTheBoxAndClosesIt)
+{
+    g_BoxParams.m_bFade = false;
+    ASSERT_TRUE(ShowTextOkBox("Hello", false, 55));
+    const int x = 400, y = kFrameTop + kFrameHeight - 36;
+    EXPECT_EQ(PixelAt(Work(), x, y), 0x101010u) << "frame 1 of the OK button";
+    EXPECT_TRUE(Box()->OnLButtonDown(0, x, y));
+    Box()->Update();
+    EXPECT_EQ(PixelAt(Work(), x, y), 0x202020u) << "frame 2 while pressed";
+    EXPECT_TRUE(Box()->OnLButtonUp(0, x, y));
+    std::vector<CPosted> posted = TakeCommands();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].command, CMD_BOX_OK);
+
+    Answer(posted[0].command);
+    posted = TakeCommands();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].command, CMD_BOX_CLOSED);
+    EXPECT_EQ(posted[0].lParam, 55);
+}
+
+TEST_F(MessageBoxTest, ARedrawAfterLostSurfacesPutsTheBoxBack)
+{
+    for (bool fade : {false, true}) {
+        SCOPED_TRACE(fade ? "fading" : "not fading");
+        m_Clock.SetStepPerRead(1);
+        g_BoxParams.m_bFade = fade;
+        ASSERT_TRUE(ShowTextOkBox("Hello", false, 0));
+        Work()->Fill(0);
+        ASSERT_TRUE(Box()->Redraw(false));
+        EXPECT_EQ(PixelAt(Work(), kFrameLeft + 3, kFrameTop + 3), kFrameColour);
+        EXPECT_EQ(PixelAt(Work(), 400, kFrameTop + kFrameHeight - 36), 0x101010u) << "with its button";
+        Answer(CMD_BOX_OK);
+        TakeCommands();
+    }
+}

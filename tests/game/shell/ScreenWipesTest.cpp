@@ -54,6 +54,17 @@ protected:
 };
 }  // namespace
 
+TEST_F(ScreenWipesTest, APieceShownInAWindowLandsInItsOwnPlace)
+{
+    ASSERT_TRUE(g_EngineCore.IsWindowed());
+    Display()->GetFront()->PresentRect(Display()->GetBack(), RECT{10, 20, 30, 40});
+    EXPECT_EQ(PixelAt(Front(), 10, 20), PixelAt(Back(), 10, 20));
+    EXPECT_EQ(PixelAt(Front(), 29, 39), PixelAt(Back(), 29, 39));
+    EXPECT_EQ(PixelAt(Front(), 30, 39), 0u) << "nothing outside the piece changes";
+    EXPECT_EQ(PixelAt(Front(), 9, 20), 0u);
+    EXPECT_EQ(PixelAt(Front(), 400, 300), 0u);
+}
+
 TEST_F(ScreenWipesTest, EveryWipeShowsTheWholeNewScreenOverItsTime)
 {
     ASSERT_EQ(Front()->GetWidth(), 800);
