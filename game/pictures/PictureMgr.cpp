@@ -7,6 +7,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "game/shell/Options.h"
 #include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/SafeWrite.h"

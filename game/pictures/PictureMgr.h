@@ -3,7 +3,7 @@
 // bytes stay in the file, which is only appended to until it is compacted.
 // Every rewrite goes to a temporary file beside it that replaces it by rename.
 // Depends on the log, the safe file writer, the data folder, the random
-// ranges and the imaging kit.
+// ranges, the imaging kit and the pack counter of game/shell/Options.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,9 +12,6 @@
 #include "game/pictures/Picture.h"
 #include "game/pictures/PictureFile.h"
 #include "platform/imagekit/xImage.h"
-
-// [Packs] PackCounter: names new packs; the settings load and store it.
-extern int g_nPackCounter;
 
 class CPictureMgr {
 public:

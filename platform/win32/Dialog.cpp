@@ -20,7 +20,7 @@
 namespace {
 #include "platform/win32/DialogFont.inc"
 
-constexpr const char* kDialogClass = "TaveLoreDialogWindow";
+constexpr const char* kDialogClass = "PlatformDialogWindow";
 constexpr DWORD kDialogStyle = WS_CAPTION | WS_SYSMENU;
 constexpr int kBoxSize = 13;
 

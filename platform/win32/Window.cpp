@@ -94,7 +94,7 @@ bool EnsureSdlVideo()
     static bool s_bReported = false;
     if (!s_bReported) {
         // Nothing else can tell the player why no window opens.
-        std::fprintf(stderr, "Tave Lore: no display to open a window on (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "No display to open a window on (%s)\n", SDL_GetError());
         s_bReported = true;
     }
     return false;

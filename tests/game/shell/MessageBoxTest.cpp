@@ -263,3 +263,17 @@ TEST_F(MessageBoxTest, ARedrawAfterLostSurfacesPutsTheBoxBack)
         TakeCommands();
     }
 }
+
+TEST_F(MessageBoxTest, WithoutItsFramePictureNoBoxOpensAndNothingIsLeftBehind)
+{
+    ASSERT_TRUE(Sets()->RemoveSetByName("GAME_MESSAGEBOXES"));
+    g_nGameTime = 900;
+    EXPECT_FALSE(OpenYesNo(12));
+    EXPECT_EQ(g_StateMgr.GetCurrentState()->GetId(), STATE_TITLE);
+    EXPECT_EQ(g_StateMgr.GetPausedState(), nullptr);
+    EXPECT_EQ(g_BoxParams.m_nContext, 0) << "the refused box's settings do not reach the next one";
+    EXPECT_EQ(g_BoxParams.m_nButton[1], 0);
+    EXPECT_EQ(g_BoxParams.m_pLayer, nullptr);
+    EXPECT_EQ(g_nGameTime, 900u);
+    EXPECT_TRUE(TakeCommands().empty());
+}
