@@ -1,7 +1,7 @@
 // The game's engine core (g_EngineCore) started headless in a window at 800
 // by 600 with its display, image sets and sprite managers on a scripted
-// clock (and a silent sound manager), for the shell's drawing and sprite helpers; image sets of plain
-// coloured frames and a pixel reader.
+// clock (and a silent sound manager), for the shell's drawing and sprite
+// helpers, with image sets of plain coloured frames.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,12 +14,7 @@
 #include "libs/graphics/SpriteStartup.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/Window.h"
-
-inline LRESULT ShellTestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
+#include "tests/support/EngineTestWindow.h"
 
 class ShellEngineFixture : public testing::Test {
 protected:
@@ -27,15 +22,7 @@ protected:
     {
         m_pOldClock = SetClock(&m_Clock);
         m_Clock.Set(100000);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = ShellTestWindowProc;
-            wc.lpszClassName = "TaveLoreShellTest";
-            registered = RegisterClassA(&wc) != FALSE;
-        }
-        m_hWnd = CreateWindowExA(0, "TaveLoreShellTest", "Tave Lore", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                                 nullptr, nullptr, nullptr, nullptr);
+        m_hWnd = CreateEngineTestWindow();
         ASSERT_NE(m_hWnd, nullptr);
         DDrawSetDesktopBitCount(32);
         RegisterDisplayManagers(g_EngineCore);
@@ -66,30 +53,12 @@ protected:
     CImageSet* MakeSet(const char* name, const std::vector<int>& frames, int width, int height, Colour colour)
     {
         for (int f : frames) {
-            CxImage image;
-            image.Create(width, height, 24);
             const DWORD c = colour(f);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    image.SetPixelColor(x, y, RGBQUAD{BYTE(c), BYTE(c >> 8), BYTE(c >> 16), 0});
-            std::vector<BYTE> png;
-            EXPECT_TRUE(image.Encode(png, CXIMAGE_FORMAT_PNG));
+            const std::vector<BYTE> png = Encode(MakeKitImage(width, height, [c](int, int) { return c; }), CXIMAGE_FORMAT_PNG);
             EXPECT_NE(Sets()->AddImageFromMemory(name, png.data(), 6, static_cast<DWORD>(png.size()), f, true, false),
                       nullptr);
         }
         return Sets()->FindSet(name);
-    }
-
-    // The pixel at (x, y) of a 32-bit surface as 0xRRGGBB.
-    static DWORD PixelAt(CDirSurf* surface, int x, int y)
-    {
-        BYTE* bits = surface->Lock(nullptr);
-        if (!bits)
-            return 0xDEADBEEF;
-        const BYTE* p = bits + y * surface->GetPitch() + x * surface->GetBytesPerPixel();
-        const DWORD value = (p[2] << 16) | (p[1] << 8) | p[0];
-        surface->Unlock();
-        return value;
     }
 
     // Set by a derived fixture's constructor: full screen, where the front

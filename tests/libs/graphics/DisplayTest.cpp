@@ -11,12 +11,7 @@ class DisplayTest : public EngineFixture {
 protected:
     void SetUp() override
     {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = TestWindowProc;
-        wc.lpszClassName = "TaveLoreDisplayTest";
-        RegisterClassA(&wc);
-        m_hWnd = CreateWindowExA(0, "TaveLoreDisplayTest", "Tave Lore", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                                 nullptr, nullptr, nullptr, nullptr);
+        m_hWnd = CreateEngineTestWindow();
         ASSERT_NE(m_hWnd, nullptr);
         RegisterDisplayManagers(m_core);
         ResetDisplayError();
