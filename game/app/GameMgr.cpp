@@ -456,6 +456,7 @@ bool CGameMgr::Tick()
     if (g_bPaused && g_bDebugKeys)
         return true;
     CTicker::Tick();
+    g_nFramesPerSecond = GetMeasuredRate();
     ++m_nFramesRun;
     g_SoundQueue.Update();
     if (g_bGameTimeFrozen) {
@@ -483,7 +484,7 @@ bool CGameMgr::OnPaint()
         if (g_EngineCore.IsReady() && !g_EngineCore.IsBusy() && g_EngineCore.IsWindowed()) {
             CState* state = g_StateMgr.GetCurrentState();
             if (!state || !state->Draw())
-                CGameState::Present();
+                CGameState::Repaint();
         }
         EndPaint(g_hMainWnd, &paint);
     }
