@@ -277,6 +277,7 @@ TEST_F(GuiControlsTest, ASliderThatGoesAwayMidDragReleasesTheCursor)
     struct Case {
         const char* how;
         std::function<void(CZubGuiMgr&, CZubGuiSlider*)> end;
+        bool leftToTheTest = false;  // a reset control is no longer the list's to delete
     };
     const Case cases[] = {
         {"list cleared", [](CZubGuiMgr& gui, CZubGuiSlider*) { gui.Clear(); }},
@@ -285,8 +286,8 @@ TEST_F(GuiControlsTest, ASliderThatGoesAwayMidDragReleasesTheCursor)
              gui.Reset();
              delete s;
          }},
-        {"reset", [](CZubGuiMgr&, CZubGuiSlider* s) { s->Reset(); }},
-        {"image slider released", [](CZubGuiMgr&, CZubGuiSlider* s) { s->Term(); }},
+        {"reset", [](CZubGuiMgr&, CZubGuiSlider* s) { s->Reset(); }, true},
+        {"image slider released", [](CZubGuiMgr&, CZubGuiSlider* s) { s->Term(); }, true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(m_Gui.Init(m_hWnd, nullptr));
@@ -299,6 +300,10 @@ TEST_F(GuiControlsTest, ASliderThatGoesAwayMidDragReleasesTheCursor)
         c.end(m_Gui, slider);
         EXPECT_EQ(SDL_GetWindowMouseRect(window), nullptr) << c.how;
         SDL_SetWindowMouseRect(window, nullptr);
+        if (c.leftToTheTest) {
+            m_Gui.RemoveControl(slider);
+            delete slider;
+        }
     }
     m_Gui.Clear();
     Commands();
