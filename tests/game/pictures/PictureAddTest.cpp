@@ -87,6 +87,26 @@ TEST(PictureAdd, RefusedPicturesLeaveTheFileAsItWas)
     EXPECT_FALSE(std::filesystem::exists(path + ".missing"));
 }
 
+TEST(PictureAdd, BytesLargerThanTheirRecordAreRefusedFromTheHeader)
+{
+    CPictureMgr pack;
+    std::string path = MakeEmptyPack(pack, "liar");
+    std::vector<uint8_t> large = EncodeTestPhoto(640, 480, CXIMAGE_FORMAT_PNG);
+    ASSERT_TRUE(pack.AddPictureFromMemToDatabaseFile(path, nullptr, PT_PNG, static_cast<uint32_t>(large.size()),
+                                                     large.data(), 0));
+    pack.GetSlot(0)->m_nWidth = 320;  // the record claims the puzzle size
+    pack.GetSlot(0)->m_nHeight = 240;
+
+    CxImage image;
+    for (long width : {0L, 320L}) {
+        EXPECT_FALSE(pack.LoadImage(pack.GetSlot(0), image, width, width ? 240 : 0)) << width;
+        EXPECT_EQ(image.GetLastError(), "image too large") << "refused before a pixel is decoded";
+    }
+    EXPECT_EQ(pack.GetThumbnail(), nullptr);
+    EXPECT_TRUE(image.Decode(large.data(), static_cast<DWORD>(large.size()), CXIMAGE_FORMAT_PNG))
+        << "the cap does not stay with the caller's image";
+}
+
 TEST(PictureAdd, ThumbnailOfTheFirstPicture)
 {
     CPictureMgr pack;
