@@ -1,5 +1,6 @@
-// Frame pacing by busy waits on the platform clock; never by sleeping, so a
-// frame ends as close to its period as the 1 ms clock allows.
+// Frame pacing on the platform clock: a wait sleeps through all but its last
+// millisecond and spins only for that, so a frame still ends as close to its
+// period as the 1 ms clock allows while the core stays free.
 #include "libs/core/Ticker.h"
 
 #include "libs/core/MainWindow.h"
@@ -89,7 +90,11 @@ void CTicker::Delay(DWORD ms)
     // A sum that wraps (or lands on the last value, which no reading passes)
     // means no wait.
     if (end >= start && end != 0xFFFFFFFFu) {
-        while (timeGetTime() <= end) {
+        for (DWORD now = start; now <= end; now = timeGetTime()) {
+            // A sleep may overrun by a fraction of a millisecond: it stops
+            // short of the last one, which is spun.
+            if (end - now >= 1)
+                Sleep(end - now);
         }
     }
     timeEndPeriod(1);
