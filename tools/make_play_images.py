@@ -67,8 +67,8 @@ PANE_CENTRE = (658, 300)
 PANE_SIZE = (284, 600)
 PANE_BOX = (598, 4, 796, 596)            # the visible part of the right pane
 SIDE_CENTRE, SIDE_SIZE = (113, 321), (200, 290)
-SCORE_WELL = ((112, 219), (176, 30))
-LEVEL_WELL = ((114, 330), (84, 32))
+SCORE_WELL = ((112, 219), (184, 36))
+LEVEL_WELL = ((114, 330), (96, 38))
 HINT_SLOT = ((166, 408), (84, 52))
 PLATE_CENTRE, PLATE_SIZE = (100, 97), (184, 64)
 WORD_BOX = ((400, 313), (340, 56))
@@ -346,12 +346,22 @@ def labelled_well(big, origin, label, centre, size, label_y):
     text(big, ((box[0] + box[2]) / 2, label_y - origin[1]), label, HEADING, 14, fill=(250, 216, 120))
 
 
-def side_panel():
-    origin = box_of(SIDE_CENTRE, SIDE_SIZE)
+def placed_picture(centre, size, draw_inside, radius=0):
+    """A keyed picture of a size centred on a screen point; with a radius it
+    is a gold-rimmed panel. draw_inside(big, shape, origin) adds the rest,
+    origin being the picture's top-left on the screen."""
+    origin = box_of(centre, size)
 
     def draw(big, shape):
-        gold_panel(big, shape, (0, 0) + SIDE_SIZE, 14)
-        labelled_well(big, origin, "SCORE", *SCORE_WELL, label_y=192)
+        if radius:
+            gold_panel(big, shape, (0, 0) + size, radius)
+        draw_inside(big, shape, origin)
+    return keyed_picture(size, draw), origin
+
+
+def side_panel():
+    def inside(big, shape, origin):
+        labelled_well(big, origin, "SCORE", *SCORE_WELL, label_y=190)
         labelled_well(big, origin, "LEVEL", *LEVEL_WELL, label_y=301)
         d = ImageDraw.Draw(big)
         for y in (252, 366):
@@ -360,42 +370,29 @@ def side_panel():
         slot = local(box_of(*HINT_SLOT), origin)
         well(big, slot, radius=10, fill=(8, 18, 44))
         bulb(d, (62 - origin[0]) * SCALE, (408 - origin[1]) * SCALE, 11 * SCALE, (255, 226, 110), (90, 60, 10))
-    return keyed_picture(SIDE_SIZE, draw), origin
+    return placed_picture(SIDE_CENTRE, SIDE_SIZE, inside, radius=14)
 
 
 def racing_round_panel():
-    centre, size = (113, 221), (190, 66)
-    origin = box_of(centre, size)
-
-    def draw(big, shape):
-        gold_panel(big, shape, (0, 0) + size, 12)
-        labelled_well(big, origin, "ROUND", (113, 230), (84, 30), label_y=200)
-    return keyed_picture(size, draw), origin
+    def inside(big, shape, origin):
+        labelled_well(big, origin, "ROUND", (113, 230), (96, 38), label_y=199)
+    return placed_picture((113, 221), (190, 70), inside, radius=12)
 
 
 def racing_meter_panel():
-    centre, size = (112, 322), (196, 128)
-    origin = box_of(centre, size)
-
-    def draw(big, shape):
-        gold_panel(big, shape, (0, 0) + size, 12)
+    def inside(big, shape, origin):
         d = ImageDraw.Draw(big)
         well(big, local(box_of((113, 312), (METER_SIZE[0] + 8, METER_SIZE[1] + 6)), origin), radius=10)
         for cx in (52, 174):
             draw_piece_icon(d, (cx - origin[0]) * SCALE, (316 - origin[1]) * SCALE, 11 * SCALE, (250, 208, 92),
                             (120, 72, 14))
         text(big, (98, 374 - origin[1]), "NEXT PIECE", HEADING, 12, fill=(250, 216, 120))
-    return keyed_picture(size, draw), origin
+    return placed_picture((112, 322), (196, 128), inside, radius=12)
 
 
 def pane_base(draw_inside):
-    """A right-hand pane: a picture of PANE_SIZE centred on PANE_CENTRE whose
-    visible part is PANE_BOX; draw_inside(big, shape, origin) adds the rest."""
-    origin = box_of(PANE_CENTRE, PANE_SIZE)
-
-    def draw(big, shape):
-        draw_inside(big, shape, origin)
-    return keyed_picture(PANE_SIZE, draw), origin
+    """A right-hand pane: its visible part is PANE_BOX."""
+    return placed_picture(PANE_CENTRE, PANE_SIZE, draw_inside)
 
 
 def word_pane():
@@ -987,6 +984,20 @@ def view_frames():
 
 # ---------------------------------------------------------------- main
 
+def save_panel(folder, parts, blank, prompt):
+    """A panel's pieces and shadows (frames 1 up), its other frames, the
+    blank copies of the frames that texts are drawn into, and the prompt."""
+    pieces, shadows, frames, _ = parts
+    for n, (piece, shadow) in enumerate(zip(pieces, shadows), start=1):
+        save_frame(piece, folder, n)
+        save_frame(shadow, folder + "/SHADOWS", n)
+    for n, image in frames.items():
+        save_frame(image, folder, n)
+    for n in blank:
+        save_frame(frames[n], folder + "/DUMMY", n)
+    save_frame(plaque(180, 24, "CLICK TO CONTINUE", size=12), folder, prompt)
+
+
 def write_all():
     play01 = background()
     save(play01, os.path.join(DATA, "PLAY", "SCREENS", "PLAY01.PNG"))
@@ -1053,22 +1064,8 @@ def write_all():
     for frame in range(1, 5):
         save_frame(splash(frame), "SPLASH", frame)
 
-    pieces, shadows, frames, _ = endlevel_set()
-    for n in range(4):
-        save_frame(pieces[n], "ENDLEVEL", n + 1)
-        save_frame(shadows[n], "ENDLEVEL/SHADOWS", n + 1)
-    for n, image in frames.items():
-        save_frame(image, "ENDLEVEL", n)
-        save_frame(image, "ENDLEVEL/DUMMY", n)
-    save_frame(plaque(180, 24, "CLICK TO CONTINUE", size=12), "ENDLEVEL", 8)
-    pieces, shadows, frames, _ = gameover_set()
-    for n in range(2):
-        save_frame(pieces[n], "GAMEOVER", n + 1)
-        save_frame(shadows[n], "GAMEOVER/SHADOWS", n + 1)
-    for n, image in frames.items():
-        save_frame(image, "GAMEOVER", n)
-    save_frame(frames[9], "GAMEOVER/DUMMY", 9)
-    save_frame(plaque(180, 24, "CLICK TO CONTINUE", size=12), "GAMEOVER", 7)
+    save_panel("ENDLEVEL", endlevel_set(), blank=(5, 6, 7), prompt=8)
+    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7)
 
     for frame, args in POPUPS.items():
         save_frame(popup(*args), "POPUPHINTS", frame)

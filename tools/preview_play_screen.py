@@ -148,6 +148,12 @@ def common(mode):
     return screen
 
 
+def place_all(screen, items):
+    """(folder, frame, centre) triples, drawn in order."""
+    for folder, number_, centre in items:
+        place(screen, frame(folder, number_), centre)
+
+
 def main_mode():
     screen = common("main")
     target_panel(screen)
@@ -160,28 +166,22 @@ def main_mode():
 
 def duel_mode():
     screen = common("duel")
-    place(screen, frame("LAYOUTS/DUEL", 1), (658, 300))
-    place(screen, frame("METERS/BLOCK", 30), (733, 205))
-    place(screen, frame("METERS/PIECE", 18), (733, 312))
-    place(screen, frame("METERS/FREEZE", 50), (738, 214))
-    place(screen, frame("LAYOUTS/DUEL/MODEPLATE", 1), (100, 97))
+    place_all(screen, (("LAYOUTS/DUEL", 1, (658, 300)), ("METERS/BLOCK", 30, (733, 205)),
+                       ("METERS/PIECE", 18, (733, 312)), ("METERS/FREEZE", 50, (738, 214)),
+                       ("LAYOUTS/DUEL/MODEPLATE", 1, (100, 97))))
     puzzle(screen, (397, 148), (320, 240), [0, 5, 10, 3, 7], 40)
     word_area(screen, "RAIN", "Word duel! Beat the blocker to the picture.", 2)
     letter_row(screen, "TRAINSEL", 400, in_word=(1, 2, 3, 4),
                powerups={0: "DOUBLE", 2: "BLOCKERFREEZE", 5: "FREEHINT", 6: "TRIPLE", 7: "EXTRALETTER"})
-    place(screen, frame("POPUPHINTS", 5), (698, 409))
-    place(screen, frame("POPUPHINTS", 7), (212, 548))
+    place_all(screen, (("POPUPHINTS", 5, (698, 409)), ("POPUPHINTS", 7, (212, 548))))
     return screen
 
 
 def racing_mode():
     screen = common("racing")
-    place(screen, frame("LAYOUTS/RACING", 4), (113, 221))
-    place(screen, frame("LAYOUTS/RACING", 1), (658, 300))
-    place(screen, frame("LAYOUTS/RACING", 7), (100, 97))
-    place(screen, frame("LAYOUTS/RACING", 8), (112, 322))
-    place(screen, frame("LAYOUTS/RACING", 5), (111, 164))
-    place(screen, frame("ERASE/LEVEL", 1), (113, 229))
+    place_all(screen, (("LAYOUTS/RACING", 4, (113, 221)), ("LAYOUTS/RACING", 1, (658, 300)),
+                       ("LAYOUTS/RACING", 7, (100, 97)), ("LAYOUTS/RACING", 8, (112, 322)),
+                       ("LAYOUTS/RACING", 5, (111, 164)), ("ERASE/LEVEL", 1, (113, 229))))
     number(screen, 5, (113, 230), False)
     place(screen, frame("METERS/PIECE", 27), (113, 312))
     write(screen, (240, 3, 550, 17), "WORDSMITH", LABEL, 12, (0xFD, 0x92, 0x46))
@@ -224,9 +224,7 @@ def panels():
     for n, at in enumerate(((300, 435), (485, 435)), start=1):
         place(over, frame("GAMEOVER/SHADOWS", n), (at[0] - 28 + 4, at[1] + 4), translucency=148)
         place(over, frame("GAMEOVER", n), (at[0] - 28, at[1]))
-    place(over, frame("GAMEOVER", 8), (370, 352))
-    place(over, frame("GAMEOVER", 10), (370, 378))
-    place(over, frame("GAMEOVER", 9), (370, 488))
+    place_all(over, (("GAMEOVER", 8, (370, 352)), ("GAMEOVER", 10, (370, 378)), ("GAMEOVER", 9, (370, 488))))
     for k, line in enumerate(("1st:  Basil", "2nd:  Player", "3rd:  Ada", "4th:  Clementine")):
         write(over, (270, 446 + 26 * k, 470, 466 + 26 * k), line, LABEL, 15, (255, 255, 255))
     place(over, frame("GAMEOVER", 7), (489, 576))
