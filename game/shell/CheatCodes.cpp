@@ -104,19 +104,17 @@ void CCheatCodes::MatchTyped()
     }
 }
 
-uint8_t* CCheatCodes::Save(uint8_t* buffer) const
+uint8_t* CCheatCodes::Save(uint8_t* buffer, size_t room) const
 {
-    if (!buffer)
-        return buffer;
+    if (!buffer || room < 4)
+        return nullptr;
     WriteLe32(buffer, m_bCheatUsed ? 1u : 0u);
     return buffer + 4;
 }
 
-const uint8_t* CCheatCodes::Load(const uint8_t* buffer, const uint8_t* end)
+const uint8_t* CCheatCodes::Load(const uint8_t* buffer, size_t room)
 {
-    if (!buffer)
-        return buffer;
-    if (!end || end - buffer < 4)
+    if (!buffer || room < 4)
         return nullptr;
     m_bCheatUsed = ReadLe32(buffer) != 0;
     return buffer + 4;

@@ -27,12 +27,11 @@ public:
     void AddDefaultCodes();
     void OnKey(WPARAM virtualKey);
 
-    // The cheat-used flag as a 32-bit little-endian value; the position after
-    // it, or null unchanged for a missing buffer.
-    uint8_t* Save(uint8_t* buffer) const;
-    // Reads it back (non-zero means used); end bounds the read, and a buffer
-    // too short is returned as null.
-    const uint8_t* Load(const uint8_t* buffer, const uint8_t* end);
+    // The play screen's block: the cheat-used flag as a 32-bit little-endian
+    // value (non-zero means used). Each returns the position after it, or
+    // null when the buffer is missing or has less than 4 bytes of room.
+    uint8_t* Save(uint8_t* buffer, size_t room) const;
+    const uint8_t* Load(const uint8_t* buffer, size_t room);
 
     bool WasCheatUsed() const { return m_bCheatUsed; }
     int GetCodeCount() const { return m_nCodes; }
