@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "libs/core/ByteOrder.h"
-#include "libs/core/MainWindow.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Messages.h"
 
@@ -31,11 +30,6 @@ void CCheatCodes::Init(HWND window)
     Reset();
     m_hWindow = window;
     AddDefaultCodes();
-}
-
-void CCheatCodes::Init(CMainWindow* window)
-{
-    Init(window ? window->GetHandle() : nullptr);
 }
 
 void CCheatCodes::Reset()

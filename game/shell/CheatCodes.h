@@ -7,8 +7,6 @@
 
 #include "platform/win32/Win32Types.h"
 
-class CMainWindow;
-
 class CCheatCodes {
 public:
     static constexpr int kMaxCodes = 32;
@@ -19,8 +17,8 @@ public:
     // Longer pauses between keys start the typing over.
     static constexpr DWORD kKeyPauseMs = 1500;
 
+    // Commands go to window (the main window).
     void Init(HWND window);
-    void Init(CMainWindow* window);
     void Reset();
     // Cut to 31 characters; ignored once 32 codes exist.
     void Add(const char* code, int command, uint32_t flags);

@@ -18,7 +18,7 @@ protected:
         ResetMessageQueueForTests();
         m_pOldClock = SetClock(&m_Clock);
         m_Clock.Set(100000);
-        m_Codes.Init(static_cast<HWND>(nullptr));
+        m_Codes.Init(nullptr);
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ TEST_F(CheatCodesTest, EachCodePostsItsCommandAndMarksCheatingUnlessFlagged)
     EXPECT_EQ(m_Codes.GetCodeCount(), 6);
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.code);
-        m_Codes.Init(static_cast<HWND>(nullptr));
+        m_Codes.Init(nullptr);
         Type(c.code);
         EXPECT_EQ(PostedCommands(), std::vector<int>{c.command});
         EXPECT_EQ(m_Codes.WasCheatUsed(), c.cheat);
@@ -124,7 +124,7 @@ TEST_F(CheatCodesTest, TheCheatFlagIsSavedAndLoadedBounded)
     EXPECT_EQ(block[0], 1);
 
     CCheatCodes loaded;
-    loaded.Init(static_cast<HWND>(nullptr));
+    loaded.Init(nullptr);
     EXPECT_EQ(loaded.Load(block, 3), nullptr) << "three bytes are too few";
     EXPECT_FALSE(loaded.WasCheatUsed());
     EXPECT_EQ(loaded.Load(block, sizeof block), block + 4);
