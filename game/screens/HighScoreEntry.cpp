@@ -108,9 +108,10 @@ bool ReadHighScoreRow(const CFormAnswer& answer, int nIndex, ERowSource eSource,
             !ReadCount(answer, nIndex, "successfulpostsalltime", &row.successfulpostsalltime))
             return false;
     } else {
+        // Details are only shown: a long text is cut, not refused.
         std::string details(CHighScoreEntry::kDetailsSize, '\0');
-        if (answer.GetText(nIndex, "details", details.data(), details.size()))
-            row.details.assign(details.c_str());
+        answer.GetText(nIndex, "details", details.data(), details.size());
+        row.details.assign(details.c_str());
     }
     *pRow = row;
     return true;

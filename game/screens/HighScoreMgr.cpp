@@ -223,6 +223,7 @@ bool CHighScoreMgr::BeginPutPart(EPart ePart, uint64_t nNow)
     client.ClearParams();
     m_abPosted[ePart].fill(false);
     m_anRank[ePart] = 0;
+    m_anPutResult[ePart] = ZUBLB_NOTHING_PENDING;
     const char* lastGame =
         m_nLastPosted >= 0 && m_nLastPosted < m_nCount ? m_aRows[static_cast<size_t>(m_nLastPosted)].gameguid : nullptr;
     int posted = 0, rankIndex = 0;
@@ -249,6 +250,7 @@ bool CHighScoreMgr::BeginPutPart(EPart ePart, uint64_t nNow)
         m_abPosted[ePart].fill(false);
         return false;
     }
+    m_anPutResult[ePart] = ZUBLB_STARTED;
     m_bPutBusy = true;
     return true;
 }
@@ -330,13 +332,15 @@ void CHighScoreMgr::EndGetEntriesFromServer(bool bDone)
 int CHighScoreMgr::Update()
 {
     if (m_bPutBusy) {
-        int results[PART_COUNT];
+        // A client's end is polled once: after it, the client has nothing pending.
         for (int part = 0; part < PART_COUNT; ++part)
-            results[part] = m_apClients[part]->Poll();
-        if (results[PART_DAILY] == ZUBLB_STARTED || results[PART_ALLTIME] == ZUBLB_STARTED)
+            if (m_anPutResult[part] == ZUBLB_STARTED)
+                m_anPutResult[part] = m_apClients[part]->Poll();
+        if (m_anPutResult[PART_DAILY] == ZUBLB_STARTED || m_anPutResult[PART_ALLTIME] == ZUBLB_STARTED)
             return SCORES_BUSY;
-        EndPutEntriesToServer(results);
-        return IsSuccess(results[PART_DAILY]) && IsSuccess(results[PART_ALLTIME]) ? SCORES_DONE : SCORES_FAILED;
+        EndPutEntriesToServer(m_anPutResult);
+        return IsSuccess(m_anPutResult[PART_DAILY]) && IsSuccess(m_anPutResult[PART_ALLTIME]) ? SCORES_DONE
+                                                                                              : SCORES_FAILED;
     }
     if (m_bGetBusy) {
         int result = m_apClients[PART_DAILY]->Poll();

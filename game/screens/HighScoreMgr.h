@@ -98,5 +98,7 @@ private:
     std::array<bool, kMaxRows> m_abPosted[PART_COUNT] = {};
     // What the clients wrote for the rank of the last posted game.
     int m_anRank[PART_COUNT] = {};
+    // Each client's result in the put that runs.
+    int m_anPutResult[PART_COUNT] = {};
     SPostedRanks* m_pRanks = nullptr;
 };

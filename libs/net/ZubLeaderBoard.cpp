@@ -222,7 +222,13 @@ int CZubLeaderBoard::Poll()
         return state;
     if (state != SPR_DONE)
         return ZUBLB_FAILED;
-    const char* answer = m_bPendingIsGet ? m_pGetAnswer.get() : m_pPutAnswer.get();
+    char* answer = m_bPendingIsGet ? m_pGetAnswer.get() : m_pPutAnswer.get();
+    // An answer that filled the whole buffer was cut: its last row or rank
+    // cannot be trusted, so none of it is read.
+    if (m_pQueue->GetResponseSize(m_hRequest) >= kAnswerSize - 1) {
+        answer[0] = '\0';
+        return ZUBLB_FAILED;
+    }
     ReadRank(answer, "rank", m_nRankIndex, m_pnRank);
     ReadRank(answer, "dailyrank", m_nDailyIndex, m_pnDailyRank);
     m_pQueue->ReleaseRequest(m_hRequest);
