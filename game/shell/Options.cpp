@@ -101,7 +101,8 @@ void LoadOptions(const CSettingsFile& file, COwnOptions& own, bool emailCapture)
     ForEachModeRunKey([&](const char* key, int& value) { value = file.GetInt(kMisc, key, 0); });
     // The local high-score table in [Scores] is read by the game manager,
     // which owns the score tables.
-    file.GetText(kMisc, "HighScoreDefaultName", "", own.m_szHighScoreDefaultName, sizeof own.m_szHighScoreDefaultName);
+    // An edited file's longer name is cut so that it and the caret fit the field.
+    file.GetText(kMisc, "HighScoreDefaultName", "", own.m_szHighScoreDefaultName, kMaxScoreNameLetters + 1);
     g_bDisableWorldRecords = file.GetFlag(kMisc, "DisableWorldRecords", false);
     if (emailCapture) {
         g_bEmailPosted = file.GetFlag(kMisc, "EmailPosted", false);

@@ -12,7 +12,6 @@
 #include "libs/net/NetSettings.h"
 #include "libs/net/ZubServerPost.h"
 #include "tests/game/screens/ScoreTestUtil.h"
-#include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
 
 namespace {
@@ -33,12 +32,6 @@ protected:
         m_Daily.Term();
         m_Queue.Term();
         m_Server.Stop();
-    }
-    int RunToEnd(CHighScoreMgrBase& table)
-    {
-        int result = SCORES_BUSY;
-        PollUntil([&] { return (result = table.Update()) != SCORES_BUSY; }, 30000);
-        return result;
     }
     // The names that arrived on a board, over every put so far.
     std::set<std::string> NamesOn(const std::string& board)

@@ -15,7 +15,6 @@
 #include "libs/net/NetSettings.h"
 #include "libs/net/ZubServerPost.h"
 #include "tests/game/screens/ScoreTestUtil.h"
-#include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
 #include "tests/support/ScratchDir.h"
 
@@ -73,12 +72,6 @@ protected:
         TermWorldScoreTables();
         m_Queue.Term();
         m_Server.Stop();
-    }
-    int RunToEnd(CHighScoreMgrBase& table)
-    {
-        int result = SCORES_BUSY;
-        PollUntil([&] { return (result = table.Update()) != SCORES_BUSY; }, 30000);
-        return result;
     }
     CHighScoreMgr& Local() { return g_aHighScoreTables[SCORE_TABLE_LOCAL]; }
 

@@ -1,10 +1,12 @@
-// Rows and times for the score-table tests.
+// Rows, times and polling for the score-table tests.
 #pragma once
 #include <cstdio>
 #include <string>
 
 #include "game/screens/HighScoreEntry.h"
+#include "game/screens/HighScoreMgrBase.h"
 #include "libs/core/SystemTime.h"
+#include "tests/libs/net/NetTestUtil.h"
 
 constexpr uint64_t kHour = 36000000000ULL;  // in 100 ns units
 
@@ -26,4 +28,12 @@ inline CHighScoreEntry MakeRow(const char* name, int score, int level = 1, doubl
     row.successfulpostsdaily = daily;
     row.successfulpostsalltime = alltime;
     return row;
+}
+
+// Polls a table until its request ends; its last Update result.
+inline int RunToEnd(CHighScoreMgrBase& table)
+{
+    int result = SCORES_BUSY;
+    PollUntil([&] { return (result = table.Update()) != SCORES_BUSY; }, 30000);
+    return result;
 }
