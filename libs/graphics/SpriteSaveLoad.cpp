@@ -219,7 +219,7 @@ bool CAnimPlayer::SaveLoad(CSaveStream* stream, int mode, intptr_t /*argA*/, int
     m_pAni = name.empty() || !anis ? nullptr : anis->Find(name.c_str());
     m_pRecord = nullptr;
     if (m_pAni) GotoRecord(m_nIndex);
-    return name.empty() || m_pAni != nullptr;
+    return true;
 }
 
 void CSprite::SaveLoadFields(CSaveFields& fields)
