@@ -111,7 +111,9 @@ bool CLevel::LoadFromMemory(const uint8_t* data, size_t size)
     if (flags & kCompressed) {
         uint32_t bodySize = 0;
         raw.Word(kBodySizeAt, bodySize);
-        if (bodySize > kMaxBodySize) return false;
+        // zlib inflates at most about 1032 bytes from one, so a larger body cannot be there.
+        const uint64_t packed = size - headerSize;
+        if (bodySize > kMaxBodySize || bodySize > packed * kMaxInflateRatio) return false;
         inflated.resize(size_t{headerSize} + bodySize);
         std::copy_n(data, headerSize, inflated.begin());
         uLongf produced = bodySize;

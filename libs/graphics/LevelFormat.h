@@ -18,6 +18,7 @@ constexpr size_t kRegionMapsAt = 740, kBodySizeAt = 744;
 constexpr uint32_t kCompressed = 0x2;
 // A compressed body inflating past this is refused before any allocation.
 constexpr uint32_t kMaxBodySize = 64u << 20;
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 // Plane record.
 constexpr size_t kPlaneRecordSize = 160;
