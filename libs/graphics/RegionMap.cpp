@@ -19,6 +19,12 @@ std::unique_ptr<CRegionMap> CRegionMap::Make(uint32_t type)
     }
 }
 
+bool CRegionMap::ScanFor(EScan direction, LONG x, LONG y, uint32_t value, LONG& position) const
+{
+    uint32_t found = 0;
+    return ScanForChange(direction, x, y, position, found) && found == value;
+}
+
 bool CRegionMap::LoadSize(const uint8_t* record, size_t size)
 {
     if (!record || size < kHeaderSize) return false;
@@ -77,53 +83,17 @@ bool CRegionMapRect::EdgeAbove(LONG at, LONG low, LONG high, LONG extent, LONG& 
     return true;
 }
 
-bool CRegionMapRect::ScanLeftForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
+bool CRegionMapRect::ScanForChange(EScan direction, LONG x, LONG y, LONG& position, uint32_t& value) const
 {
     const RECT& r = m_rcInside;
-    return y >= r.top && y <= r.bottom && EdgeBelow(x, r.left, r.right, position, value);
-}
-
-bool CRegionMapRect::ScanRightForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
-{
-    const RECT& r = m_rcInside;
-    return y >= r.top && y <= r.bottom && EdgeAbove(x, r.left, r.right, m_nWidth, position, value);
-}
-
-bool CRegionMapRect::ScanUpForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
-{
-    const RECT& r = m_rcInside;
-    return x >= r.left && x <= r.right && EdgeBelow(y, r.top, r.bottom, position, value);
-}
-
-bool CRegionMapRect::ScanDownForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
-{
-    const RECT& r = m_rcInside;
-    return x >= r.left && x <= r.right && EdgeAbove(y, r.top, r.bottom, m_nHeight, position, value);
-}
-
-// The value scans look at the same edge and succeed only when it holds the value.
-bool CRegionMapRect::ScanLeftFor(LONG x, LONG y, uint32_t value, LONG& position) const
-{
-    uint32_t found = 0;
-    return ScanLeftForChange(x, y, position, found) && found == value;
-}
-
-bool CRegionMapRect::ScanRightFor(LONG x, LONG y, uint32_t value, LONG& position) const
-{
-    uint32_t found = 0;
-    return ScanRightForChange(x, y, position, found) && found == value;
-}
-
-bool CRegionMapRect::ScanUpFor(LONG x, LONG y, uint32_t value, LONG& position) const
-{
-    uint32_t found = 0;
-    return ScanUpForChange(x, y, position, found) && found == value;
-}
-
-bool CRegionMapRect::ScanDownFor(LONG x, LONG y, uint32_t value, LONG& position) const
-{
-    uint32_t found = 0;
-    return ScanDownForChange(x, y, position, found) && found == value;
+    const bool onRows = y >= r.top && y <= r.bottom, onColumns = x >= r.left && x <= r.right;
+    switch (direction) {
+    case EScan::Left: return onRows && EdgeBelow(x, r.left, r.right, position, value);
+    case EScan::Right: return onRows && EdgeAbove(x, r.left, r.right, m_nWidth, position, value);
+    case EScan::Up: return onColumns && EdgeBelow(y, r.top, r.bottom, position, value);
+    case EScan::Down: return onColumns && EdgeAbove(y, r.top, r.bottom, m_nHeight, position, value);
+    }
+    return false;
 }
 
 bool CRegionMapBytes::Load(const uint8_t* record, size_t size)
@@ -151,9 +121,11 @@ uint32_t CRegionMapBytes::ValueAt(LONG x, LONG y) const
 }
 
 template <class Test>
-bool CRegionMapBytes::Walk(LONG x, LONG y, int dx, int dy, Test test, LONG& position, uint32_t& value) const
+bool CRegionMapBytes::Walk(EScan direction, LONG x, LONG y, Test test, LONG& position, uint32_t& value) const
 {
     if (!Contains(x, y) || m_Cells.empty()) return false;
+    const int dx = direction == EScan::Left ? -1 : direction == EScan::Right ? 1 : 0;
+    const int dy = direction == EScan::Up ? -1 : direction == EScan::Down ? 1 : 0;
     for (LONG cx = x + dx, cy = y + dy; Contains(cx, cy); cx += dx, cy += dy) {
         const uint32_t here = ValueAt(cx, cy);
         if (test(here)) {
@@ -165,47 +137,14 @@ bool CRegionMapBytes::Walk(LONG x, LONG y, int dx, int dy, Test test, LONG& posi
     return false;
 }
 
-bool CRegionMapBytes::WalkForChange(LONG x, LONG y, int dx, int dy, LONG& position, uint32_t& value) const
+bool CRegionMapBytes::ScanForChange(EScan direction, LONG x, LONG y, LONG& position, uint32_t& value) const
 {
     const uint32_t start = ValueAt(x, y);
-    return Walk(x, y, dx, dy, [start](uint32_t v) { return v != start; }, position, value);
+    return Walk(direction, x, y, [start](uint32_t v) { return v != start; }, position, value);
 }
 
-bool CRegionMapBytes::WalkFor(LONG x, LONG y, int dx, int dy, uint32_t wanted, LONG& position) const
+bool CRegionMapBytes::ScanFor(EScan direction, LONG x, LONG y, uint32_t wanted, LONG& position) const
 {
     uint32_t found = 0;
-    return Walk(x, y, dx, dy, [wanted](uint32_t v) { return v == wanted; }, position, found);
-}
-
-bool CRegionMapBytes::ScanLeftForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
-{
-    return WalkForChange(x, y, -1, 0, position, value);
-}
-bool CRegionMapBytes::ScanRightForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
-{
-    return WalkForChange(x, y, 1, 0, position, value);
-}
-bool CRegionMapBytes::ScanUpForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
-{
-    return WalkForChange(x, y, 0, -1, position, value);
-}
-bool CRegionMapBytes::ScanDownForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
-{
-    return WalkForChange(x, y, 0, 1, position, value);
-}
-bool CRegionMapBytes::ScanLeftFor(LONG x, LONG y, uint32_t value, LONG& position) const
-{
-    return WalkFor(x, y, -1, 0, value, position);
-}
-bool CRegionMapBytes::ScanRightFor(LONG x, LONG y, uint32_t value, LONG& position) const
-{
-    return WalkFor(x, y, 1, 0, value, position);
-}
-bool CRegionMapBytes::ScanUpFor(LONG x, LONG y, uint32_t value, LONG& position) const
-{
-    return WalkFor(x, y, 0, -1, value, position);
-}
-bool CRegionMapBytes::ScanDownFor(LONG x, LONG y, uint32_t value, LONG& position) const
-{
-    return WalkFor(x, y, 0, 1, value, position);
+    return Walk(direction, x, y, [wanted](uint32_t v) { return v == wanted; }, position, found);
 }

@@ -11,6 +11,9 @@
 
 #include "platform/win32/Win32Types.h"
 
+// The four directions a scan goes from its cell.
+enum class EScan { Left, Up, Right, Down };
+
 class CRegionMap {
 public:
     // Bytes every record starts with: type, a word not read, width, height.
@@ -24,15 +27,40 @@ public:
     virtual int Type() const = 0;
     virtual uint32_t ValueAt(LONG x, LONG y) const = 0;
     virtual size_t RecordSize() const = 0;
+
     // position: a column for left and right, a row for up and down.
-    virtual bool ScanLeftForChange(LONG x, LONG y, LONG& position, uint32_t& value) const = 0;
-    virtual bool ScanLeftFor(LONG x, LONG y, uint32_t value, LONG& position) const = 0;
-    virtual bool ScanUpForChange(LONG x, LONG y, LONG& position, uint32_t& value) const = 0;
-    virtual bool ScanUpFor(LONG x, LONG y, uint32_t value, LONG& position) const = 0;
-    virtual bool ScanRightForChange(LONG x, LONG y, LONG& position, uint32_t& value) const = 0;
-    virtual bool ScanRightFor(LONG x, LONG y, uint32_t value, LONG& position) const = 0;
-    virtual bool ScanDownForChange(LONG x, LONG y, LONG& position, uint32_t& value) const = 0;
-    virtual bool ScanDownFor(LONG x, LONG y, uint32_t value, LONG& position) const = 0;
+    bool ScanLeftForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
+    {
+        return ScanForChange(EScan::Left, x, y, position, value);
+    }
+    bool ScanLeftFor(LONG x, LONG y, uint32_t value, LONG& position) const
+    {
+        return ScanFor(EScan::Left, x, y, value, position);
+    }
+    bool ScanUpForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
+    {
+        return ScanForChange(EScan::Up, x, y, position, value);
+    }
+    bool ScanUpFor(LONG x, LONG y, uint32_t value, LONG& position) const
+    {
+        return ScanFor(EScan::Up, x, y, value, position);
+    }
+    bool ScanRightForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
+    {
+        return ScanForChange(EScan::Right, x, y, position, value);
+    }
+    bool ScanRightFor(LONG x, LONG y, uint32_t value, LONG& position) const
+    {
+        return ScanFor(EScan::Right, x, y, value, position);
+    }
+    bool ScanDownForChange(LONG x, LONG y, LONG& position, uint32_t& value) const
+    {
+        return ScanForChange(EScan::Down, x, y, position, value);
+    }
+    bool ScanDownFor(LONG x, LONG y, uint32_t value, LONG& position) const
+    {
+        return ScanFor(EScan::Down, x, y, value, position);
+    }
 
     LONG GetWidth() const { return m_nWidth; }
     LONG GetHeight() const { return m_nHeight; }
@@ -41,6 +69,10 @@ public:
     static std::unique_ptr<CRegionMap> Make(uint32_t type);
 
 protected:
+    virtual bool ScanForChange(EScan direction, LONG x, LONG y, LONG& position, uint32_t& value) const = 0;
+    // Unless a map knows better, the value scan looks where the change scan
+    // does and succeeds only when the value found there is the one asked for.
+    virtual bool ScanFor(EScan direction, LONG x, LONG y, uint32_t value, LONG& position) const;
     // Width and height from the record's header; false when it is short or a size is below 1.
     bool LoadSize(const uint8_t* record, size_t size);
 
@@ -54,14 +86,9 @@ public:
     int Type() const override { return 1; }
     uint32_t ValueAt(LONG, LONG) const override { return m_nValue; }
     size_t RecordSize() const override { return 20; }
-    bool ScanLeftForChange(LONG, LONG, LONG&, uint32_t&) const override { return false; }
-    bool ScanLeftFor(LONG, LONG, uint32_t, LONG&) const override { return false; }
-    bool ScanUpForChange(LONG, LONG, LONG&, uint32_t&) const override { return false; }
-    bool ScanUpFor(LONG, LONG, uint32_t, LONG&) const override { return false; }
-    bool ScanRightForChange(LONG, LONG, LONG&, uint32_t&) const override { return false; }
-    bool ScanRightFor(LONG, LONG, uint32_t, LONG&) const override { return false; }
-    bool ScanDownForChange(LONG, LONG, LONG&, uint32_t&) const override { return false; }
-    bool ScanDownFor(LONG, LONG, uint32_t, LONG&) const override { return false; }
+
+protected:
+    bool ScanForChange(EScan, LONG, LONG, LONG&, uint32_t&) const override { return false; }
 
 private:
     uint32_t m_nValue = 0;
@@ -75,14 +102,9 @@ public:
     int Type() const override { return 2; }
     uint32_t ValueAt(LONG x, LONG y) const override;
     size_t RecordSize() const override { return 40; }
-    bool ScanLeftForChange(LONG x, LONG y, LONG& position, uint32_t& value) const override;
-    bool ScanLeftFor(LONG x, LONG y, uint32_t value, LONG& position) const override;
-    bool ScanUpForChange(LONG x, LONG y, LONG& position, uint32_t& value) const override;
-    bool ScanUpFor(LONG x, LONG y, uint32_t value, LONG& position) const override;
-    bool ScanRightForChange(LONG x, LONG y, LONG& position, uint32_t& value) const override;
-    bool ScanRightFor(LONG x, LONG y, uint32_t value, LONG& position) const override;
-    bool ScanDownForChange(LONG x, LONG y, LONG& position, uint32_t& value) const override;
-    bool ScanDownFor(LONG x, LONG y, uint32_t value, LONG& position) const override;
+
+protected:
+    bool ScanForChange(EScan direction, LONG x, LONG y, LONG& position, uint32_t& value) const override;
 
 private:
     // The edge met going toward lower or higher coordinates along one axis,
@@ -103,22 +125,17 @@ public:
     // 0 outside the map.
     uint32_t ValueAt(LONG x, LONG y) const override;
     size_t RecordSize() const override { return kHeaderSize + m_Cells.size(); }
-    bool ScanLeftForChange(LONG x, LONG y, LONG& position, uint32_t& value) const override;
-    bool ScanLeftFor(LONG x, LONG y, uint32_t value, LONG& position) const override;
-    bool ScanUpForChange(LONG x, LONG y, LONG& position, uint32_t& value) const override;
-    bool ScanUpFor(LONG x, LONG y, uint32_t value, LONG& position) const override;
-    bool ScanRightForChange(LONG x, LONG y, LONG& position, uint32_t& value) const override;
-    bool ScanRightFor(LONG x, LONG y, uint32_t value, LONG& position) const override;
-    bool ScanDownForChange(LONG x, LONG y, LONG& position, uint32_t& value) const override;
-    bool ScanDownFor(LONG x, LONG y, uint32_t value, LONG& position) const override;
+
+protected:
+    // Both scans walk cell by cell from the one next to (x, y).
+    bool ScanForChange(EScan direction, LONG x, LONG y, LONG& position, uint32_t& value) const override;
+    bool ScanFor(EScan direction, LONG x, LONG y, uint32_t value, LONG& position) const override;
 
 private:
     bool Contains(LONG x, LONG y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
-    // Steps from (x, y) by (dx, dy) to the first cell whose value passes the test.
+    // Steps from (x, y) in the direction to the first cell whose value passes the test.
     template <class Test>
-    bool Walk(LONG x, LONG y, int dx, int dy, Test test, LONG& position, uint32_t& value) const;
-    bool WalkForChange(LONG x, LONG y, int dx, int dy, LONG& position, uint32_t& value) const;
-    bool WalkFor(LONG x, LONG y, int dx, int dy, uint32_t wanted, LONG& position) const;
+    bool Walk(EScan direction, LONG x, LONG y, Test test, LONG& position, uint32_t& value) const;
 
     int m_nRowShift = 0;
     std::vector<uint8_t> m_Cells;
