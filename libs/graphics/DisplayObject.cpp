@@ -23,9 +23,9 @@ void CDisplayObject::DrawImage(CImage* pImage, CDisplayBuffer* pTarget)
 {
     if (!pImage) return;
     objectFlags = m_nFlags;
-    const CLevel* level = dynamic_cast<const CLevel*>(m_pLayer);
+    const CLevel* level = (m_nFlags & SPRITE_WORLD) ? dynamic_cast<const CLevel*>(m_pLayer) : nullptr;
     const CPlane* plane = level ? level->GetMainPlane() : nullptr;
-    if (!(m_nFlags & SPRITE_WORLD) || !plane || x == UNSET_POSITION) {
+    if (!plane || x == UNSET_POSITION) {
         pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta));
         return;
     }

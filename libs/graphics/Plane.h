@@ -75,6 +75,8 @@ public:
     LONG GetWorldHeight() const { return m_nWorldHeight; }
     LONG GetTileWidth() const { return m_nTileWidth; }
     LONG GetTileHeight() const { return m_nTileHeight; }
+    LONG GetRateX() const { return m_nRateX; }
+    LONG GetRateY() const { return m_nRateY; }
     int GetTileShiftX() const { return m_nTileShiftX; }
     int GetTileShiftY() const { return m_nTileShiftY; }
     CImageSet* GetTileSet(size_t index) const { return index < m_TileSets.size() ? m_TileSets[index] : nullptr; }

@@ -137,7 +137,10 @@ void CLogicObject::SaveLoadFields(CSaveFields& fields)
     fields.Word(m_nEffectEnable);
     fields.Rect(clip);
     fields.Word(m_nId);
+    // Whether the object is in the sprite manager's list is the manager's to say, not the stream's.
+    const uint32_t listing = m_nFlags & SPRITE_UNLISTED;
     fields.Word(m_nFlags);
+    m_nFlags = (m_nFlags & ~SPRITE_UNLISTED) | listing;
     fields.Word(m_nSavedLinkId);
 
     CLogicMgr* logics = m_pCore ? GetLogicMgr(*m_pCore) : nullptr;

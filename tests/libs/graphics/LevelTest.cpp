@@ -266,6 +266,7 @@ void ExpectTwoPlaneLevel(const CLevel& level)
     EXPECT_EQ(main.GetWorldWidth(), 640);
     EXPECT_EQ(main.GetTile(3, 2), 43u);
     EXPECT_EQ(main.GetIntScrollX(), 400);
+    EXPECT_EQ(level.GetPlane(0)->GetRateX(), 50);
     EXPECT_EQ(level.GetPlane(0)->GetIntScrollX(), 200);  // half the main plane's scroll
     EXPECT_EQ(level.GetPlane(0)->GetIntScrollY(), 50);
     ASSERT_EQ(level.GetRegionMapCount(), 3u);

@@ -205,12 +205,17 @@ TEST_F(SpriteSaveLoadTest, FalseOrShortStreamsAreRefused)
     }
     SSpriteRecordSpec unknownNames;
     unknownNames.animation = "GAME_NONE";
+    unknownNames.flags = SPRITE_UNLISTED;
     unknownNames.imageSet = "GAME_NONE";
     CSprite* sprite = Sprites()->CreateSpriteByLogicName(1, 0, 0, 0, "Idle", 0);
     sprite->SetAnimationByName("GAME_FLY", false);
     ASSERT_TRUE(LoadInto(sprite, WriteSpriteStream({unknownNames})));
     EXPECT_EQ(sprite->m_AnimPlayer.GetAni(), nullptr);
     EXPECT_FALSE(sprite->HasImageSet());
+    EXPECT_EQ(sprite->GetFlags() & SPRITE_UNLISTED, 0u);  // still listed, so it leaves the list when destroyed
+    const size_t listed = Sprites()->GetCount();
+    Sprites()->DestroySprite(sprite);
+    EXPECT_EQ(Sprites()->GetCount(), listed - 1);
 
     const std::vector<uint8_t> whole = Save(MakeTree(3));
     for (size_t size = 0; size < whole.size(); size += 7) {
