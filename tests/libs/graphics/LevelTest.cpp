@@ -9,8 +9,10 @@
 #include "libs/graphics/Level.h"
 #include "libs/graphics/Plane.h"
 #include "libs/graphics/RegionMap.h"
+#include "libs/rez/RezMgr.h"
 #include "tests/support/LevelWriter.h"
 #include "tests/support/ScratchDir.h"
+#include "tools/rezpack/RezWriter.h"
 
 namespace {
 const RECT kScreen640{0, 0, 639, 479};
@@ -313,6 +315,21 @@ TEST(LevelTest, FileLoadsAndAMissingFileResetsTheLevel)
     EXPECT_FALSE(level.LoadFromFileInView((TestScratchDir() / "none.lvl").c_str(), kScreen640));
     EXPECT_EQ(level.GetPlaneCount(), 0u);
     EXPECT_EQ(level.GetViewRect().left, UNSET_POSITION);
+    EXPECT_FALSE(level.IsValid());
+}
+
+TEST(LevelTest, ArchiveItemLoadsAndNoItemResetsTheLevel)
+{
+    CRezWriter writer("levels");
+    ASSERT_TRUE(writer.AddItem("LEVELS/MEADOW.LVL", WriteLevel(TwoPlaneLevel())));
+    const std::vector<uint8_t> archive = writer.Build();
+    CRezMgr rez;
+    ASSERT_TRUE(rez.OpenFromMemory(archive.data(), archive.size()));
+    CLevel level(nullptr);
+    ASSERT_TRUE(level.LoadFromRezInView(rez.FindItem("LEVELS/MEADOW.LVL"), kScreen640));
+    ExpectTwoPlaneLevel(level);
+    EXPECT_FALSE(level.LoadFromRezInView(nullptr, kScreen640));
+    EXPECT_EQ(level.GetPlaneCount(), 0u);
     EXPECT_FALSE(level.IsValid());
 }
 
