@@ -258,6 +258,13 @@ SLevelSpec TwoPlaneLevel()
     return spec;
 }
 
+std::vector<uint8_t> TwoPlaneData(bool compressed)
+{
+    SLevelSpec spec = TwoPlaneLevel();
+    spec.compressed = compressed;
+    return WriteLevel(spec);
+}
+
 void ExpectTwoPlaneLevel(const CLevel& level)
 {
     EXPECT_EQ(level.GetName(), "Meadow");
@@ -279,9 +286,7 @@ void ExpectTwoPlaneLevel(const CLevel& level)
 TEST(LevelTest, LevelFromOurWriterLoadsPlainAndCompressed)
 {
     for (bool compressed : {false, true}) {
-        SLevelSpec spec = TwoPlaneLevel();
-        spec.compressed = compressed;
-        const std::vector<uint8_t> data = WriteLevel(spec);
+        const std::vector<uint8_t> data = TwoPlaneData(compressed);
         CLevel level(nullptr);
         ASSERT_TRUE(level.LoadFromMemoryInView(data.data(), data.size(), kScreen640)) << compressed;
         ExpectTwoPlaneLevel(level);
@@ -372,9 +377,7 @@ TEST(LevelTest, CorruptLevelsAreRefusedAndLeaveTheLevelEmpty)
 TEST(LevelTest, EveryShortenedLevelIsRefused)
 {
     for (bool compressed : {false, true}) {
-        SLevelSpec spec = TwoPlaneLevel();
-        spec.compressed = compressed;
-        const std::vector<uint8_t> data = WriteLevel(spec);
+        const std::vector<uint8_t> data = TwoPlaneData(compressed);
         CLevel level(nullptr);
         for (size_t size = 0; size < data.size(); ++size) {
             const std::vector<uint8_t> cut(data.begin(), data.begin() + size);
