@@ -61,6 +61,15 @@ TEST_F(LevelSpritesTest, EngineLevelHasTheScreenAsItsViewAndNoPlanes)
     EXPECT_EQ(Level().Type(), CLevel::kType);
 }
 
+TEST_F(LevelSpritesTest, EngineWithoutAScreenSizeStopsAtTheLevel)
+{
+    CEngineCore core;
+    RegisterSpriteManagers(core);
+    RegisterImageSetManager(core);
+    EXPECT_FALSE(core.Init(m_hWnd, 0, 0, 32, ENGINE_WINDOWED));
+    EXPECT_EQ(core.GetErrorCode(), ENGINE_ERROR_LEVEL);
+}
+
 TEST_F(LevelSpritesTest, TileSetNamesAreRunsOfNameBytes)
 {
     MakeSet("grass", {1}, 16, Red);
