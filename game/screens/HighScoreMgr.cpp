@@ -130,6 +130,9 @@ bool CHighScoreMgr::MakeRoom(const CHighScoreEntry& newRow)
 
 int CHighScoreMgr::FindGame(const char* sGameGuid) const
 {
+    // A game without an id is no game to find: it would match every other one.
+    if (!sGameGuid || !*sGameGuid)
+        return -1;
     for (int i = 0; i < m_nCount; ++i)
         if (std::strcmp(m_aRows[static_cast<size_t>(i)].gameguid, sGameGuid) == 0)
             return i;
@@ -225,7 +228,7 @@ bool CHighScoreMgr::BeginPutPart(EPart ePart, uint64_t nNow)
     m_anRank[ePart] = 0;
     m_anPutResult[ePart] = ZUBLB_NOTHING_PENDING;
     const char* lastGame =
-        m_nLastPosted >= 0 && m_nLastPosted < m_nCount ? m_aRows[static_cast<size_t>(m_nLastPosted)].gameguid : nullptr;
+        m_nLastPosted >= 0 && m_nLastPosted < m_nCount ? m_aRows[static_cast<size_t>(m_nLastPosted)].gameguid : "";
     int posted = 0, rankIndex = 0;
     for (int r = 0; r < m_nCount; ++r) {
         CHighScoreEntry& row = m_aRows[static_cast<size_t>(r)];
@@ -238,7 +241,7 @@ bool CHighScoreMgr::BeginPutPart(EPart ePart, uint64_t nNow)
             continue;
         ++posted;
         int counter = ePart == PART_DAILY ? row.successfulpostsdaily : row.successfulpostsalltime;
-        if (lastGame && counter == 0 && std::strcmp(row.gameguid, lastGame) == 0)
+        if (lastGame[0] && counter == 0 && std::strcmp(row.gameguid, lastGame) == 0)
             rankIndex = posted;
         AddPostFields(client, posted, row);
         m_abPosted[ePart][static_cast<size_t>(r)] = true;

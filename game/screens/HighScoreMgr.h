@@ -71,7 +71,8 @@ public:
     bool IsFull() const { return m_nCount >= m_nCapacity; }
     const CHighScoreEntry& GetEntry(int i) const { return m_aRows[static_cast<size_t>(i)]; }
     CHighScoreEntry& GetEntry(int i) { return m_aRows[static_cast<size_t>(i)]; }
-    // The first row whose game id is the given one, -1 for none.
+    // The first row whose game id is the given one, -1 for none (and for an
+    // empty id).
     int FindGame(const char* sGameGuid) const;
     const std::string& GetBoard() const { return m_sBoard; }
 

@@ -111,6 +111,12 @@ TEST_F(PostScore, APictureGameBecomesALocalRowAndIsRemembered)
     EXPECT_FALSE(PostGameScore("Ed", none));
     EXPECT_EQ(Local().GetCount(), 4) << "a refused post changes nothing";
 
+    // A game without an id is kept but never taken for another row without one.
+    ASSERT_TRUE(PostGameScore("Fay", PictureGame(10, "")));
+    ASSERT_TRUE(PostGameScore("Gus", PictureGame(20, "")));
+    EXPECT_EQ(g_LastPostedGame.m_pEntry, nullptr);
+    EXPECT_EQ(Local().GetCount(), 6);
+
     // A name the table refuses is posted (true) but leaves no row to point at.
     ASSERT_TRUE(PostGameScore("0x", PictureGame(900, "{g5}")));
     EXPECT_EQ(g_LastPostedGame.m_pEntry, nullptr);
