@@ -21,7 +21,9 @@ void CDisplayObject::DrawImage(CImage* pImage, CDisplayBuffer* pTarget)
 {
     if (!pImage) return;
     objectFlags = m_nFlags;
-    pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta));
+    // The effect's first parameter would be a table; this engine sets none.
+    SRleEffect effect{m_nEffectMode, nullptr, m_nEffectParam2};
+    pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta), m_nEffectEnable ? &effect : nullptr);
 }
 
 bool CDisplayObject::InitPosition(int nX, int nY)

@@ -1,11 +1,14 @@
-// One picture ready to draw: a surface with its size, hotspot, drawing
-// offsets and blit flags, loaded from archive items, memory, files or a kit
+// One picture ready to draw: a surface (or, for compressed PID data, a
+// run-length sprite) with its size, hotspot, drawing offsets and blit flags, loaded from archive items, memory, files or a kit
 // image, restored after a lost surface, and drawn for display objects with
 // hiding, blinking, mirroring, translucency and clipping.
 // Depends on libs/DDrawMgr (surfaces, decoders, display buffers) and libs/rez.
 #pragma once
+#include <memory>
+
 #include "libs/DDrawMgr/Display.h"
 #include "libs/DDrawMgr/ImageDecoders.h"
+#include "libs/DDrawMgr/RleSprite.h"
 #include "libs/core/EngineObject.h"
 
 class CRezItem;
@@ -44,6 +47,14 @@ struct SDrawState {
     DWORD objectFlags = 0;
 };
 
+// A display object's run-length drawing effect: the sprite's mode, table
+// and level while it is drawn.
+struct SRleEffect {
+    int mode = RLE_MODE_PLAIN;
+    const SRleTable* table = nullptr;
+    int level = CRleSprite::kDefaultLevel;
+};
+
 // The colour key that keyed images get (set by the image-set manager).
 DWORD GetImageTransparentColor();
 void SetImageTransparentColor(DWORD key);
@@ -63,14 +74,16 @@ public:
     bool LoadFromKitImage(const CxImage& image);
     bool LoadFromRezItem(CRezItem* item, bool keyed);
     bool LoadFromFile(const char* path, bool keyed);
-    // Drops the surface pointer without releasing it (its manager already did).
+    // Drops the surface pointer without releasing it (its manager already
+    // did); a run-length sprite, the image's own, is deleted.
     void Forget();
     bool Restore(CRezItem* item, bool keyed);
     bool Reload(CRezItem* item, bool keyed);
     bool CopyFrom(const CImage& other);
     void FlipVertical();
-    // spriteDelta: milliseconds between the last two sprite updates (blinking).
-    void Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta);
+    // spriteDelta: milliseconds between the last two sprite updates (blinking);
+    // effect, when given, sets a run-length sprite's drawing mode first.
+    void Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta, const SRleEffect* effect = nullptr);
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
@@ -80,6 +93,7 @@ public:
     int GetOffsetY() const { return m_nOffsetY; }
     DWORD GetBlitFlags() const { return m_nBlitFlags; }
     CDirSurf* GetSurface() const { return m_pSurface; }
+    CRleSprite* GetRleSprite() const { return m_pRleSprite.get(); }
 
     // Whether an item name asks for system memory.
     static bool NameWantsSystemMemory(const char* name);
@@ -88,6 +102,7 @@ private:
     CDDrawMgr* Mgr() const;
     DWORD KeyFor(int format, bool keyed) const;
     bool TakeSurface(CDirSurf* surface);
+    bool LoadRleSprite(const BYTE* data, DWORD size);
 
     int m_nWidth = 0;
     int m_nHeight = 0;
@@ -97,4 +112,5 @@ private:
     int m_nOffsetY = 0;
     DWORD m_nBlitFlags = DDBLTFAST_WAIT;
     CDirSurf* m_pSurface = nullptr;
+    std::unique_ptr<CRleSprite> m_pRleSprite;
 };
