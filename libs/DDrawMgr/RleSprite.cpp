@@ -54,6 +54,7 @@ inline void StorePixel(BYTE* p, uint32_t v)
 struct SRowWalk {
     const BYTE* runs;
     const uint32_t* rowStart;
+    int width;                     // of the sprite
     int left, top, right, bottom;  // inclusive source rectangle
     BYTE* firstRow;                // destination of the source's left column (right when mirrored)
     long rowStep;                  // bytes to the next destination row
@@ -79,9 +80,64 @@ PixelOp<F> MakeOp(F f)
     return PixelOp<F>{f};
 }
 
+// Copies a run's bytes with fixed-size moves, which the compiler inlines:
+// runs are short, so a call per run would cost more than the copy. Two
+// moves that may overlap cover any length between one size and the next.
+inline void CopyRun(BYTE* d, const BYTE* s, size_t bytes)
+{
+    if (bytes >= 16) {
+        for (; bytes > 32; bytes -= 16, d += 16, s += 16)
+            std::memcpy(d, s, 16);
+        std::memcpy(d, s, 16);
+        std::memcpy(d + bytes - 16, s + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + bytes - 8, s + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + bytes - 4, s + bytes - 4, 4);
+    } else if (bytes >= 2) {
+        std::memcpy(d, s, 2);
+        std::memcpy(d + bytes - 2, s + bytes - 2, 2);
+    } else if (bytes) {
+        *d = *s;
+    }
+}
+
+// Whole rows copied as they are, the common case: no run needs cutting.
+template <int N>
+void CopyWholeRows(const SRowWalk& w, int width)
+{
+    BYTE* rowDst = w.firstRow;
+    for (int sy = w.top; sy <= w.bottom; ++sy, rowDst += w.rowStep) {
+        const BYTE* p = w.runs + w.rowStart[sy];
+        BYTE* d = rowDst;
+        for (int x = 0; x < width;) {
+            const int c = *p++;
+            if (c & kGapBit) {
+                const int n = c & ~kGapBit;
+                d += static_cast<long>(n) * N;
+                x += n;
+            } else {
+                const size_t bytes = static_cast<size_t>(c) * N;
+                CopyRun(d, p, bytes);
+                d += bytes;
+                p += bytes;
+                x += c;
+            }
+        }
+    }
+}
+
 template <int S, int T, class Op>
 void WalkRows(const SRowWalk& w, const Op& op)
 {
+    if constexpr (Op::kCopy && S == T) {
+        if (!w.mirrorX && w.left == 0 && w.right == w.width - 1) {
+            CopyWholeRows<S>(w, w.width);
+            return;
+        }
+    }
     BYTE* rowDst = w.firstRow;
     for (int sy = w.top; sy <= w.bottom; ++sy, rowDst += w.rowStep) {
         const BYTE* p = w.runs + w.rowStart[sy];
@@ -103,7 +159,7 @@ void WalkRows(const SRowWalk& w, const Op& op)
                     for (int i = 0; i < n; ++i, s += S, d -= T)
                         StorePixel<T>(d, op(LoadPixel<S>(s), LoadPixel<T>(d)));
                 } else if constexpr (Op::kCopy && S == T) {
-                    std::memcpy(rowDst + static_cast<long>(a - w.left) * T, s, static_cast<size_t>(n) * S);
+                    CopyRun(rowDst + static_cast<long>(a - w.left) * T, s, static_cast<size_t>(n) * S);
                 } else {
                     BYTE* d = rowDst + static_cast<long>(a - w.left) * T;
                     for (int i = 0; i < n; ++i, s += S, d += T)
@@ -315,6 +371,7 @@ bool CRleSprite::Draw(const RECT& dest, CDirSurf* surface, const RECT& source, b
     SRowWalk walk{};
     walk.runs = m_runs.data();
     walk.rowStart = m_rowStart.data();
+    walk.width = m_nWidth;
     walk.left = source.left;
     walk.top = source.top;
     walk.right = source.right;

@@ -31,6 +31,26 @@ SRlePidImage Checkered(int width, int height)
     return image;
 }
 
+// Rows of opaque runs 1, 2, 3, ... pixels long with one clear pixel between,
+// so that every copy length up to the longest run is drawn.
+SRlePidImage GrowingRuns(int width, int height)
+{
+    SRlePidImage image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0, run = 1 + y, left = run; x < width; ++x) {
+            if (left == 0) {
+                image.pixels.push_back(kClear);
+                left = ++run;
+            } else {
+                image.pixels.push_back((x * 7 + y) % 250);
+                --left;
+            }
+        }
+    return image;
+}
+
 DWORD RawPixel(CDirSurf* surface, int x, int y)
 {
     const BYTE* bits = surface->Lock(nullptr);
@@ -101,33 +121,37 @@ TEST_F(RleSpriteTest, GapsSkipAndRunsDrawTheirValues)
 
 TEST_F(RleSpriteTest, RoundTripsThroughOurWriterAtEveryDepth)
 {
-    SRlePidImage image = Checkered(9, 5);
-    image.palette = MakeTestPalette();
-    image.transparentIndex = 3;
-    for (int depth : {8, 16, 32}) {
-        SCOPED_TRACE(depth);
-        SetFormat(depth);
-        CRleSprite sprite;
-        ASSERT_TRUE(Load(sprite, WriteRlePid(image), depth));
-        EXPECT_EQ(sprite.GetWidth(), 9);
-        EXPECT_EQ(sprite.GetHeight(), 5);
-        EXPECT_EQ(sprite.GetTransparentIndex(), 3);
-        EXPECT_EQ(sprite.GetSourcePixelSize(), depth / 8);
-        CDirSurf* surface = Surface(12, 8, depth);
-        ASSERT_TRUE(DrawAt(sprite, surface, 2, 1));
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 9; ++x) {
-                const int index = image.pixels[y * 9 + x];
-                DWORD expected = kBackground;
-                if (index != kClear) {
-                    const BYTE* rgb = &image.palette[index * 3];
-                    expected = depth == 8    ? DWORD(index)
-                               : depth == 16 ? DWORD(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3))
-                                             : DWORD((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+    for (SRlePidImage image : {Checkered(9, 5), GrowingRuns(140, 3)}) {
+        image.palette = MakeTestPalette();
+        image.transparentIndex = 3;
+        const int w = image.width, h = image.height;
+        for (int depth : {8, 16, 32}) {
+            SCOPED_TRACE(testing::Message() << w << " wide at " << depth);
+            SetFormat(depth);
+            CRleSprite sprite;
+            ASSERT_TRUE(Load(sprite, WriteRlePid(image), depth));
+            EXPECT_EQ(sprite.GetWidth(), w);
+            EXPECT_EQ(sprite.GetHeight(), h);
+            EXPECT_EQ(sprite.GetTransparentIndex(), 3);
+            EXPECT_EQ(sprite.GetSourcePixelSize(), depth / 8);
+            CDirSurf* surface = Surface(w + 3, h + 3, depth);
+            ASSERT_TRUE(DrawAt(sprite, surface, 2, 1));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int index = image.pixels[y * w + x];
+                    DWORD expected = kBackground;
+                    if (index != kClear) {
+                        const BYTE* rgb = &image.palette[index * 3];
+                        expected = depth == 8 ? DWORD(index)
+                                   : depth == 16
+                                       ? DWORD(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3))
+                                       : DWORD((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+                    }
+                    ASSERT_EQ(RawPixel(surface, x + 2, y + 1), expected) << x << "," << y;
                 }
-                ASSERT_EQ(RawPixel(surface, x + 2, y + 1), expected) << x << "," << y;
-            }
-        EXPECT_EQ(RawPixel(surface, 0, 0), kBackground);
+            EXPECT_EQ(RawPixel(surface, 0, 0), kBackground);
+            EXPECT_EQ(RawPixel(surface, w + 2, 1), kBackground);
+        }
     }
 }
 
