@@ -46,7 +46,7 @@ DDPIXELFORMAT DDrawPixelFormat(DWORD bpp)
     return format;
 }
 
-void DDrawSetDesktopBitCount(DWORD bpp) { g_nDesktopBpp = bpp == 16 ? 16 : 32; }
+void DDrawSetDesktopBitCount(DWORD bpp) { g_nDesktopBpp = (bpp == 16 || bpp == 8) ? bpp : 32; }
 
 DWORD IDirectDraw2::DesktopBitCount() { return g_nDesktopBpp; }
 

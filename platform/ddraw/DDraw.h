@@ -223,6 +223,7 @@ public:
     const BYTE* Pixels() const { return m_pBits; }
     bool HasColorKey() const { return m_bHasKey; }
     DWORD ColorKey() const { return m_nKey; }
+    const IDirectDrawPalette* Palette() const { return m_pPalette; }
 
 private:
     friend class IDirectDraw2;
@@ -306,7 +307,8 @@ HRESULT DirectDrawCreate(GUID* driver, IDirectDraw2** out, void* outer);
 // The pixel format of a depth: 16 bits is 5-6-5, 24 and 32 bits are 8-8-8.
 DDPIXELFORMAT DDrawPixelFormat(DWORD bpp);
 
-// The desktop's depth (32 unless set): a window's surfaces take it.
+// The desktop's depth (32 unless set to 16 or 8): a window's surfaces take
+// it. An 8-bit primary is shown through its palette.
 void DDrawSetDesktopBitCount(DWORD bpp);
 
 // Test hooks.

@@ -276,3 +276,58 @@ TEST_F(PaletteMgrTest, AttachingAtSixteenOrThirtyTwoBitsDoesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-bit display (a desktop of 8 bits in a window): the current palette
+// gives the image key and, attached to the primary, the screen's colours.
+class EightBitDisplayTest : public PaletteMgrTest {
+protected:
+    void SetUp() override
+    {
+        RegisterPaletteManager(m_core);
+        m_hWnd = CreateEngineTestWindow();
+        ASSERT_NE(m_hWnd, nullptr);
+        DDrawSetDesktopBitCount(8);
+        RegisterDisplayManagers(m_core);
+        RegisterImageSetManager(m_core);
+        ASSERT_TRUE(m_core.Init(m_hWnd, 800, 600, 8, ENGINE_WINDOWED));
+    }
+    void TearDown() override
+    {
+        PaletteMgrTest::TearDown();
+        DDrawSetDesktopBitCount(32);
+    }
+};
+
+TEST_F(EightBitDisplayTest, TheCurrentPaletteKeysImagesAndShowsOnThePrimary)
+{
+    ASSERT_EQ(Display()->GetFront()->GetBpp(), 8);
+    // No current palette: no key can be found.
+    EXPECT_FALSE(Sets()->SetTransparentColor(255, 0, 255));
+    CPaletteItem* item = Palettes()->CreateFromRgb(m_rgb.data(), "P", 0);
+    ASSERT_NE(item, nullptr);
+    Palettes()->SetCurrent(item);
+    // Entry 40 is (40, 215, 24).
+    ASSERT_TRUE(Sets()->SetTransparentColor(40, 215, 24));
+    EXPECT_EQ(Sets()->GetTransparentColor(), 40u);
+    ASSERT_TRUE(Sets()->SetTransparentColor(1, 1, 1));  // no such entry: the key stays
+    EXPECT_EQ(Sets()->GetTransparentColor(), 40u);
+
+    ASSERT_TRUE(item->AttachToPrimary());
+    IDirectDrawPalette* attached = nullptr;
+    ASSERT_EQ(Display()->GetFront()->GetSurface()->GetSurface()->GetPalette(&attached), DD_OK);
+    EXPECT_EQ(attached, item->GetPalette()->GetPalette());
+    attached->Release();
+
+    // The screen shows the indices through it.
+    ASSERT_TRUE(Display()->GetBack()->GetSurface()->Fill(40));
+    ASSERT_TRUE(Display()->Present());
+    std::vector<DWORD> frame;
+    DWORD width = 0, height = 0;
+    ASSERT_TRUE(DDrawReadPresentedFrame(frame, width, height));
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame[width * 10 + 10], 0x28D718u);
+}
+
+}  // namespace
