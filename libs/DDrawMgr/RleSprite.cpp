@@ -7,6 +7,7 @@
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/DDrawMgr/ImageDecoders.h"
 #include "libs/core/ByteOrder.h"
+#include "platform/ddraw/PixelAccess.h"
 
 namespace {
 
@@ -19,35 +20,6 @@ constexpr size_t kShadeEntries = 65536;
 constexpr uint32_t kShadeMask = 4095;
 
 const SRleTable* g_pShadeLookup = nullptr;
-
-template <int N>
-inline uint32_t LoadPixel(const BYTE* p)
-{
-    if constexpr (N == 1) {
-        return *p;
-    } else if constexpr (N == 2) {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    } else {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-}
-
-template <int N>
-inline void StorePixel(BYTE* p, uint32_t v)
-{
-    if constexpr (N == 1) {
-        *p = static_cast<BYTE>(v);
-    } else if constexpr (N == 2) {
-        const uint16_t w = static_cast<uint16_t>(v);
-        std::memcpy(p, &w, 2);
-    } else {
-        std::memcpy(p, &v, 4);
-    }
-}
 
 // What one draw walks: the sprite's rows of the source rectangle and where
 // its first row goes.

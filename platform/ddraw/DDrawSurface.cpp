@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/PixelAccess.h"
 #include "platform/ddraw/SdlPresenter.h"
 #include "platform/win32/Window.h"
 
@@ -21,41 +22,6 @@ std::set<IDirectDrawSurface3*>& LiveSurfaces()
 {
     static std::set<IDirectDrawSurface3*> surfaces;
     return surfaces;
-}
-
-template <int N>
-inline DWORD LoadPixel(const BYTE* p)
-{
-    if constexpr (N == 1) {
-        return *p;
-    } else if constexpr (N == 2) {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    } else if constexpr (N == 3) {
-        return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16));
-    } else {
-        DWORD v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-}
-
-template <int N>
-inline void StorePixel(BYTE* p, DWORD v)
-{
-    if constexpr (N == 1) {
-        *p = static_cast<BYTE>(v);
-    } else if constexpr (N == 2) {
-        const uint16_t w = static_cast<uint16_t>(v);
-        std::memcpy(p, &w, 2);
-    } else if constexpr (N == 3) {
-        p[0] = static_cast<BYTE>(v);
-        p[1] = static_cast<BYTE>(v >> 8);
-        p[2] = static_cast<BYTE>(v >> 16);
-    } else {
-        std::memcpy(p, &v, 4);
-    }
 }
 
 // The bits that a colour key compares: at 32 bits the unused byte is ignored.
@@ -179,11 +145,12 @@ void KeyedRows(const BlitJob& j)
     }
 }
 
-// Mirrored or stretched copies, with or without the key: nearest sampling.
-template <int N>
-void GeneralRows(const BlitJob& j)
+// Nearest sampling of the source rectangle onto the destination, mirrored
+// on request; fetch gives the pixel to store for a source row and column,
+// or false for a key pixel.
+template <int N, class Fetch>
+void SampleRows(const BlitJob& j, Fetch fetch)
 {
-    const DWORD key = j.key & KeyMask<N>();
     for (LONG y = 0; y < j.dh; ++y) {
         LONG sy = static_cast<LONG>(static_cast<int64_t>(y) * j.sh / j.dh);
         if (j.mirrorY)
@@ -194,34 +161,35 @@ void GeneralRows(const BlitJob& j)
             LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * j.sw / j.dw);
             if (j.mirrorX)
                 sx = j.sw - 1 - sx;
-            const DWORD v = LoadPixel<N>(src + sx * N);
-            if (!j.keyed || (v & KeyMask<N>()) != key)
+            DWORD v;
+            if (fetch(src, sx, v))
                 StorePixel<N>(dst + x * N, v);
         }
     }
 }
 
+// Mirrored or stretched copies, with or without the key.
+template <int N>
+void GeneralRows(const BlitJob& j)
+{
+    const DWORD key = j.key & KeyMask<N>();
+    SampleRows<N>(j, [&](const BYTE* row, LONG sx, DWORD& v) {
+        v = LoadPixel<N>(row + sx * N);
+        return !j.keyed || (v & KeyMask<N>()) != key;
+    });
+}
+
 // An 8-bit source through its palette: each index becomes the destination
-// pixel of its entry; the key compares indices. Nearest sampling as above.
+// pixel of its entry; the key compares indices.
 template <int N>
 void PaletteRows(const BlitJob& j, const DWORD* pixelOfIndex)
 {
     const DWORD key = j.key & 0xFFu;
-    for (LONG y = 0; y < j.dh; ++y) {
-        LONG sy = static_cast<LONG>(static_cast<int64_t>(y) * j.sh / j.dh);
-        if (j.mirrorY)
-            sy = j.sh - 1 - sy;
-        const BYTE* src = j.src + sy * j.srcPitch;
-        BYTE* dst = j.dst + y * j.dstPitch;
-        for (LONG x = 0; x < j.dw; ++x) {
-            LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * j.sw / j.dw);
-            if (j.mirrorX)
-                sx = j.sw - 1 - sx;
-            const BYTE index = src[sx];
-            if (!j.keyed || index != key)
-                StorePixel<N>(dst + x * N, pixelOfIndex[index]);
-        }
-    }
+    SampleRows<N>(j, [&](const BYTE* row, LONG sx, DWORD& v) {
+        const BYTE index = row[sx];
+        v = pixelOfIndex[index];
+        return !j.keyed || index != key;
+    });
 }
 
 // The destination pixels of a palette's entries at 16 (5-6-5), 24 or 32 bits.

@@ -4,41 +4,16 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
-#include "libs/DDrawMgr/DDrawMgr.h"
-#include "libs/DDrawMgr/DirSurf.h"
+#include "bench/support/RatioReporter.h"
 #include "libs/DDrawMgr/RleSprite.h"
 #include "tests/support/PaletteImageWriters.h"
 
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600, kSprite = 64, kSprites = 200;
-
-CDDrawMgr& Manager()
-{
-    static CDDrawMgr* mgr = [] {
-        auto* m = new CDDrawMgr();
-        m->Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL);
-        return m;
-    }();
-    return *mgr;
-}
-
-DWORD Key(int bpp) { return bpp == 32 ? 0xFF00FF : 0xF81F; }
-
-void SetFormat(int bpp)
-{
-    if (bpp == 16)
-        SetChannelFormat(0xF800, 0x07E0, 0x001F);
-    else
-        SetChannelFormat(0xFF0000, 0x00FF00, 0x0000FF);
-}
 
 // Every other cell of 8 by 8 clear, the rest indices 1..200 (none of them
 // the key colour), so that rows are runs of 8.
@@ -58,33 +33,33 @@ POINT SpriteAt(int i) { return POINT{(i * 97) % (kWidth - kSprite), (i * 61) % (
 void OursRleSprites(benchmark::State& state)
 {
     const int bpp = static_cast<int>(state.range(0));
-    SetFormat(bpp);
+    SetBenchFormat(bpp);
     const std::vector<uint8_t> pid = SpritePid();
     CRleSprite sprite;
     if (!sprite.LoadFromPid(pid.data(), pid.size(), bpp)) {
         state.SkipWithError("sprite did not load");
         return;
     }
-    CDirSurf* frame = Manager().CreateBlankSurface(kWidth, kHeight, bpp, 0, 0xFFFFFFFFu);
+    CDirSurf* frame = BenchDDrawMgr().CreateBlankSurface(kWidth, kHeight, bpp, 0, 0xFFFFFFFFu);
     const RECT source{0, 0, kSprite - 1, kSprite - 1};
     for (auto _ : state)
         for (int i = 0; i < kSprites; ++i) {
             const POINT p = SpriteAt(i);
             sprite.Draw(RECT{p.x, p.y, p.x + kSprite - 1, p.y + kSprite - 1}, frame, source, false, false);
         }
-    Manager().DestroySurface(frame);
+    BenchDDrawMgr().DestroySurface(frame);
 }
 
 void SdlRleSprites(benchmark::State& state)
 {
     const int bpp = static_cast<int>(state.range(0));
-    SetFormat(bpp);
+    SetBenchFormat(bpp);
     // The same pixels: our sprite drawn over the key colour.
     const std::vector<uint8_t> pid = SpritePid();
     CRleSprite ours;
     ours.LoadFromPid(pid.data(), pid.size(), bpp);
-    CDirSurf* picture = Manager().CreateBlankSurface(kSprite, kSprite, bpp, 0, 0xFFFFFFFFu);
-    picture->Fill(Key(bpp));
+    CDirSurf* picture = BenchDDrawMgr().CreateBlankSurface(kSprite, kSprite, bpp, 0, 0xFFFFFFFFu);
+    picture->Fill(BenchKey(bpp));
     const RECT all{0, 0, kSprite - 1, kSprite - 1};
     ours.Draw(all, picture, all, false, false);
     const Uint32 format = bpp == 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
@@ -95,8 +70,8 @@ void SdlRleSprites(benchmark::State& state)
         std::memcpy(static_cast<BYTE*>(sprite->pixels) + y * sprite->pitch, bits + y * picture->GetPitch(),
                     kSprite * (bpp / 8));
     picture->Unlock();
-    Manager().DestroySurface(picture);
-    SDL_SetColorKey(sprite, SDL_TRUE | SDL_RLEACCEL, Key(bpp));
+    BenchDDrawMgr().DestroySurface(picture);
+    SDL_SetColorKey(sprite, SDL_TRUE | SDL_RLEACCEL, BenchKey(bpp));
     for (auto _ : state)
         for (int i = 0; i < kSprites; ++i) {
             const POINT p = SpriteAt(i);
@@ -109,39 +84,6 @@ void SdlRleSprites(benchmark::State& state)
 
 BENCHMARK(OursRleSprites)->Arg(16)->Arg(32);
 BENCHMARK(SdlRleSprites)->Arg(16)->Arg(32);
-
-// Keeps every repetition's processor time per iteration by name and prints
-// the ratio of the medians: the repetitions of ours and SDL's are
-// interleaved, so that a busy moment of a shared machine shakes both alike.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name + "/" + run.run_name.args].push_back(run.GetAdjustedCPUTime());
-    }
-    void PrintRatios()
-    {
-        std::printf("\nratio ours / SDL RLE colour-key blit, medians (goal: at most 1.0)\n");
-        for (auto& [name, ours] : m_times) {
-            if (name.rfind("Ours", 0) != 0)
-                continue;
-            auto sdl = m_times.find("Sdl" + name.substr(4));
-            if (sdl != m_times.end() && Median(sdl->second) > 0)
-                std::printf("  %-22s %.2f\n", name.substr(4).c_str(), Median(ours) / Median(sdl->second));
-        }
-    }
-
-private:
-    static double Median(std::vector<double>& times)
-    {
-        std::sort(times.begin(), times.end());
-        return times.empty() ? 0 : times[times.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> m_times;
-};
 
 }  // namespace
 
@@ -156,6 +98,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios("RLE colour-key blit, medians of interleaved runs (goal: at most 1.0)");
     return 0;
 }

@@ -6,22 +6,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz/support/FuzzDDrawMgr.h"
 #include "libs/DDrawMgr/DDrawMgr.h"
 #include "libs/DDrawMgr/DirPal.h"
 #include "libs/DDrawMgr/DirSurf.h"
 
 namespace {
-
-CDDrawMgr& Manager()
-{
-    static CDDrawMgr* mgr = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto* m = new CDDrawMgr();
-        m->Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL);
-        return m;
-    }();
-    return *mgr;
-}
 
 std::string ScratchPath(const char* extension)
 {
@@ -32,19 +22,19 @@ void Use(CDirPal* palette)
 {
     if (!palette)
         return;
-    static CDirSurf* indices = Manager().CreateBlankSurface(8, 4, 8, 0, 3);
-    static CDirSurf* target = Manager().CreateBlankSurface(8, 4, 32, 0, 0xFFFFFFFFu);
+    static CDirSurf* indices = FuzzDDrawMgr().CreateBlankSurface(8, 4, 8, 0, 3);
+    static CDirSurf* target = FuzzDDrawMgr().CreateBlankSurface(8, 4, 32, 0, 0xFFFFFFFFu);
     if (indices && target && indices->SetPalette(palette))
         target->BltFast(0, 0, indices, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     palette->MergeSystemColors();
-    Manager().DestroyPalette(palette);
+    FuzzDDrawMgr().DestroyPalette(palette);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CDDrawMgr& mgr = Manager();
+    CDDrawMgr& mgr = FuzzDDrawMgr();
     Use(mgr.CreatePaletteFromDataEnd(data, size, DDPCAPS_8BIT | DDPCAPS_ALLOW256));
     for (const char* extension : {"pal", "BMP", "pcx"}) {
         const std::string path = ScratchPath(extension);

@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "fuzz/support/FuzzDDrawMgr.h"
 #include "libs/DDrawMgr/DDrawMgr.h"
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/DDrawMgr/RleSprite.h"
 
 namespace {
-
-CDDrawMgr& Manager()
-{
-    static CDDrawMgr* mgr = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto* m = new CDDrawMgr();
-        m->Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL);
-        return m;
-    }();
-    return *mgr;
-}
 
 // Full tables for every mode, so that the table paths run too.
 const SRleTable& Table()
@@ -45,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CRleSprite sprite;
         if (!sprite.LoadFromPid(data, size, depth))
             continue;
-        CDirSurf* surface = Manager().CreateBlankSurface(64, 64, depth, 0, 0xFFFFFFFFu);
+        CDirSurf* surface = FuzzDDrawMgr().CreateBlankSurface(64, 64, depth, 0, 0xFFFFFFFFu);
         if (!surface)
             continue;
         const int w = std::min(sprite.GetWidth(), 64), h = std::min(sprite.GetHeight(), 64);
@@ -58,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             sprite.Draw(RECT{1, 2, 1 + inner.right - inner.left, 2 + inner.bottom - inner.top}, surface, inner,
                         mode % 3 == 0, mode % 4 == 0);
         }
-        Manager().DestroySurface(surface);
+        FuzzDDrawMgr().DestroySurface(surface);
     }
     CRleSprite::SetShadeLookup(nullptr);
     return 0;

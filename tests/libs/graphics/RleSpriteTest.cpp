@@ -51,6 +51,15 @@ SRlePidImage GrowingRuns(int width, int height)
     return image;
 }
 
+// A palette entry as a surface of that depth holds it (the index at 8 bits).
+DWORD Shown(const RgbPalette& rgb, int index, int depth)
+{
+    const BYTE* c = &rgb[index * 3];
+    return depth == 8    ? DWORD(index)
+           : depth == 16 ? DWORD(((c[0] >> 3) << 11) | ((c[1] >> 2) << 5) | (c[2] >> 3))
+                         : DWORD((c[0] << 16) | (c[1] << 8) | c[2]);
+}
+
 DWORD RawPixel(CDirSurf* surface, int x, int y)
 {
     const BYTE* bits = surface->Lock(nullptr);
@@ -90,6 +99,18 @@ protected:
     bool Load(CRleSprite& sprite, const std::vector<uint8_t>& pid, int depth)
     {
         return sprite.LoadFromPid(pid.data(), pid.size(), depth);
+    }
+    // The one pixel of a 1 by 1 image drawn in a mode over a destination pixel.
+    DWORD DrawOne(const SRlePidImage& image, int depth, int mode, const SRleTable* table, int level, DWORD dst)
+    {
+        CRleSprite sprite;
+        EXPECT_TRUE(Load(sprite, WriteRlePid(image), depth));
+        sprite.SetMode(mode, table);
+        sprite.SetLevel(level);
+        CDirSurf* surface = Surface(1, 1, depth);
+        surface->Fill(dst);
+        EXPECT_TRUE(DrawAt(sprite, surface, 0, 0)) << mode;
+        return RawPixel(surface, 0, 0);
     }
     // The whole sprite at (x, y).
     static bool DrawAt(CRleSprite& sprite, CDirSurf* surface, int x, int y, bool mirrorX = false, bool mirrorY = false)
@@ -139,14 +160,7 @@ TEST_F(RleSpriteTest, RoundTripsThroughOurWriterAtEveryDepth)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const int index = image.pixels[y * w + x];
-                    DWORD expected = kBackground;
-                    if (index != kClear) {
-                        const BYTE* rgb = &image.palette[index * 3];
-                        expected = depth == 8 ? DWORD(index)
-                                   : depth == 16
-                                       ? DWORD(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3))
-                                       : DWORD((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
-                    }
+                    const DWORD expected = index == kClear ? kBackground : Shown(image.palette, index, depth);
                     ASSERT_EQ(RawPixel(surface, x + 2, y + 1), expected) << x << "," << y;
                 }
             EXPECT_EQ(RawPixel(surface, 0, 0), kBackground);
@@ -166,8 +180,7 @@ TEST_F(RleSpriteTest, KeptIndicesDrawThroughThePaletteOntoDeeperSurfaces)
     EXPECT_EQ(sprite.GetSourcePixelSize(), 1);
     CDirSurf* surface = Surface(4, 2, 32);
     ASSERT_TRUE(DrawAt(sprite, surface, 0, 0));
-    const int index = image.pixels[1];
-    EXPECT_EQ(RawPixel(surface, 1, 0), DWORD((index << 16) | ((255 - index) << 8) | ((index * 7) & 255)));
+    EXPECT_EQ(RawPixel(surface, 1, 0), Shown(image.palette, image.pixels[1], 32));
 }
 
 TEST_F(RleSpriteTest, ClipsAndMirrorsTheSourceRectangle)
@@ -297,16 +310,8 @@ TEST_F(RleSpriteTest, EightBitEffectModesReadTheirTable)
     SRlePidImage image;
     image.width = image.height = 1;
     image.pixels = {src};
-    for (const auto& c : cases) {
-        CRleSprite sprite;
-        ASSERT_TRUE(Load(sprite, WriteRlePid(image), 8));
-        sprite.SetMode(c.mode, &table);
-        sprite.SetLevel(level);
-        CDirSurf* surface = Surface(1, 1, 8);
-        surface->Fill(dst);
-        ASSERT_TRUE(DrawAt(sprite, surface, 0, 0)) << c.mode;
-        EXPECT_EQ(RawPixel(surface, 0, 0), c.expected) << c.mode;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(DrawOne(image, 8, c.mode, &table, level, dst), c.expected) << c.mode;
 }
 
 TEST_F(RleSpriteTest, SixteenBitEffectModes)
@@ -338,24 +343,12 @@ TEST_F(RleSpriteTest, SixteenBitEffectModes)
         {RLE_MODE_TABLE16, 0x200, words.words[src]},
         {RLE_MODE_TABLE16_BLEND, 0x200, Blend16(dst, words.words[src], r, g, b, true)},
         {RLE_MODE_SHADE16, 0x200, words.words[77 + (src >> 4) * 4096]},
-        {RLE_MODE_BLEND16, 0, 0},  // filled in below from the converted pixel
+        {RLE_MODE_BLEND16, 0,
+         Blend16(dst, static_cast<uint16_t>(Shown(image.palette, src, 16)), r, g, b, true)},
     };
     for (const auto& c : cases) {
         image.flags = c.pidFlags;
-        CRleSprite sprite;
-        ASSERT_TRUE(Load(sprite, WriteRlePid(image), 16));
-        sprite.SetMode(c.mode, &words);
-        sprite.SetLevel(level);
-        CDirSurf* surface = Surface(1, 1, 16);
-        surface->Fill(dst);
-        ASSERT_TRUE(DrawAt(sprite, surface, 0, 0)) << c.mode;
-        DWORD expected = c.expected;
-        if (c.mode == RLE_MODE_BLEND16) {
-            const BYTE* rgb = &image.palette[src * 3];
-            const uint16_t pixel = static_cast<uint16_t>(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3));
-            expected = Blend16(dst, pixel, r, g, b, true);
-        }
-        EXPECT_EQ(RawPixel(surface, 0, 0), expected) << c.mode;
+        EXPECT_EQ(DrawOne(image, 16, c.mode, &words, level, dst), c.expected) << c.mode;
     }
 }
 
@@ -366,29 +359,15 @@ TEST_F(RleSpriteTest, ModesWithoutTheirTableDrawPlain)
     image.pixels = {9};
     SRleTable tooShort;
     tooShort.bytes.resize(100);
-    for (int mode : {2, 3, 4, 6}) {
-        for (const SRleTable* table : {static_cast<const SRleTable*>(nullptr), static_cast<const SRleTable*>(&tooShort)}) {
-            CRleSprite sprite;
-            ASSERT_TRUE(Load(sprite, WriteRlePid(image), 8));
-            sprite.SetMode(mode, table);
-            EXPECT_EQ(sprite.GetMode(), mode);
-            CDirSurf* surface = Surface(1, 1, 8);
-            ASSERT_TRUE(DrawAt(sprite, surface, 0, 0)) << mode;
-            EXPECT_EQ(RawPixel(surface, 0, 0), 9u) << mode;
-        }
-    }
+    for (int mode : {2, 3, 4, 6})
+        for (const SRleTable* table : {static_cast<const SRleTable*>(nullptr), static_cast<const SRleTable*>(&tooShort)})
+            EXPECT_EQ(DrawOne(image, 8, mode, table, 128, kBackground), 9u) << mode;
     // Mode 7 without its shared shade lookup, too.
     image.palette = MakeTestPalette();
     image.flags = 0x200;
     SRleTable words;
     words.words.resize(65536, 0xBEEF);
-    CRleSprite sprite;
-    ASSERT_TRUE(Load(sprite, WriteRlePid(image), 16));
-    sprite.SetMode(RLE_MODE_SHADE16, &words);
-    CDirSurf* surface = Surface(1, 1, 16);
-    ASSERT_TRUE(DrawAt(sprite, surface, 0, 0));
-    EXPECT_NE(RawPixel(surface, 0, 0), 0xBEEFu);
-    EXPECT_NE(RawPixel(surface, 0, 0), kBackground);
+    EXPECT_EQ(DrawOne(image, 16, RLE_MODE_SHADE16, &words, 128, kBackground), Shown(image.palette, 9, 16));
 }
 
 TEST_F(RleSpriteTest, ModesWhosePixelSizesDoNotFitDrawNothing)
@@ -454,9 +433,7 @@ TEST_F(RleImageTest, CompressedPidsBecomeRunLengthImages)
     EXPECT_EQ(object.drawnRect.left, 0);
     EXPECT_EQ(object.drawnWidth, 7);
     // Sprite pixel (1, 0) is opaque and lands at (0, 6).
-    const int index = image.pixels[1];
-    const BYTE* rgb = &image.palette[index * 3];
-    EXPECT_EQ(RawPixel(back->GetSurface(), 0, 6), DWORD(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3)));
+    EXPECT_EQ(RawPixel(back->GetSurface(), 0, 6), Shown(image.palette, image.pixels[1], 16));
     EXPECT_EQ(RawPixel(back->GetSurface(), 2, 6), 0u);  // sprite pixel (3, 0) is clear
     picture.Release();
     EXPECT_EQ(picture.GetRleSprite(), nullptr);
