@@ -77,6 +77,9 @@ public:
     // Drops the surface pointer without releasing it (its manager already
     // did); a run-length sprite, the image's own, is deleted.
     void Forget();
+    // False when the surface died with the display it was made for (a
+    // switch to another depth); the image is then empty until loaded again.
+    bool HasLiveSurface() const;
     bool Restore(CRezItem* item, bool keyed);
     bool Reload(CRezItem* item, bool keyed);
     bool CopyFrom(const CImage& other);
@@ -92,7 +95,7 @@ public:
     int GetOffsetX() const { return m_nOffsetX; }
     int GetOffsetY() const { return m_nOffsetY; }
     DWORD GetBlitFlags() const { return m_nBlitFlags; }
-    CDirSurf* GetSurface() const { return m_pSurface; }
+    CDirSurf* GetSurface() const { return HasLiveSurface() ? m_pSurface : nullptr; }
     CRleSprite* GetRleSprite() const { return m_pRleSprite.get(); }
 
     // Whether an item name asks for system memory.
@@ -103,6 +106,8 @@ private:
     DWORD KeyFor(int format, bool keyed) const;
     bool TakeSurface(CDirSurf* surface);
     bool LoadRleSprite(const BYTE* data, DWORD size);
+    // Forgets a surface that no longer exists.
+    void DropDeadSurface();
 
     int m_nWidth = 0;
     int m_nHeight = 0;
@@ -112,5 +117,6 @@ private:
     int m_nOffsetY = 0;
     DWORD m_nBlitFlags = DDBLTFAST_WAIT;
     CDirSurf* m_pSurface = nullptr;
+    uint32_t m_nSurfaceGeneration = 0;  // the manager's, when the surface was taken
     std::unique_ptr<CRleSprite> m_pRleSprite;
 };
