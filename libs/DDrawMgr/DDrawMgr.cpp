@@ -422,9 +422,9 @@ CDirPal* CDDrawMgr::CreatePaletteFromFile(const char* path, DWORD caps)
     return MakePalette([&](CDirPal& p) { return p.LoadFile(m_pDD2, path, caps); });
 }
 
-CDirPal* CDDrawMgr::CreatePaletteFromRgb(const BYTE* rgb, DWORD caps)
+CDirPal* CDDrawMgr::CreatePaletteFromRgb(const BYTE* rgb, size_t size, DWORD caps)
 {
-    return MakePalette([&](CDirPal& p) { return p.CreateFromRgb(m_pDD2, rgb, caps); });
+    return MakePalette([&](CDirPal& p) { return p.CreateFromRgb(m_pDD2, rgb, size, caps); });
 }
 
 CDirPal* CDDrawMgr::CreatePalette(const PALETTEENTRY* entries, DWORD caps)

@@ -68,7 +68,7 @@ public:
 
     // Palette factories: a registered palette, or null (a failed one is deleted).
     CDirPal* CreatePaletteFromFile(const char* path, DWORD caps);
-    CDirPal* CreatePaletteFromRgb(const BYTE* rgb, DWORD caps);
+    CDirPal* CreatePaletteFromRgb(const BYTE* rgb, size_t size, DWORD caps);
     CDirPal* CreatePalette(const PALETTEENTRY* entries, DWORD caps);
     CDirPal* CreatePaletteFromDataEnd(const BYTE* data, size_t size, DWORD caps);
     void DestroyPalette(CDirPal* palette);

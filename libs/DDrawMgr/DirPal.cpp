@@ -92,12 +92,12 @@ bool CDirPal::Create(IDirectDraw2* ddraw, const PALETTEENTRY* entries, DWORD cap
 bool CDirPal::LoadFile(IDirectDraw2* ddraw, const char* path, DWORD caps)
 {
     BYTE rgb[kRgbSize];
-    return path && ReadRgb(path, rgb) && CreateFromRgb(ddraw, rgb, caps);
+    return path && ReadRgb(path, rgb) && CreateFromRgb(ddraw, rgb, sizeof(rgb), caps);
 }
 
-bool CDirPal::CreateFromRgb(IDirectDraw2* ddraw, const BYTE* rgb, DWORD caps)
+bool CDirPal::CreateFromRgb(IDirectDraw2* ddraw, const BYTE* rgb, size_t size, DWORD caps)
 {
-    if (!rgb)
+    if (!rgb || size < kRgbSize)
         return false;
     PALETTEENTRY entries[kEntries];
     EntriesFromRgb(rgb, entries);
@@ -106,7 +106,7 @@ bool CDirPal::CreateFromRgb(IDirectDraw2* ddraw, const BYTE* rgb, DWORD caps)
 
 bool CDirPal::CreateFromDataEnd(IDirectDraw2* ddraw, const BYTE* data, size_t size, DWORD caps)
 {
-    return data && size >= kRgbSize && CreateFromRgb(ddraw, data + size - kRgbSize, caps);
+    return data && size >= kRgbSize && CreateFromRgb(ddraw, data + size - kRgbSize, kRgbSize, caps);
 }
 
 void CDirPal::Release()

@@ -24,8 +24,8 @@ public:
     // By the file name's extension (case ignored): BMP, PCX or PAL; any other
     // name is a resource of type "PALETTE".
     bool LoadFile(IDirectDraw2* ddraw, const char* path, DWORD caps);
-    // kRgbSize bytes of triples.
-    bool CreateFromRgb(IDirectDraw2* ddraw, const BYTE* rgb, DWORD caps);
+    // The first kRgbSize bytes of triples; false when size is below that.
+    bool CreateFromRgb(IDirectDraw2* ddraw, const BYTE* rgb, size_t size, DWORD caps);
     // The last kRgbSize bytes of the data (a PCX file's palette).
     bool CreateFromDataEnd(IDirectDraw2* ddraw, const BYTE* data, size_t size, DWORD caps);
     void Release();

@@ -178,12 +178,18 @@ uint32_t DisplayPixel(const BYTE* rgb)
 
 void CRleSprite::SetShadeLookup(const SRleTable* shade) { g_pShadeLookup = shade; }
 
-bool CRleSprite::LoadFromPid(const BYTE* data, size_t size, int displayDepth)
+void CRleSprite::Clear()
 {
     m_nWidth = m_nHeight = 0;
     m_runs.clear();
     m_rowStart.clear();
     m_indexPixels.clear();
+    m_nTransparentIndex = -1;
+}
+
+bool CRleSprite::LoadFromPid(const BYTE* data, size_t size, int displayDepth)
+{
+    Clear();
     if (!data || size < kPidHeaderSize || (displayDepth != 8 && displayDepth != 16 && displayDepth != 32))
         return false;
     const DWORD flags = ReadLe32(data + 4);
@@ -216,12 +222,8 @@ bool CRleSprite::LoadFromPid(const BYTE* data, size_t size, int displayDepth)
             ok = IndexRows(m_runs.size());
         }
     }
-    if (!ok) {
-        m_nWidth = m_nHeight = 0;
-        m_runs.clear();
-        m_rowStart.clear();
-        m_indexPixels.clear();
-    }
+    if (!ok)
+        Clear();
     return ok;
 }
 

@@ -64,6 +64,7 @@ public:
     int GetSourcePixelSize() const { return m_nSourceSize; }
 
 private:
+    void Clear();
     bool IndexRows(size_t runBytes);
     void ConvertRuns(const BYTE* palette, int depth);
     // The mode that runs: the plain one when the chosen mode's table is missing.

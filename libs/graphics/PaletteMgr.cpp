@@ -54,9 +54,9 @@ bool CPaletteItem::CreateFromEntries(const PALETTEENTRY* entries, DWORD flags)
     return Made([&](CDDrawMgr& mgr) { return mgr.CreatePalette(entries, kPaletteCaps); }, flags);
 }
 
-bool CPaletteItem::CreateFromRgb(const BYTE* rgb, DWORD flags)
+bool CPaletteItem::CreateFromRgb(const BYTE* rgb, size_t size, DWORD flags)
 {
-    return Made([&](CDDrawMgr& mgr) { return mgr.CreatePaletteFromRgb(rgb, kPaletteCaps); }, flags);
+    return Made([&](CDDrawMgr& mgr) { return mgr.CreatePaletteFromRgb(rgb, size, kPaletteCaps); }, flags);
 }
 
 bool CPaletteItem::LoadFile(const char* path, DWORD flags)
@@ -114,17 +114,16 @@ CPaletteItem* CPaletteMgr::LoadFromRezItem(CRezItem* item, const char* name, DWO
     const BYTE* data = item ? item->GetData() : nullptr;
     if (!data)
         return nullptr;
-    CPaletteItem* made = item->GetSize() < CDirPal::kRgbSize
-                             ? nullptr
-                             : Store(NameOr(name, item->GetName()),
-                                     [&](CPaletteItem& p) { return p.CreateFromRgb(data, flags); });
+    CPaletteItem* made = Store(NameOr(name, item->GetName()),
+                               [&](CPaletteItem& p) { return p.CreateFromRgb(data, item->GetSize(), flags); });
     item->FreeData();
     return made;
 }
 
-CPaletteItem* CPaletteMgr::CreateFromRgb(const BYTE* rgb, const char* name, DWORD flags)
+CPaletteItem* CPaletteMgr::CreateFromRgb(const BYTE* rgb, size_t size, const char* name, DWORD flags)
 {
-    return rgb ? Store(NameOr(name, ""), [&](CPaletteItem& p) { return p.CreateFromRgb(rgb, flags); }) : nullptr;
+    return rgb ? Store(NameOr(name, ""), [&](CPaletteItem& p) { return p.CreateFromRgb(rgb, size, flags); })
+               : nullptr;
 }
 
 CPaletteItem* CPaletteMgr::LoadFile(const char* path, const char* name, DWORD flags)

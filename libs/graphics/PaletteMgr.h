@@ -31,10 +31,11 @@ public:
     bool IsValid() const override { return m_pPalette != nullptr; }
     int Type() const override { return 21; }
     void Free();
-    // Each makes the palette anew; with PALETTE_MERGE_SYSTEM in flags the
-    // reserved colours go in. False when no palette could be made.
+    // Each makes the palette anew (triples: the first 768 bytes of size);
+    // with PALETTE_MERGE_SYSTEM in flags the reserved colours go in. False
+    // when no palette could be made.
     bool CreateFromEntries(const PALETTEENTRY* entries, DWORD flags);
-    bool CreateFromRgb(const BYTE* rgb, DWORD flags);
+    bool CreateFromRgb(const BYTE* rgb, size_t size, DWORD flags);
     bool LoadFile(const char* path, DWORD flags);
     bool CreateFromDataEnd(const BYTE* data, size_t size, DWORD flags);
     // On an 8-bit display the primary surface shows through this palette;
@@ -65,7 +66,7 @@ public:
     // path for files) when name is null or empty; an item already stored
     // under that name is replaced. Null when the palette could not be made.
     CPaletteItem* LoadFromRezItem(CRezItem* item, const char* name, DWORD flags);
-    CPaletteItem* CreateFromRgb(const BYTE* rgb, const char* name, DWORD flags);
+    CPaletteItem* CreateFromRgb(const BYTE* rgb, size_t size, const char* name, DWORD flags);
     CPaletteItem* LoadFile(const char* path, const char* name, DWORD flags);
     // Only items of type PCX: the palette that ends the item's data.
     CPaletteItem* LoadFromPcxItem(CRezItem* item, const char* name, DWORD flags);

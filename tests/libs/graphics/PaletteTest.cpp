@@ -86,6 +86,7 @@ TEST_F(PaletteTest, RefusesShortAndMissingSources)
     for (const std::string& path : paths)
         EXPECT_EQ(m_mgr.CreatePaletteFromFile(path.c_str(), kPaletteCaps), nullptr) << path;
     EXPECT_EQ(m_mgr.CreatePaletteFromDataEnd(m_rgb.data(), 767, kPaletteCaps), nullptr);
+    EXPECT_EQ(m_mgr.CreatePaletteFromRgb(m_rgb.data(), 767, kPaletteCaps), nullptr);
     EXPECT_EQ(m_mgr.GetPaletteCount(), 0u);
 }
 
@@ -99,7 +100,7 @@ TEST_F(PaletteTest, TakesThePaletteFromTheEndOfData)
 
 TEST_F(PaletteTest, MergesTheReservedSystemColoursAtBothEnds)
 {
-    CDirPal* palette = m_mgr.CreatePaletteFromRgb(m_rgb.data(), kPaletteCaps);
+    CDirPal* palette = m_mgr.CreatePaletteFromRgb(m_rgb.data(), m_rgb.size(), kPaletteCaps);
     ASSERT_NE(palette, nullptr);
     ASSERT_TRUE(palette->MergeSystemColors());
     HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
@@ -121,7 +122,7 @@ TEST_F(PaletteTest, MergesTheReservedSystemColoursAtBothEnds)
 
 TEST_F(PaletteTest, SetsEntriesInRangeOnly)
 {
-    CDirPal* palette = m_mgr.CreatePaletteFromRgb(m_rgb.data(), kPaletteCaps);
+    CDirPal* palette = m_mgr.CreatePaletteFromRgb(m_rgb.data(), m_rgb.size(), kPaletteCaps);
     ASSERT_NE(palette, nullptr);
     const PALETTEENTRY two[2] = {{1, 2, 3, 0}, {4, 5, 6, 0}};
     EXPECT_EQ(palette->SetEntries(254, 2, two), DD_OK);
@@ -150,7 +151,7 @@ TEST_F(PaletteTest, EightBitSurfacesDrawThroughTheirPalette)
         ASSERT_NE(target, nullptr);
         indices->SetColorKey(0xFFFFFFFFu);
         EXPECT_FALSE(SUCCEEDED(target->BltFast(0, 0, indices, nullptr, DDBLTFAST_WAIT)));  // no palette yet
-        CDirPal* palette = m_mgr.CreatePaletteFromRgb(m_rgb.data(), kPaletteCaps);
+        CDirPal* palette = m_mgr.CreatePaletteFromRgb(m_rgb.data(), m_rgb.size(), kPaletteCaps);
         ASSERT_TRUE(indices->SetPalette(palette));
         ASSERT_TRUE(SUCCEEDED(target->BltFast(0, 0, indices, nullptr, DDBLTFAST_WAIT)));
         auto colour = [&](int index) {
@@ -252,7 +253,7 @@ TEST_F(PaletteMgrTest, MakesNamedPalettesFromArchiveItems)
 
     // The same name again replaces the item, and the current one with it.
     Palettes()->SetCurrent(fromPcx);
-    CPaletteItem* again = Palettes()->CreateFromRgb(m_rgb.data(), "SHOWN", 0);
+    CPaletteItem* again = Palettes()->CreateFromRgb(m_rgb.data(), m_rgb.size(), "SHOWN", 0);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Palettes()->Find("SHOWN"), again);
     EXPECT_EQ(Palettes()->GetCurrent(), nullptr);
@@ -268,7 +269,7 @@ TEST_F(PaletteMgrTest, MakesNamedPalettesFromArchiveItems)
 
 TEST_F(PaletteMgrTest, AttachingAtSixteenOrThirtyTwoBitsDoesNothing)
 {
-    CPaletteItem* item = Palettes()->CreateFromRgb(m_rgb.data(), "P", 0);
+    CPaletteItem* item = Palettes()->CreateFromRgb(m_rgb.data(), m_rgb.size(), "P", 0);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->AttachToPrimary());
     IDirectDrawPalette* attached = nullptr;
@@ -305,7 +306,7 @@ TEST_F(EightBitDisplayTest, TheCurrentPaletteKeysImagesAndShowsOnThePrimary)
     ASSERT_EQ(Display()->GetFront()->GetBpp(), 8);
     // No current palette: no key can be found.
     EXPECT_FALSE(Sets()->SetTransparentColor(255, 0, 255));
-    CPaletteItem* item = Palettes()->CreateFromRgb(m_rgb.data(), "P", 0);
+    CPaletteItem* item = Palettes()->CreateFromRgb(m_rgb.data(), m_rgb.size(), "P", 0);
     ASSERT_NE(item, nullptr);
     Palettes()->SetCurrent(item);
     // Entry 40 is (40, 215, 24).
