@@ -2,21 +2,15 @@
 // as the end of a block of data, and draws an 8-bit surface through what
 // loaded onto a 32-bit one.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "fuzz/support/FuzzDDrawMgr.h"
+#include "fuzz/support/FuzzFiles.h"
 #include "libs/DDrawMgr/DDrawMgr.h"
 #include "libs/DDrawMgr/DirPal.h"
 #include "libs/DDrawMgr/DirSurf.h"
 
 namespace {
-
-std::string ScratchPath(const char* extension)
-{
-    return "/tmp/tl_palette_fuzz_" + std::to_string(::getpid()) + "." + extension;
-}
 
 void Use(CDirPal* palette)
 {
@@ -37,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CDDrawMgr& mgr = FuzzDDrawMgr();
     Use(mgr.CreatePaletteFromDataEnd(data, size, DDPCAPS_8BIT | DDPCAPS_ALLOW256));
     for (const char* extension : {"pal", "BMP", "pcx"}) {
-        const std::string path = ScratchPath(extension);
+        const std::string path = FuzzScratchFolder("fuzz_palette") + "palette." + extension;
         if (FILE* file = std::fopen(path.c_str(), "wb")) {
             std::fwrite(data, 1, size, file);
             std::fclose(file);
