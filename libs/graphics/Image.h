@@ -1,7 +1,8 @@
 // One picture ready to draw: a surface (or, for compressed PID data, a
-// run-length sprite) with its size, hotspot, drawing offsets and blit flags, loaded from archive items, memory, files or a kit
-// image, restored after a lost surface, and drawn for display objects with
-// hiding, blinking, mirroring, translucency and clipping.
+// run-length sprite) with its size, hotspot, drawing offsets and blit
+// flags, loaded from archive items, memory, files or a kit image, restored
+// after a lost surface, and drawn for display objects with hiding,
+// blinking, mirroring, translucency and clipping.
 // Depends on libs/DDrawMgr (surfaces, decoders, display buffers) and libs/rez.
 #pragma once
 #include <memory>
