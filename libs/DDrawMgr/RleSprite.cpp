@@ -9,18 +9,6 @@
 #include "libs/core/ByteOrder.h"
 #include "platform/ddraw/PixelAccess.h"
 
-namespace {
-
-constexpr size_t kPaletteBytes = 768;
-constexpr BYTE kGapBit = 0x80;
-// Entries a mode's table needs.
-constexpr size_t kPairTable = 256 * 256;
-constexpr size_t kFadeTable = 512;
-constexpr size_t kShadeEntries = 65536;
-constexpr uint32_t kShadeMask = 4095;
-
-const SRleTable* g_pShadeLookup = nullptr;
-
 // What one draw walks: the sprite's rows of the source rectangle and where
 // its first row goes.
 struct SRowWalk {
@@ -32,6 +20,18 @@ struct SRowWalk {
     long rowStep;                  // bytes to the next destination row
     bool mirrorX;
 };
+
+namespace {
+
+constexpr size_t kPaletteBytes = 768;
+constexpr BYTE kGapBit = 0x80;
+// Entries a mode's table needs.
+constexpr size_t kPairTable = 256 * 256;
+constexpr size_t kFadeTable = 512;
+constexpr size_t kShadeEntries = 65536;
+constexpr uint32_t kShadeMask = 4095;
+
+const SRleTable* g_pShadeLookup = nullptr;
 
 // The run's own pixel; the plain same-size copy goes by whole runs.
 struct CopyOp {
@@ -355,12 +355,21 @@ bool CRleSprite::Draw(const RECT& dest, CDirSurf* surface, const RECT& source, b
     walk.rowStep = mirrorY ? -pitch : pitch;
     walk.mirrorX = mirrorX;
 
+    const bool drawn = WalkMode(mode, walk, t);
+    surface->Unlock();
+    return drawn;
+}
+
+// The runs walked through the pixel function of the mode (checked by Draw).
+bool CRleSprite::WalkMode(int mode, const SRowWalk& walk, int t) const
+{
     const int level = m_nLevel;
     const SRleTable* table = m_pTable;
     const uint16_t* red = GetBlendTable(0, level >> 3);
     const uint16_t* green = GetBlendTable(1, level >> 3);
     const uint16_t* blue = GetBlendTable(2, level >> 3);
-    const bool is565 = format.Is565();
+    const bool is565 = GetChannelFormat().Is565();
+    const int s = m_nSourceSize;
     bool drawn = false;
     switch (mode) {
     case RLE_MODE_PLAIN:
@@ -426,6 +435,5 @@ bool CRleSprite::Draw(const RECT& dest, CDirSurf* surface, const RECT& source, b
     }
     default: break;
     }
-    surface->Unlock();
     return drawn;
 }

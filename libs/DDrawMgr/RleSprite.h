@@ -11,6 +11,7 @@
 #include "platform/win32/Win32Types.h"
 
 class CDirSurf;
+struct SRowWalk;
 
 // Draw modes.
 enum ERleMode {
@@ -69,6 +70,7 @@ private:
     void ConvertRuns(const BYTE* palette, int depth);
     // The mode that runs: the plain one when the chosen mode's table is missing.
     int EffectiveMode() const;
+    bool WalkMode(int mode, const SRowWalk& walk, int targetSize) const;
 
     int m_nWidth = 0;
     int m_nHeight = 0;
