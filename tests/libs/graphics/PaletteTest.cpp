@@ -220,7 +220,8 @@ TEST(PaletteMgrStartup, AFailedStartRecordsThePaletteCode)
 {
     CEngineCore core;
     // A manager that knows no engine core cannot start.
-    core.SetManagerFactory(ENGINE_MGR_PALETTES, [](CEngineCore&) -> CEngineObject* { return new CPaletteMgr(nullptr); });
+    core.SetManagerFactory(ENGINE_MGR_PALETTES,
+                           [](CEngineCore&) -> CEngineObject* { return new CPaletteMgr(nullptr); });
     static char window;
     EXPECT_FALSE(core.Init(reinterpret_cast<HWND>(&window), 800, 600, 32, ENGINE_WINDOWED));
     EXPECT_EQ(core.GetErrorCode(), ENGINE_ERROR_PALETTES);

@@ -359,8 +359,9 @@ TEST_F(RleSpriteTest, ModesWithoutTheirTableDrawPlain)
     image.pixels = {9};
     SRleTable tooShort;
     tooShort.bytes.resize(100);
+    const SRleTable* missing[] = {nullptr, &tooShort};
     for (int mode : {2, 3, 4, 6})
-        for (const SRleTable* table : {static_cast<const SRleTable*>(nullptr), static_cast<const SRleTable*>(&tooShort)})
+        for (const SRleTable* table : missing)
             EXPECT_EQ(DrawOne(image, 8, mode, table, 128, kBackground), 9u) << mode;
     // Mode 7 without its shared shade lookup, too.
     image.palette = MakeTestPalette();
