@@ -10,6 +10,7 @@
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/DDrawMgr/RleSprite.h"
 #include "libs/core/ByteOrder.h"
+#include "libs/graphics/DisplayObject.h"
 #include "tests/libs/graphics/EngineFixture.h"
 #include "tests/support/PaletteImageWriters.h"
 
@@ -457,6 +458,28 @@ TEST_F(RleImageTest, ModeTwoFlagWithoutATableStillDraws)
     picture.Draw(object, back, 0);
     EXPECT_EQ(object.drawnMarker, 0);
     EXPECT_NE(RawPixel(back->GetSurface(), 1, 0), 0u);
+}
+
+TEST_F(RleImageTest, ADisplayObjectsEffectSetsTheModeAndLevel)
+{
+    SRlePidImage image = Checkered(4, 1);
+    image.palette = MakeTestPalette();
+    const std::vector<uint8_t> pid = WriteRlePid(image);
+    CImage picture(&m_core, 1);
+    ASSERT_TRUE(picture.LoadFromMemory(pid.data(), IMAGE_FORMAT_PID, static_cast<DWORD>(pid.size()), false, false));
+    CDisplayBuffer* back = Display()->GetBack();
+    CDisplayObject object(&m_core, 1, 0);
+    object.InitPosition(2, 0);
+    object.m_nEffectMode = RLE_MODE_LEVEL;
+    object.m_nEffectParam2 = 0x1F;
+    for (int enabled : {0, 1}) {
+        back->GetSurface()->Fill(0);
+        object.m_nEffectEnable = enabled;
+        object.DrawImage(&picture, back);
+        EXPECT_TRUE(object.IsDrawn());
+        EXPECT_EQ(RawPixel(back->GetSurface(), 1, 0), enabled ? 0x1Fu : Shown(image.palette, image.pixels[1], 16));
+    }
+    EXPECT_EQ(picture.GetRleSprite()->GetMode(), RLE_MODE_LEVEL);
 }
 
 }  // namespace
