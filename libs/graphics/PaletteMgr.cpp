@@ -109,15 +109,23 @@ CPaletteItem* CPaletteMgr::Store(const std::string& name, Make make)
     return slot.get();
 }
 
-CPaletteItem* CPaletteMgr::LoadFromRezItem(CRezItem* item, const char* name, DWORD flags)
+template <class Make>
+CPaletteItem* CPaletteMgr::StoreFromItem(CRezItem* item, const char* name, Make make)
 {
     const BYTE* data = item ? item->GetData() : nullptr;
     if (!data)
         return nullptr;
-    CPaletteItem* made = Store(NameOr(name, item->GetName()),
-                               [&](CPaletteItem& p) { return p.CreateFromRgb(data, item->GetSize(), flags); });
+    CPaletteItem* made =
+        Store(NameOr(name, item->GetName()), [&](CPaletteItem& p) { return make(p, data, item->GetSize()); });
     item->FreeData();
     return made;
+}
+
+CPaletteItem* CPaletteMgr::LoadFromRezItem(CRezItem* item, const char* name, DWORD flags)
+{
+    return StoreFromItem(item, name, [flags](CPaletteItem& p, const BYTE* data, size_t size) {
+        return p.CreateFromRgb(data, size, flags);
+    });
 }
 
 CPaletteItem* CPaletteMgr::CreateFromRgb(const BYTE* rgb, size_t size, const char* name, DWORD flags)
@@ -135,15 +143,10 @@ CPaletteItem* CPaletteMgr::LoadFromPcxItem(CRezItem* item, const char* name, DWO
 {
     if (!item || item->GetType() != REZ_TYPE_PCX)
         return nullptr;
-    const BYTE* data = item->GetData();
-    if (!data)
-        return nullptr;
-    CPaletteItem* made = Store(NameOr(name, item->GetName()),
-                               [&](CPaletteItem& p) { return p.CreateFromDataEnd(data, item->GetSize(), flags); });
-    item->FreeData();
-    return made;
+    return StoreFromItem(item, name, [flags](CPaletteItem& p, const BYTE* data, size_t size) {
+        return p.CreateFromDataEnd(data, size, flags);
+    });
 }
-
 
 void RegisterPaletteManager(CEngineCore& core) { core.SetManagerFactory(ENGINE_MGR_PALETTES, MakePaletteMgr); }
 

@@ -79,6 +79,9 @@ public:
 private:
     template <class Make>
     CPaletteItem* Store(const std::string& name, Make make);
+    // An item's data through make(item, data, size), freed afterwards.
+    template <class Make>
+    CPaletteItem* StoreFromItem(CRezItem* item, const char* name, Make make);
 
     std::map<std::string, std::unique_ptr<CPaletteItem>> m_items;
     CPaletteItem* m_pCurrent = nullptr;
