@@ -32,6 +32,7 @@
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/AniMgr.h"
 #include "libs/graphics/ImageSet.h"
+#include "libs/graphics/PaletteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/graphics/ZumDecoder.h"
 #include "libs/text/ZubText.h"
@@ -251,6 +252,7 @@ bool CGameMgr::StartEngine()
 
     RegisterDisplayManagers(g_EngineCore);
     RegisterImageSetManager(g_EngineCore);
+    RegisterPaletteManager(g_EngineCore);
     RegisterSpriteManagers(g_EngineCore);
     RegisterSoundManagers(g_EngineCore);
     ResetDisplayError();
