@@ -11,6 +11,9 @@
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/Logo2State.h"
+#include "game/screens/LogoState.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
@@ -271,6 +274,9 @@ bool CGameMgr::StartStates()
     LogPrintf("Initializing the State manager...\n");
     g_StateMgr.Init(nullptr);
     m_nStarted |= STARTED_STATES;
+    g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
