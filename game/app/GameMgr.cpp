@@ -141,6 +141,8 @@ void CGameMgr::LoadInfoFiles()
 {
     LogPrintf("Loading zuf files...\n");
     g_Info.SetLogger(&g_LogFile);
+    // A start after an earlier one in the same process reads its files anew.
+    g_Info.Clear();
     for (const char* name : kInfoFiles) {
         EInfoSource source = g_Info.LoadGameFile(name, g_pRezFileReader);
         if (std::strcmp(name, "language.zuf") == 0)
@@ -157,6 +159,7 @@ void CGameMgr::LoadInfoFiles()
 void CGameMgr::LoadBuildKeys()
 {
     LogPrintf("Loading build parameter overrides...\n");
+    g_BuildKeys = CBuildKeys();
     g_BuildKeys.Load(g_Info);
     // This build carries no channel id of its own: only the build keys and
     // the registry store below can set one.
