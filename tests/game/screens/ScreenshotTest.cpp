@@ -12,7 +12,6 @@
 #include "game/shell/StateIds.h"
 #include "libs/core/EngineCore.h"
 #include "platform/ddraw/DDraw.h"
-#include "platform/win32/Window.h"
 #include "tests/game/screens/ScreensGame.h"
 
 namespace {
@@ -38,10 +37,7 @@ protected:
 TEST_F(ScreenshotTest, SavesTheLogosAndTheLoadingBar)
 {
     SetBuildKeys("DO_LOGO_2=true\nDO_ZUBRANE_LOGO_URL=true\n");
-    SetSettings("[Display]\nFullScreen=0\n");
-    SetScreenSizeForTests(1280, 1024);
     ASSERT_TRUE(Start());
-    SetScreenSizeForTests(0, 0);
     ASSERT_EQ(CurrentStateId(), STATE_LOGO);
     // The ball flickers over the O at 2 s; the star and the address show at 4 s.
     RunFor(2000);
