@@ -13,6 +13,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/Globals.h"
+#include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/EngineCore.h"
 #include "libs/DDrawMgr/Display.h"
@@ -39,23 +40,28 @@ protected:
     {
         ScreensGame::TearDown();
         SetScreenSizeForTests(0, 0);
+        g_bFullScreen32Bit = true;  // held over from the settings read
     }
     // The x where the bar's row stops being red on the visible surface,
     // from the left of the slot (the window shows that surface scaled).
     static int RedEnd()
     {
         CDirSurf* front = GetDisplay(g_EngineCore)->GetFront()->GetSurface();
+        const int bytes = front->GetBytesPerPixel();
+        // Red as the surface holds it: 5-6-5 at 16 bits.
+        const DWORD red = bytes == 2 ? 0xF800 : kRed;
+        const DWORD mask = bytes == 2 ? 0xFFFF : 0xFFFFFF;
         const BYTE* bits = front->Lock(nullptr);
         if (!bits)
             return -1;
-        int x = CLoadingState::kBar.left;
         const int width = std::min(front->GetWidth(), 800);
-        auto red = [&](int at) {
-            DWORD pixel;
-            std::memcpy(&pixel, bits + static_cast<size_t>(kBarRow) * front->GetPitch() + at * 4, 4);
-            return (pixel & 0xFFFFFF) == kRed;
+        auto isRed = [&](int at) {
+            DWORD pixel = 0;
+            std::memcpy(&pixel, bits + static_cast<size_t>(kBarRow) * front->GetPitch() + at * bytes, bytes);
+            return (pixel & mask) == red;
         };
-        while (x < width && red(x))
+        int x = CLoadingState::kBar.left;
+        while (x < width && isRed(x))
             ++x;
         front->Unlock();
         return x;
@@ -75,10 +81,21 @@ protected:
 
 TEST_F(LoadingStateTest, TheBarFillsAsItemsLoadUpToFull)
 {
-    for (const char* settings : {"", "[Display]\nFullScreen=0\n"}) {
-        SCOPED_TRACE(settings);
-        StartLoading(settings);
-        EXPECT_EQ(g_EngineCore.IsWindowed(), settings[0] != 0);
+    struct CMode {
+        const char* settings;
+        bool windowed;
+        int bytesPerPixel;
+    };
+    const CMode modes[] = {
+        {"[Display]\nFullScreen=1\nFullScreen32Bit=1\n", false, 4},
+        {"[Display]\nFullScreen=0\nFullScreen32Bit=1\n", true, 4},
+        {"[Display]\nFullScreen=1\nFullScreen32Bit=0\n", false, 2},
+    };
+    for (const CMode& mode : modes) {
+        SCOPED_TRACE(mode.settings);
+        StartLoading(mode.settings);
+        EXPECT_EQ(g_EngineCore.IsWindowed(), mode.windowed);
+        EXPECT_EQ(GetDisplay(g_EngineCore)->GetFront()->GetSurface()->GetBytesPerPixel(), mode.bytesPerPixel);
         struct CStep {
             int items;  // loaded in all
             int percent;
