@@ -10,6 +10,11 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/SpriteQueries.h"
 #include "game/shell/StateIds.h"
+#include "libs/DSndMgr/SoundItem.h"
+#include "libs/DSndMgr/SoundSetMgr.h"
+#include "libs/DSndMgr/SoundStartup.h"
+#include "libs/core/EngineCore.h"
+#include "platform/dsound/RecordingSink.h"
 #include "platform/win32/Messages.h"
 #include "tests/game/screens/ScreensGame.h"
 
@@ -124,4 +129,50 @@ TEST_F(IntroScreensTest, TheLogoShowsItsSpritesInTurn)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(IntroScreensTest, TheLogoPlaysItsTwoSoundsOnTimeAndRunsSilentWithoutAudio)
+{
+    CRecordingSink sink;
+    SetDirectSoundRecordingSink(&sink);
+    struct CCase {
+        const char* settings;
+        bool heard;
+    };
+    for (const CCase& c : {CCase{"", true}, CCase{"[Audio]\nDisableAllAudio=1\n", false}}) {
+        SCOPED_TRACE(c.settings);
+        SetSettings(c.settings);
+        ASSERT_TRUE(Start());
+        CSoundSetMgr* sounds = GetSoundSetMgr(g_EngineCore);
+        ASSERT_NE(sounds, nullptr);
+        CSoundItem* drums = sounds->GetItem("LOGO_DRUMS");
+        CSoundItem* cymbal = sounds->GetItem("LOGO_SYMBAL");
+        ASSERT_NE(drums, nullptr) << "the logo's folder holds its sounds";
+        ASSERT_NE(cymbal, nullptr);
+        // The game time since the logo began at which each sound was played.
+        int drumsAt = -1, cymbalAt = -1;
+        const DWORD started = g_nGameTime;
+        while (CurrentStateId() == STATE_LOGO && g_nGameTime - started < kLogoMs + kSlackMs) {
+            Frame();
+            const int now = static_cast<int>(g_nGameTime - started);
+            if (drumsAt < 0 && drums->GetLastPlayTime() != 0)
+                drumsAt = now;
+            if (cymbalAt < 0 && cymbal->GetLastPlayTime() != 0)
+                cymbalAt = now;
+        }
+        const int logoMs = static_cast<int>(g_nGameTime - started);
+        EXPECT_NEAR(logoMs, kLogoMs, kSlackMs) << "the same timing with or without sound";
+        if (c.heard) {
+            // A frame here lasts a little over its 20 ms: the scripted clock
+            // moves on at every read.
+            EXPECT_NEAR(drumsAt, 1500, 150);
+            EXPECT_NEAR(cymbalAt - drumsAt, 1350, 100);
+        } else {
+            EXPECT_EQ(drumsAt, -1);
+            EXPECT_EQ(cymbalAt, -1);
+        }
+        TearDown();
+        SetUp();
+    }
+    SetDirectSoundRecordingSink(nullptr);
 }
