@@ -154,6 +154,8 @@ TEST_F(IntroScreensTest, TheLogoPlaysItsTwoSoundsOnTimeAndRunsSilentWithoutAudio
         const DWORD started = g_nGameTime;
         while (CurrentStateId() == STATE_LOGO && g_nGameTime - started < kLogoMs + kSlackMs) {
             Frame();
+            if (CurrentStateId() != STATE_LOGO)
+                break;  // its sounds went with it
             const int now = static_cast<int>(g_nGameTime - started);
             if (drumsAt < 0 && drums->GetLastPlayTime() != 0)
                 drumsAt = now;
