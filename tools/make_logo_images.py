@@ -251,7 +251,9 @@ def loading_screen():
 
 
 def main():
-    save(loading_screen(), os.path.join(DATA, "LOADING", "SCREENS", "LOADING.PNG"))
+    # The loading screen is the first frame the player sees: a JPEG decodes
+    # several times faster than a PNG of the same picture.
+    save(loading_screen(), os.path.join(DATA, "LOADING", "SCREENS", "LOADING.JPG"))
     save(maker_screen(), os.path.join(DATA, "LOGO", "SCREENS", "LOGO.PNG"))
     save(game_logo_screen(), os.path.join(DATA, "LOGO2", "SCREENS", "LOGO2.PNG"))
     images = os.path.join(DATA, "LOGO", "IMAGES")
