@@ -14,6 +14,7 @@
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
@@ -211,6 +212,13 @@ void CGameMgr::StartNetwork()
     if (g_bLogging)
         g_ServerPost.m_pLogger = &g_LogFile;
     g_ServerPost.Init();
+    g_ScoreServerSettings.m_sVersion = g_sShortVersion;
+    g_ScoreServerSettings.m_sLanguage = g_sLanguage;
+    g_ScoreServerSettings.m_sChannelId = g_BuildKeys.m_sChannelId;
+    // Without the boards the game plays on; the score box reports their failure.
+    if (!InitWorldScoreTables(&g_ServerPost))
+        LogPrintf("The leaderboards could not be made\n");
+    m_nStarted |= STARTED_NETWORK;
 }
 
 bool CGameMgr::CheckWindowMode()
@@ -416,6 +424,10 @@ void CGameMgr::Term()
         LogPrintf("Deleting the Zum decoder...\n");
         m_pZumDecoder.reset();
     }
+    if (m_nStarted & STARTED_NETWORK) {
+        LogPrintf("Terminating the leaderboards...\n");
+        TermWorldScoreTables();
+    }
     LogPrintf("Terminating the network communications...\n");
     g_ServerPost.Term();
     g_ServerPost.m_pLogger = nullptr;
@@ -434,6 +446,7 @@ void CGameMgr::Term()
 void CGameMgr::LoadOptions()
 {
     ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
+    LoadLocalScoreTable(&g_ServerPost, g_Paths.m_sSettings.c_str());
     m_nStarted |= STARTED_OPTIONS;
 }
 
@@ -457,6 +470,7 @@ void CGameMgr::SaveOptions()
     engine.m_bSoundOn = g_bSoundOn;
     ::SaveOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, engine, g_BuildKeys.m_bDoEmailCapture,
                   g_sShortVersion.c_str());
+    SaveLocalScoreTable(g_Paths.m_sSettings.c_str());
 }
 
 bool CGameMgr::Tick()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "game/play/Music.h"
 #include "game/play/SoundQueue.h"
+#include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
@@ -173,6 +175,7 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
         "Terminating Photo-Pack manager...\n",
         "Terminating VEXOR...\n",
         "Closing RezMgr...\n",
+        "Terminating the leaderboards...\n",
         "Terminating the network communications...\n",
         "Terminating the log system - END\n",
     }));
@@ -250,6 +253,40 @@ TEST_F(GameMgrTest, ASettingsFileOfGarbageStartsWithTheDefaults)
     ASSERT_TRUE(Start());
     EXPECT_EQ(g_nMusicVolume, 100);
     EXPECT_EQ(g_GameMgr.GetOwnOptions().m_nNumRuns, 1);
+}
+
+TEST_F(GameMgrTest, TheLocalScoresAreLoadedAtStartAndSavedAtTheEnd)
+{
+    fs::create_directories(m_Folder);
+    std::string ini = (m_Folder / "Tavelore.ini").string();
+    {
+        CZubServerPost queue;  // never started: the table is only written
+        CHighScoreMgr table;
+        ASSERT_TRUE(table.Init(&queue, SScoreServerSettings(), "tavelore", 25));
+        CHighScoreEntry row;
+        std::snprintf(row.name, sizeof(row.name), "Ann");
+        row.score = 1234;
+        ASSERT_TRUE(table.AddEntry(row));
+        ASSERT_EQ(table.Save(ini.c_str()), 1);
+    }
+    ASSERT_TRUE(Start());
+    CHighScoreMgr& local = g_aHighScoreTables[SCORE_TABLE_LOCAL];
+    ASSERT_EQ(local.GetCount(), 1);
+    EXPECT_EQ(local.GetEntry(0).score, 1234);
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_DAILY].GetBoard(), "tavelore_daily");
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_ALLTIME].GetCapacity(), 20);
+    CHighScoreEntry row;
+    std::snprintf(row.name, sizeof(row.name), "Bob");
+    row.score = 99;
+    ASSERT_TRUE(local.AddEntry(row));
+    g_GameApp.Term();
+    EXPECT_EQ(local.GetCount(), 0) << "ended with the settings";
+
+    CZubServerPost queue;
+    CHighScoreMgr reread;
+    ASSERT_TRUE(reread.Init(&queue, SScoreServerSettings(), "tavelore", 25));
+    ASSERT_EQ(reread.Load(ini.c_str()), 2);
+    EXPECT_STREQ(reread.GetEntry(1).name, "Bob");
 }
 
 TEST_F(GameMgrTest, CommandsGoToTheTableAfterTheScreen)
