@@ -11,6 +11,9 @@
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/Logo2State.h"
+#include "game/screens/LogoState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -140,6 +143,8 @@ void CGameMgr::LoadInfoFiles()
 {
     LogPrintf("Loading zuf files...\n");
     g_Info.SetLogger(&g_LogFile);
+    // A start after an earlier one in the same process reads its files anew.
+    g_Info.Clear();
     for (const char* name : kInfoFiles) {
         EInfoSource source = g_Info.LoadGameFile(name, g_pRezFileReader);
         if (std::strcmp(name, "language.zuf") == 0)
@@ -156,6 +161,7 @@ void CGameMgr::LoadInfoFiles()
 void CGameMgr::LoadBuildKeys()
 {
     LogPrintf("Loading build parameter overrides...\n");
+    g_BuildKeys = CBuildKeys();
     g_BuildKeys.Load(g_Info);
     // This build carries no channel id of its own: only the build keys and
     // the registry store below can set one.
@@ -284,6 +290,9 @@ bool CGameMgr::StartStates()
     LogPrintf("Initializing the State manager...\n");
     g_StateMgr.Init(nullptr);
     m_nStarted |= STARTED_STATES;
+    g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");

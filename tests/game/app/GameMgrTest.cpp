@@ -459,6 +459,9 @@ TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
     EXPECT_EQ(g_nGameTime, before);
     g_bGameTimeFrozen = false;
 
+    // The logo screen takes every key; the Pause key is the manager's on a
+    // screen that leaves it.
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
     g_bDebugKeys = true;
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
     before = g_nGameTime;
