@@ -1,0 +1,69 @@
+// One jigsaw picture on the play screen: the player's 320x240 view or a
+// racing opponent's 160x120 view. It chooses and decodes a picture, cuts it
+// into pieces, hands pieces to a side, and shows the whole picture with a
+// photo flash when a round is won.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "game/play/PieceGrid.h"
+
+class CImage;
+class CLogicObject;
+class CPicture;
+class CSaveReader;
+class CSaveWriter;
+
+class CPuzzleView {
+public:
+    static constexpr int kPlayerVariant = 1;
+
+    bool Init(int x, int y, int variant);
+    bool LoadPicture(int columns, int rows);
+    void Release();
+    void Update();
+    // side: PIECE_PLAYER or PIECE_OPPONENT.
+    bool GivePiece(int side);
+    bool StartFade(DWORD start, DWORD duration);
+    bool CoverAll(DWORD delay);
+    bool Restore();
+    // Redraws the picture after a display change (the images were made anew).
+    bool Recreate();
+
+    bool IsInitialized() const { return m_bInitialized; }
+    // A picture is loaded and cut: its percentages count.
+    bool IsReady() const { return m_bInitialized && m_Grid.IsInitialized(); }
+    CPieceGrid& GetGrid() { return m_Grid; }
+    const CPieceGrid& GetGrid() const { return m_Grid; }
+    // The share of the pieces in a state, 0 while not ready.
+    int GetPercent(int state) const { return IsReady() ? m_Grid.GetPercent(state) : 0; }
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+    int GetVariant() const { return m_nVariant; }
+    // The picture in use (its id, 0 without one) and, for a pack picture, its names.
+    int GetPictureId() const;
+    const std::string& GetPictureName() const { return m_sPictureName; }
+    const std::string& GetPackName() const { return m_sPackName; }
+
+    bool Save(CSaveWriter& out) const;
+    bool Load(CSaveReader& in);
+
+private:
+    bool m_bInitialized = false;
+    CPieceGrid m_Grid;
+    int m_nX = 0;
+    int m_nY = 0;
+    int m_nVariant = 0;
+    uint32_t m_nSpriteId = 0;
+    CImage* m_pViewImage = nullptr;
+    CImage* m_pPictureImage = nullptr;
+    CPicture* m_pPicture = nullptr;
+    std::string m_sPictureName;
+    std::string m_sPackName;
+};
+
+extern CPuzzleView g_PuzzleView;
+
+void PuzzleViewLogic(CLogicObject* pObject);
+void PuzzleViewFadeLogic(CLogicObject* pObject);
+void PuzzleViewFlashLogic(CLogicObject* pObject);
