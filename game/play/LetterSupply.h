@@ -18,8 +18,9 @@ public:
     bool Reset();
     // A character code drawn by weight, or 0 when no letter has a weight.
     int PickWeightedLetter() const;
-    // The letter for a new tile of the row.
-    int PickNewLetter() const;
+    // The letter for a new tile of a row that holds rowLetters (the caller
+    // passes the letter row's letters, so the supply needs no row).
+    int PickNewLetter(const char* rowLetters) const;
     // Words of 3 to min(length, 12) letters that the letters spell.
     int CountFormableWords(const char* letters) const;
     // A puzzle word of length 3..12 into out (at least length + 1 bytes).
