@@ -33,6 +33,24 @@ struct CLetterTile {
     uint32_t m_nId = 0;
 };
 
+// The logic words of a tile sprite (its logic record's parameters).
+enum ELetterTileParam {
+    TILE_PARAM_TILE_ID = 0,
+    TILE_PARAM_OVERLAY,     // unique id of the power-up overlay sprite, 0 none
+    TILE_PARAM_SHADOW,      // unique id of the shadow sprite, 0 none
+    TILE_PARAM_MOVE_START,  // game time a move or fade began
+    TILE_PARAM_MOVE_END,
+    TILE_PARAM_START_X,
+    TILE_PARAM_START_Y,
+    TILE_PARAM_PENDING_MS,  // duration of the next move, 0 for a random one
+    TILE_PARAM_ADD_TIME,    // game time to add itself to the word, 0 none
+};
+// The logic words of an overlay sprite.
+enum ELetterOverlayParam { OVERLAY_PARAM_TILE_ID = 0, OVERLAY_PARAM_TILE_SPRITE, OVERLAY_PARAM_FADE_START, OVERLAY_PARAM_FADE_END };
+
+// Logic states of a tile sprite besides the shared shown and leaving states.
+enum ELetterTileState { TILE_STATE_MOVE_START = 12001, TILE_STATE_MOVING = 12002 };
+
 // Sprite ids of the row.
 enum ELetterGridSprites : uint32_t {
     SPRITE_LETTER_TILE = 2901,
@@ -76,9 +94,15 @@ public:
     uint32_t GetHoveredTile() const { return m_nHoveredTile; }
 
     bool Save(CSaveWriter& out) const;
+    // A block whose counts, letters, kinds or ids are out of range fails
+    // the stream and leaves the row as it was.
     bool Load(CSaveReader& in);
 
 private:
+    // The record's sprite, its logic run once, then waiting delay ms.
+    bool CreateTileSprite(const CLetterTile& tile, int x, int y, int depth, int delay);
+    void RemoveTileSprites();
+
     bool m_bInitialized = false;
     int m_nSlots = 0;
     int m_nX = 0;

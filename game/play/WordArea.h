@@ -23,7 +23,12 @@ public:
     // The word's letters into out (at least kMaxLetters + 1 bytes).
     void GetWord(char* out) const;
     bool IsNewValidWord() const;
+    // False for no tile, a tile not in use or already in the word, or 20 letters.
     bool AddTile(CLetterTile* tile, bool mark, bool cue);
+    // A typed letter: a free row tile of it, one with a power-up first, with the cue.
+    bool AddTypedLetter(int letter);
+    // A last tile that is gone from the row is dropped all the same (so the
+    // word never sticks), but counts as nothing taken back: false.
     bool RemoveLastTile(bool unmark, bool cue);
     void Clear(bool unmark);
     void Update();
@@ -60,14 +65,41 @@ public:
     DWORD GetLevelClock() const { return m_nLevelClock; }
     DWORD GetTimeSinceLastWord() const { return m_nTimeSinceLastWord; }
     const char* GetLastWord() const { return m_szLastWord; }
+    const char* GetMessage() const { return m_szMessage; }
+    DWORD GetFadeInTime() const { return m_nFadeIn; }
+    DWORD GetFadeOutTime() const { return m_nFadeOut; }
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
     void RequestRedraw() { m_bRedraw = true; }
 
     bool Save(CSaveWriter& out) const;
+    // Counts outside the word's 20 letters or negative figures fail the
+    // stream and leave the area as it was.
     bool Load(CSaveReader& in);
 
 private:
+    // The word's tile at index, or none from the first tile gone from the row on.
+    CLetterTile* WordTile(int index) const;
+    int CountWordKind(int kind) const;
+    bool HoldsTile(uint32_t id) const;
+    // Spells the word from free row tiles, the cue only for the first letter.
+    void SpellWord(const char* word);
+    // Submission steps after the checks.
+    void AcceptWord(const char* word, int length);
+    void RecordRacingEntry(const char* word, int points) const;
+    int FeedMeter(const char* word, int points) const;
+    void ApplyPowerups(int extraLetters);
+    void AddStatistics(int length, int points) const;
+    void FinishWord(int length, int extraLetters);
+    void OfferNewPowerup(int length);
+    void UpdateSubmitControl() const;
+    // The message strip.
+    void UpdateMessage();
+    void ShowWordValue();
+    void DrawWordBox() const;
+    void DrawMessageStrip() const;
+    void StartMessageFade(const char* logicName) const;
+
     bool m_bInitialized = false;
     int m_nMaxLetters = 0;
     int m_nX = 0;
@@ -90,6 +122,7 @@ private:
     DWORD m_nHideTime = 0;
     bool m_bHideAtNextWord = false;
     bool m_bHideAtNextLetter = false;
+    bool m_bFadingOut = false;  // the cover is closing over the message
 };
 
 extern CWordArea g_WordArea;
