@@ -32,13 +32,30 @@ public:
     bool BuildWordList();
     // The word's letters (1 to 60) in an order that shows no word, into out.
     bool Scramble(const char* word, char* out) const;
+    // The level's letters when no puzzle word can be picked: exactly length
+    // (1..12) letters into out (length + 1 bytes), the first of "RESTLANG"
+    // and, beyond its 8, weighted letters, so every tile gets a letter.
+    bool MakeFallbackWord(int length, char* out) const;
 
     bool Save(CSaveWriter& out) const;
+    // A block that would let a non-letter be drawn, or whose word holds one,
+    // fails the stream and leaves the supply as it was.
     bool Load(CSaveReader& in);
 
     const char* GetPuzzleWord() const { return m_szWord; }
 
 private:
+    // How many entries of the draw table the character code holds.
+    int DrawShare(int c) const;
+    // The tries loop shared by both puzzle-word choices.
+    bool PickWord(int length, char* out, bool (CLetterSupply::*passes)(const char*) const);
+    // The duel's and racing's test: enough formable words of every length.
+    bool SpellsEnoughWords(const char* word) const;
+    // The main mode's test: a target-word panel can be built.
+    bool BuildsWordList(const char* word) const;
+    // The letters are a word, or hold a run of 4 or more that is one.
+    static bool ShowsAWord(const char* letters, int length);
+
     int m_nFlags[kTableSize];
     int m_nReserved1[kTableSize];
     int m_nWeights[kTableSize];

@@ -15,6 +15,10 @@ public:
     static constexpr int kPieceMeter = 1;
     static constexpr int kBlockerMeter = 2;
     static constexpr int kSaveSize = 52;
+    // Frame 0 is the empty gauge, frame 42 the full one.
+    static constexpr int kFrames = 43;
+    // Posted to the main window with the meter's type when the gauge shows full.
+    static constexpr int kFullCommand = 43036;
 
     bool Init(int x, int y, int max, int type, float speed);
     void Reset();
@@ -26,6 +30,7 @@ public:
     void Empty();
 
     bool Save(CSaveWriter& out) const;
+    // A block out of range (type, frames, speed) fails the stream and leaves the meter as it was.
     bool Load(CSaveReader& in);
 
     int GetValue() const { return m_nValue; }
@@ -43,6 +48,12 @@ public:
     void SetDirty() { m_bDirty = true; }
 
 private:
+    // The fields that Init and Reset clear; the image set, speed and remainder stay.
+    void ClearState();
+    int HighestFrame() const;
+    // The filled share of the gauge in whole percent, 100 only once the maximum is reached.
+    int Percent() const;
+    int FrameForPercent(int percent) const;
     void PlaceFrame(int frame) const;
 
     int m_nType = 0;

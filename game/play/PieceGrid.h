@@ -40,6 +40,8 @@ class CPieceGrid {
 public:
     static constexpr int kShapes = 65;
     static constexpr DWORD kFadeMs = 800;
+    // The most columns or rows a puzzle of the game has.
+    static constexpr int kMaxSize = 10;
 
     ~CPieceGrid() { Release(); }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/win32/Win32Types.h"
 
@@ -41,6 +42,8 @@ public:
     CRecordRound* AddRound(const char* letters, int columns, int rows, int meterMax);
     // The image in the program's upload buffer and its size; none when not initialised.
     const BYTE* SaveToMemory(size_t* size) const;
+    // Reads an image from outside; every count, size and text is checked
+    // first, and a refused image leaves the recording as it was.
     bool LoadFromMemory(const BYTE* data, size_t size);
     bool InitFromMemory(const BYTE* data, size_t size);
     bool LoadFromResource(const char* itemName);
@@ -58,6 +61,8 @@ private:
     char m_szName[32] = {};
     int m_nRounds = 0;
     CRecordRound m_Rounds[kMaxRounds];
+    // The image that SaveToMemory hands out, valid until the next call.
+    mutable std::vector<BYTE> m_Image;
 };
 
 // The player's recording of the running racing game.
