@@ -108,7 +108,7 @@ TEST_F(LetterGridTest, ShuffleNeedsFourRestingTilesAndKeepsTheLetters)
     EXPECT_EQ(RowLetters(), "CATS") << "no shuffle while a tile moves";
 
     Deal("EDRL");
-    std::string before = RowLetters(), after;
+    std::string before = RowLetters(), after = before;
     for (int attempt = 0; attempt < 5 && after == before; ++attempt) {
         g_LetterGrid.Shuffle();
         after = RowLetters();

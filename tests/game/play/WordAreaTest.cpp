@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "game/play/GameModeMgr.h"
+#include "game/play/LetterSupply.h"
 #include "game/play/LevelParams.h"
 #include "game/play/Meter.h"
 #include "game/play/SaveStream.h"
+#include "game/play/WordListPanel.h"
 #include "libs/core/ByteOrder.h"
 #include "tests/game/play/PlayRowFixture.h"
 
@@ -27,6 +29,16 @@ protected:
         g_LevelParams.m_nTileKind = 0;
         g_GameModeMgr.SetFreezeUntil(0);
         g_PieceMeter.Init(0, 0, 1000, CMeter::kPieceMeter, 0.0f);
+    }
+    // The area with its count of accepted words set, through its save block.
+    void SetWordsAccepted(int words)
+    {
+        std::vector<BYTE> block(CWordArea::kSaveSize);
+        CSaveWriter out(block.data(), block.size());
+        ASSERT_TRUE(g_WordArea.Save(out));
+        WriteLe32(block.data() + 4 * 10, static_cast<uint32_t>(words));
+        CSaveReader in(block.data(), block.size());
+        ASSERT_TRUE(g_WordArea.Load(in));
     }
     // The row's first free tiles of the word, each given a power-up kind.
     void Mark(const char* letters, int kind)
@@ -174,9 +186,9 @@ TEST_F(WordAreaTest, SevenLettersWithDoubleAndTripleScoreSixTimesAndLoseTheirPow
     EXPECT_FALSE(g_WordArea.SubmitWord()) << "found already";
 }
 
-TEST_F(WordAreaTest, EachDuelPowerupOfTheWordTakesEffect)
+TEST_F(WordAreaTest, EachPowerupOfTheWordTakesEffect)
 {
-    g_nGameMode = GM_WORDDUEL;
+    g_nGameMode = GM_RACING;  // no new power-ups come in to blur the table
     const DWORD now = g_nGameTime + 1500;  // after the deal
     const struct {
         const char* what;
@@ -184,15 +196,18 @@ TEST_F(WordAreaTest, EachDuelPowerupOfTheWordTakesEffect)
         const char* tiles;
         int turns, freeWords;
         DWORD freezeBefore, freezeAfter;
+        int rowTiles;
     } cases[] = {
-        {"one extra turn", POWERUP_EXTRATURN, "S", 21, 0, 0, 0},
-        {"two extra turns", POWERUP_2EXTRATURNS, "S", 22, 0, 0, 0},
-        {"three extra turns, twice", POWERUP_3EXTRATURNS, "SE", 26, 0, 0, 0},
-        {"a free word", POWERUP_FREEHINT, "A", 20, 1, 0, 0},
-        {"two freezes from now", POWERUP_BLOCKERFREEZE, "SA", 20, 0, 0, now + 20000},
-        {"two freezes beyond a running one", POWERUP_BLOCKERFREEZE, "SA", 20, 0, now + 5000, now + 25000},
-        {"a freeze after an ended one", POWERUP_BLOCKERFREEZE, "S", 20, 0, now - 5000, now + 10000},
+        {"one extra turn", POWERUP_EXTRATURN, "S", 21, 0, 0, 0, 4},
+        {"two extra turns", POWERUP_2EXTRATURNS, "S", 22, 0, 0, 0, 4},
+        {"three extra turns, twice", POWERUP_3EXTRATURNS, "SE", 26, 0, 0, 0, 4},
+        {"a free word", POWERUP_FREEHINT, "A", 20, 1, 0, 0, 4},
+        {"two freezes from now", POWERUP_BLOCKERFREEZE, "SA", 20, 0, 0, now + 20000, 4},
+        {"two freezes beyond a running one", POWERUP_BLOCKERFREEZE, "SA", 20, 0, now + 5000, now + 25000, 4},
+        {"a freeze after an ended one", POWERUP_BLOCKERFREEZE, "S", 20, 0, now - 5000, now + 10000, 4},
+        {"two extra letters", POWERUP_EXTRALETTER, "TE", 20, 0, 0, 0, 6},
     };
+    g_LetterSupply.Reset();
     for (const auto& c : cases) {
         ASSERT_TRUE(g_LetterGrid.Init(12, kRowX, kRowY));
         g_WordArea.Init(12, kAreaX, kAreaY);
@@ -210,10 +225,98 @@ TEST_F(WordAreaTest, EachDuelPowerupOfTheWordTakesEffect)
         EXPECT_EQ(g_nFreeWords, c.freeWords) << c.what;
         if (c.kind == POWERUP_BLOCKERFREEZE)
             EXPECT_EQ(g_GameModeMgr.GetFreezeUntil(), c.freezeAfter) << c.what;
+        EXPECT_EQ(g_LetterGrid.GetCount(), c.rowTiles) << c.what;
         for (int i = 0; i < 4; ++i)
             EXPECT_NE(g_LetterGrid.GetTile(i)->m_nPowerup, static_cast<uint32_t>(c.kind)) << c.what;
         Sprites()->PurgeDeleted();
     }
+}
+
+TEST_F(WordAreaTest, DuelWordsBringNewPowerupsOfKindsTheRowLacks)
+{
+    g_nGameMode = GM_WORDDUEL;
+    g_bPowerCheat = true;
+    Deal("SEAT");
+    int given = 0;
+    for (const char* word : {"SEAT", "EAST", "EATS", "TEAS", "SEA", "SAT", "TEA", "EAT"}) {
+        const int before = g_LetterGrid.CountPowerups();
+        Spell(word);
+        ASSERT_TRUE(g_WordArea.SubmitWord()) << word;
+        given += g_LetterGrid.CountPowerups() > 0 && g_LetterGrid.CountPowerups() >= before ? 1 : 0;
+        for (int kind = POWERUP_EXTRATURN; kind < kPowerupKinds; ++kind)
+            EXPECT_LE(g_LetterGrid.CountKind(kind), 1) << word << ": one tile of a kind";
+        EXPECT_EQ(g_LetterGrid.CountKind(POWERUP_EXTRALETTER), 0) << "the level deals no extra letters";
+        EXPECT_FALSE(g_WordArea.IsExtraLetterDue());
+    }
+    EXPECT_GT(given, 0);
+
+    g_LetterGrid.GetTile(0)->m_nPowerup = POWERUP_FREEHINT;
+    g_WordArea.Clear(true);
+    Spell("S");
+    for (int i = 0; i < 50; ++i) {
+        const int kind = g_WordArea.DrawPowerupKind();
+        EXPECT_TRUE(kind == POWERUP_NONE || kind == POWERUP_DOUBLE || kind == POWERUP_TRIPLE ||
+                    kind == POWERUP_BLOCKERFREEZE)
+            << "no second free word while one is in the word: " << kind;
+    }
+    g_nGameMode = GM_MAIN;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_NE(g_WordArea.DrawPowerupKind(), POWERUP_BLOCKERFREEZE) << "no freeze outside the duel";
+}
+
+TEST_F(WordAreaTest, TheMainModeScoresByLengthButCountsAndFeedsTheTargetWordsValue)
+{
+    g_WordListPanel.Clear();
+    for (const char* word : {"SEAT", "EAST", "TEA"})
+        g_WordListPanel.AddWord(word);
+    g_WordListPanel.SetValues(37);
+    Deal("SEAT");
+    Spell("SEAT");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    EXPECT_EQ(g_nScore, 450);
+    EXPECT_EQ(g_nLevelPoints, 4 * 37) << "the statistics take the listed value";
+    EXPECT_EQ(g_PieceMeter.GetValue(), g_WordListPanel.GetWordValue("SEAT"));
+    EXPECT_EQ(g_WordListPanel.CountFound(), 1);
+    EXPECT_EQ(g_nTurns, 19) << "a word spends a turn";
+
+    Spell("SAT");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    EXPECT_EQ(g_nLevelPoints, 4 * 37 + 300) << "an unlisted word counts its points";
+    g_WordListPanel.Clear();
+}
+
+TEST_F(WordAreaTest, TheMainModesBonusFollowsWordsFoundAndHintLetters)
+{
+    // 20 target words of 4 letters: 80 letters.
+    g_WordListPanel.Clear();
+    for (int i = 0; i < 20; ++i) {
+        const char word[] = {'A', 'B', static_cast<char>('A' + i / 10), static_cast<char>('A' + i % 10), 0};
+        ASSERT_TRUE(g_WordListPanel.AddWord(word));
+    }
+    g_LevelParams.m_nHints = 3;
+    const struct {
+        const char* what;
+        int words, hintsLeft, hintLetters, bonus;
+    } cases[] = {
+        {"every word, no hint", 20, 3, 0, 20000},
+        {"95 % of the words, no hint", 19, 3, 0, 9500},
+        {"every word after a hint that showed nothing", 20, 2, 0, 10000},
+        {"every word, a quarter of the letters hinted", 20, 2, 20, 7500},
+        {"one hinted letter, rounded down to 50", 20, 2, 1, 9850},
+        {"7 of 20 with hints", 7, 1, 21, 2550},
+        {"no word", 0, 3, 0, 100},
+        {"more hinted letters than listed", 10, 0, 90, 100},
+    };
+    for (const auto& c : cases) {
+        SetWordsAccepted(c.words);
+        g_nHintsLeft = c.hintsLeft;
+        g_nLevelHintLetters = c.hintLetters;
+        EXPECT_EQ(g_WordArea.GetLevelBonus(), c.bonus) << c.what;
+    }
+    g_WordListPanel.Clear();
+    SetWordsAccepted(0);
+    g_nHintsLeft = 0;
+    EXPECT_EQ(g_WordArea.GetLevelBonus(), 100) << "a panel without words divides by nothing";
 }
 
 TEST_F(WordAreaTest, TheDuelsBonusFollowsPuzzleSizeClockAndAverageLength)
