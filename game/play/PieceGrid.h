@@ -3,6 +3,7 @@
 // with 800 ms fades; the outlines come from the 'P' of the "puzzle" face.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/Win32Types.h"
@@ -11,6 +12,8 @@ class CDisplay;
 class CImage;
 class CSaveReader;
 class CSaveWriter;
+struct CPixelLayout;
+struct CPixelRect;
 
 enum EPieceState { PIECE_NONE = 0, PIECE_COVERED = 1, PIECE_PLAYER = 2, PIECE_OPPONENT = 3 };
 
@@ -40,16 +43,22 @@ class CPieceGrid {
 public:
     static constexpr int kShapes = 65;
     static constexpr DWORD kFadeMs = 800;
-    // The most columns or rows a puzzle of the game has.
+    // The fewest and most columns or rows a puzzle of the game has (the
+    // shapes need two pieces a line: no shape is flat on opposite sides).
+    static constexpr int kMinSize = 2;
     static constexpr int kMaxSize = 10;
 
-    ~CPieceGrid() { Release(); }
+    CPieceGrid() = default;
+    ~CPieceGrid();
+    CPieceGrid(const CPieceGrid&) = delete;
+    CPieceGrid& operator=(const CPieceGrid&) = delete;
 
     bool Build(CDisplay* display, CImage* target, CImage* picture, int columns, int rows);
     void Release();
     bool Attach(CDisplay* display, CImage* target, CImage* picture);
     bool RecreateWorkImage();
     CPuzzlePiece* GetPiece(int column, int row);
+    const CPuzzlePiece* GetPiece(int column, int row) const;
     void SetPieceState(int column, int row, int state, bool fade);
     int GetPieceState(int column, int row) const;
     int CountState(int state) const;
@@ -69,9 +78,14 @@ public:
     bool Load(CSaveReader& in);
 
 private:
+    // Draws the pieces that changed or fade (all: every piece); the count drawn.
+    int DrawPieces(bool all);
+    void DrawPiece(CPuzzlePiece& piece, const CPixelRect& work, const CPixelLayout& layout, const CPixelRect& picture);
+
     bool m_bInitialized = false;
     CImage* m_pTarget = nullptr;
     CImage* m_pPicture = nullptr;
+    std::unique_ptr<CImage> m_pWork;  // the picture's size; copied into the target
     CDisplay* m_pDisplay = nullptr;
     int m_nColumns = 0;
     int m_nRows = 0;

@@ -42,7 +42,7 @@ void GetTerminatedText(CSaveReader& in, char* out, size_t size)
 
 bool IsPuzzleSize(int value)
 {
-    return value >= 1 && value <= CPieceGrid::kMaxSize;
+    return value >= CPieceGrid::kMinSize && value <= CPieceGrid::kMaxSize;
 }
 
 }  // namespace
