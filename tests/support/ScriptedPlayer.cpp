@@ -47,6 +47,8 @@ bool CHeadlessGame::Start()
 {
     m_pOldClock = SetClock(&m_Clock);
     m_Clock.Set(1000);
+    // Busy waits (the screen wipe) end because every read moves the clock on.
+    m_Clock.SetStepPerRead(1);
     m_bStarted = true;
     return g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600);
 }
