@@ -124,6 +124,18 @@ TEST_F(PlayFlowTest, AMainLevelPlayedWithTheKeyboardEndsAndTheNextLevelFollows)
     EXPECT_EQ(g_nGameMode, GM_MAIN);
 }
 
+TEST_F(PlayFlowTest, ClicksOnTheTilesAndOnSubmitPlayAWord)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    std::vector<std::string> words = m_Player.FindWords();
+    ASSERT_FALSE(words.empty());
+    ASSERT_TRUE(m_Player.ClickWord(words.front()));
+    m_Game.RunFor(200);
+    EXPECT_EQ(g_WordArea.GetWordsAccepted(), 1) << words.front();
+    EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
+}
+
 TEST_F(PlayFlowTest, ADuelAtLevelThreeIsPlayedAgainstTheBlockerAndAMainLevelFollows)
 {
     NewGame(GM_MAIN, 3);
