@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "game/app/GameApp.h"
 #include "game/app/GameMgr.h"
@@ -81,11 +82,21 @@ void CHeadlessGame::PumpMessages()
     }
 }
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
 void CHeadlessGame::Frame(DWORD ms)
 {
     PumpMessages();
     m_Clock.Advance(ms);
+    const double start = m_pFrameTimes ? ThreadCpuMs() : 0;
     g_GameMgr.Tick();
+    if (m_pFrameTimes)
+        m_pFrameTimes->push_back(ThreadCpuMs() - start);
 }
 
 void CHeadlessGame::RunFor(DWORD ms)

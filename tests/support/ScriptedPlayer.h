@@ -30,6 +30,9 @@ public:
     // The shown screen as a PNG file.
     bool SaveScreenshot(const std::string& path) const;
     HWND Window() const;
+    // Each later frame's CPU time (ms) of the game manager's frame is added
+    // to times; null stops it.
+    void RecordFrameTimes(std::vector<double>* times) { m_pFrameTimes = times; }
 
 private:
     void PumpMessages();
@@ -37,7 +40,11 @@ private:
     CManualClock m_Clock;
     IClock* m_pOldClock = nullptr;
     bool m_bStarted = false;
+    std::vector<double>* m_pFrameTimes = nullptr;
 };
+
+// The thread's CPU time in milliseconds.
+double ThreadCpuMs();
 
 class CScriptedPlayer {
 public:
