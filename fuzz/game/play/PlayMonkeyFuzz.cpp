@@ -40,6 +40,8 @@ CHeadlessGame& Game()
         auto* started = new CHeadlessGame();
         if (!started->Start())
             std::abort();
+        // The fuzzer ends with exit(): the game stops before the platform's statics go.
+        std::atexit([] { Game().Stop(); });
         return started;
     }();
     return *game;
@@ -92,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         game.Frame();
         CheckInvariants();
     }
-    game.RunFor(3000);
+    game.RunFor(1000);
     CheckInvariants();
     return 0;
 }

@@ -23,6 +23,8 @@
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
 #include "game/shell/BoxParams.h"
+#include "libs/gui/ZubGuiControl.h"
+#include "libs/gui/ZubGuiMgr.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
@@ -62,15 +64,15 @@ protected:
         return m_Game.RunUntil([step] { return Step() == step; }, maxMs);
     }
     // A new game of the mode from the level, as the mode-select screen starts one.
-    void NewGame(int mode, int level)
+    void NewGame(int mode, int level, bool resume = false)
     {
         // The play screen ends (its level goes back to 1) before the new game's values are set.
         Command(CMD_SET_STATE, STATE_TITLE);
         g_nGameMode = mode;
         g_nStartLevel = level;
+        g_bResumeSavedGame = resume;
         PostMessageA(m_Game.Window(), WM_COMMAND, CMD_NEW_GAME, 0);
         m_Game.Frame();
-        ASSERT_NE(Play(), nullptr);
     }
     void Command(DWORD command, LPARAM lParam)
     {
@@ -151,6 +153,61 @@ TEST_F(PlayFlowTest, ADuelAtLevelThreeIsPlayedAgainstTheBlockerAndAMainLevelFoll
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
     EXPECT_EQ(g_nLevel, 4);
     EXPECT_EQ(g_nGameMode, GM_MAIN) << "a duel is followed by a main level";
+}
+
+TEST_F(PlayFlowTest, ASavedDuelComesBackWithItsBlockerFreezeAndFreeWord)
+{
+    NewGame(GM_MAIN, 3);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_TRUE(m_Player.PlayUntil([] { return g_WordArea.GetWordsAccepted() >= 2; }, 120000))
+        << g_WordArea.GetWordsAccepted() << " step " << Step();
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    m_Player.PressKey(0x76);  // F7: the blocker frozen 10 s
+    m_Player.PressKey(0x73);  // F4: a free word held
+    m_Game.RunFor(1000);
+    ASSERT_EQ(Step(), PLAYSTEP_PLAYING);
+    const DWORD freezeUntil = g_GameModeMgr.GetFreezeUntil();
+    const int blockerFrame = g_BlockerMeter.GetShownFrame(), score = g_nScore, level = g_nLevel;
+
+    std::vector<BYTE> saved(4 << 20);
+    CSaveWriter out(saved.data(), saved.size());
+    ASSERT_TRUE(Play()->SaveGameState(out));
+    saved.resize(saved.size() - out.Room());
+    // The screen's own block closes the data: the step at 196, the found words' field last.
+    CSaveReader tail(saved.data() + saved.size() - CPlayState::kSaveBlockSize, CPlayState::kSaveBlockSize);
+    EXPECT_EQ(tail.Get32(), g_nGameTime);
+    std::vector<BYTE> scratch(saved.size() - 1);
+    CSaveWriter tooSmall(scratch.data(), scratch.size());
+    EXPECT_FALSE(Play()->SaveGameState(tooSmall)) << "a buffer a byte short fails";
+
+    CPlayState::SetResumeData(saved.data(), saved.size());
+    NewGame(GM_WORDDUEL, 1, true);
+    CPlayState::SetResumeData(nullptr, 0);
+    EXPECT_EQ(Step(), PLAYSTEP_PLAYING) << "a saved game goes on playing";
+    EXPECT_TRUE(g_bPlaying);
+    EXPECT_EQ(g_nGameMode, GM_WORDDUEL);
+    EXPECT_EQ(g_nLevel, level);
+    EXPECT_EQ(g_nScore, score);
+    EXPECT_EQ(g_GameModeMgr.GetFreezeUntil(), freezeUntil);
+    // The meter's full redraw maps the pinned value back through whole percents, which may cost a frame.
+    EXPECT_NEAR(g_BlockerMeter.GetShownFrame(), blockerFrame, 1) << "the frozen blocker holds where it was";
+    EXPECT_TRUE(g_GameModeMgr.IsBlockerFrozen());
+    EXPECT_EQ(g_nFreeWords, 1);
+    m_Game.Frame();
+    CZubGuiControl* freeWord = Play()->GetControlList()->FindControl(CONTROL_FREE_WORD);
+    ASSERT_NE(freeWord, nullptr);
+    EXPECT_FALSE(freeWord->HasState(GUI_DISABLED)) << "the free-word button is enabled at once";
+}
+
+TEST_F(PlayFlowTest, ADamagedSavedGameReturnsToTheTitle)
+{
+    std::vector<BYTE> damaged(1000, 0xFF);
+    CPlayState::SetResumeData(damaged.data(), damaged.size());
+    NewGame(GM_MAIN, 1, true);
+    CPlayState::SetResumeData(nullptr, 0);
+    EXPECT_FALSE(g_bResumeSavedGame);
+    m_Game.RunFor(100);
+    EXPECT_NE(g_StateMgr.GetCurrentState()->GetId(), STATE_PLAY) << "back to the title, with its message";
 }
 
 TEST_F(PlayFlowTest, TheEndConfirmationLeadsToTheGameOverPanelAndANewGame)
