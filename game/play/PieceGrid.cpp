@@ -240,7 +240,9 @@ int CPieceGrid::DrawPieces(bool all)
     for (CPuzzlePiece& piece : m_Pieces) {
         if (!all && !piece.m_bDirty && piece.m_nFadeStart == 0)
             continue;
-        piece.m_bDirty = false;
+        // Drawing them all leaves the marks, so the next update still copies.
+        if (!all)
+            piece.m_bDirty = false;
         if (work.Rect().m_pBits)
             DrawPiece(piece, work.Rect(), layout, source);
         ++drawn;

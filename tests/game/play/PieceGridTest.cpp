@@ -175,6 +175,8 @@ TEST_F(PieceGridTest, SevenBySevenCellsAndBorderPiecesReachThePictureEdge)
     EXPECT_EQ(m_Grid.GetPiece(7, 0), nullptr);
     EXPECT_EQ(m_Grid.GetPiece(0, -1), nullptr);
 
+    m_Grid.DrawAll();
+    EXPECT_EQ(Target(100, 100), 0xFF00FFu) << "drawn into the working image only";
     EXPECT_TRUE(m_Grid.Update());
     for (const auto& p : {std::pair{0, 0}, {319, 0}, {0, 239}, {319, 239}, {1, 120}, {318, 120}, {160, 0}})
         EXPECT_EQ(Target(p.first, p.second), 0x646464u) << p.first << "," << p.second << " is covered in grey";
