@@ -159,6 +159,13 @@ bool CPieceGrid::RecreateWorkImage()
     return true;
 }
 
+void CPieceGrid::ForgetWorkImage()
+{
+    if (m_pWork)
+        m_pWork->Forget();
+    m_pWork.reset();
+}
+
 CPuzzlePiece* CPieceGrid::GetPiece(int column, int row)
 {
     if (column < 0 || column >= m_nColumns || row < 0 || row >= m_nRows)

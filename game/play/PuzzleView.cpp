@@ -350,6 +350,7 @@ bool CPuzzleView::Recreate()
         return false;
     if (CSprite* sprite = FindLiveSprite(kViewSpriteId + static_cast<uint32_t>(m_nVariant)))
         sprite->SetImageSetByName(kViewSet, m_nVariant);
+    m_Grid.ForgetWorkImage();
     return DecodeAgain() && m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage) && ShowGrid();
 }
 

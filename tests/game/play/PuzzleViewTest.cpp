@@ -292,3 +292,32 @@ TEST_F(PuzzleViewTest, TheGamesOwnArtHoldsEveryView)
     }
     g_RezMgr.Close();
 }
+
+TEST_F(PuzzleViewTest, RestoreAndRecreateDrawThePiecesAgain)
+{
+    MakeViewSets();
+    MakeDatabase(1);
+    EXPECT_FALSE(m_View.Restore()) << "nothing to restore";
+    ASSERT_TRUE(m_View.Init(397, 148, 1));
+    ASSERT_TRUE(m_View.LoadPicture(6, 6));
+    for (int i = 0; i < 36; ++i)
+        m_View.GivePiece(PIECE_PLAYER);
+    g_nGameTime += 1000;
+    m_View.Update();
+    CDirSurf* view = Sets()->GetImage("GAME_PUZZLEVIEW_SPRITE", 1)->GetSurface();
+    CDirSurf* picture = Sets()->GetImage("GAME_PUZZLEVIEW_PICTURE", 1)->GetSurface();
+    // The middle of a piece, away from the outlines.
+    const int x = m_View.GetGrid().GetPiece(2, 2)->m_nCellX + 26, y = m_View.GetGrid().GetPiece(2, 2)->m_nCellY + 20;
+    const DWORD shown = PixelAt(view, x, y);
+    EXPECT_EQ(shown, PixelAt(picture, x, y)) << "the whole picture";
+    for (bool recreate : {false, true}) {
+        view->Fill(0xFF00FF);
+        picture->Fill(0x00FF00);
+        ASSERT_TRUE(recreate ? m_View.Recreate() : m_View.Restore()) << recreate;
+        view = Sets()->GetImage("GAME_PUZZLEVIEW_SPRITE", 1)->GetSurface();
+        picture = Sets()->GetImage("GAME_PUZZLEVIEW_PICTURE", 1)->GetSurface();
+        EXPECT_EQ(PixelAt(picture, x, y), shown) << "decoded again";
+        EXPECT_EQ(PixelAt(view, x, y), shown) << recreate;
+        EXPECT_EQ(m_View.GetPercent(PIECE_PLAYER), 100);
+    }
+}
