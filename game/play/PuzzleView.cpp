@@ -121,11 +121,11 @@ bool CPuzzleView::TakeImages(int variant)
 
 void CPuzzleView::Release()
 {
-    RemoveSpritesById(kViewSpriteId + static_cast<uint32_t>(m_nVariant), true);
-    if (m_pPicture)
-        m_pPicture->FreeData();
-    m_pPicture = nullptr;
-    m_pPack = nullptr;
+    if (m_nVariant != 0)
+        RemoveSpritesById(kViewSpriteId + static_cast<uint32_t>(m_nVariant), true);
+    m_bHasPicture = false;
+    m_bFromPack = false;
+    m_nPictureId = 0;
     m_sPictureName.clear();
     m_sPackName.clear();
     m_Grid.Release();
@@ -133,7 +133,7 @@ void CPuzzleView::Release()
 
 int CPuzzleView::GetPictureId() const
 {
-    return m_pPicture ? m_pPicture->m_nId : 0;
+    return m_bHasPicture ? m_nPictureId : 0;
 }
 
 bool CPuzzleView::IsLastShown(const CPicture* picture, const CPictureMgr* pack) const
@@ -191,8 +191,9 @@ CPictureMgr* CPuzzleView::PackHolding(const CPicture* picture) const
 
 void CPuzzleView::TakePicture(CPicture* picture, CPictureMgr* pack)
 {
-    m_pPicture = picture;
-    m_pPack = pack;
+    m_bHasPicture = true;
+    m_nPictureId = picture->m_nId;
+    m_bFromPack = pack != nullptr;
     m_sPackName = pack ? pack->GetUniqueName().substr(0, kPackNameSize - 1) : std::string();
     m_sPictureName = pack ? pack->GetPackName().substr(0, kPictureNameSize - 1) : std::string();
 }
@@ -208,10 +209,15 @@ bool CPuzzleView::ShowDecoded(CxImage& image)
 
 bool CPuzzleView::DecodeAgain()
 {
+    // Found again by its names: a pack may have gone since.
+    CPictureMgr* pack = m_bFromPack ? EnabledPackNamed(m_sPackName) : nullptr;
+    CPicture* picture = !m_bHasPicture              ? nullptr
+                        : m_bFromPack ? (pack ? pack->FindPicture(m_nPictureId) : nullptr)
+                                      : g_PictureMgr.FindPicture(m_nPictureId);
     CxImage image;
-    const bool decoded = m_pPack ? g_PackMgr.LoadPlayablePicture(m_pPicture, image)
-                                 : g_PictureMgr.LoadImage(m_pPicture, image, kPictureWidth, kPictureHeight);
-    return m_pPicture && decoded && ShowDecoded(image);
+    const bool decoded = picture && (m_bFromPack ? g_PackMgr.LoadPlayablePicture(picture, image)
+                                                 : g_PictureMgr.LoadImage(picture, image, kPictureWidth, kPictureHeight));
+    return decoded && ShowDecoded(image);
 }
 
 bool CPuzzleView::CreateViewSprite()
@@ -227,12 +233,11 @@ bool CPuzzleView::CreateViewSprite()
     return true;
 }
 
-bool CPuzzleView::ShowGrid()
+void CPuzzleView::ShowGrid()
 {
     m_Grid.Update();
     if (CSprite* sprite = FindLiveSprite(kViewSpriteId + static_cast<uint32_t>(m_nVariant)))
         RunSpriteLogic(sprite);
-    return true;
 }
 
 bool CPuzzleView::LoadPicture(int columns, int rows)
@@ -256,12 +261,14 @@ bool CPuzzleView::LoadPicture(int columns, int rows)
     m_nLastShownId = picture->m_nId;
     m_sLastShownPack = m_sPackName;
     const bool ok = ShowDecoded(image) && CreateViewSprite() &&
-                    m_Grid.Build(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage, columns, rows) && ShowGrid();
+                    m_Grid.Build(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage, columns, rows);
     if (!ok) {
         LogPrintf("CPuzzleView::LoadPicture() - Can't show the picture!\n");
         Release();
+        return false;
     }
-    return ok;
+    ShowGrid();
+    return true;
 }
 
 void CPuzzleView::Update()
@@ -345,7 +352,11 @@ bool CPuzzleView::Recreate()
         return false;
     if (CSprite* sprite = FindLiveSprite(kViewSpriteId + static_cast<uint32_t>(m_nVariant)))
         sprite->SetImageSetByName(kViewSet, m_nVariant);
-    return DecodeAgain() && m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage) && ShowGrid();
+    m_Grid.ForgetWorkImage();
+    if (!DecodeAgain() || !m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage))
+        return false;
+    ShowGrid();
+    return true;
 }
 
 bool CPuzzleView::Save(CSaveWriter& out) const
@@ -356,7 +367,7 @@ bool CPuzzleView::Save(CSaveWriter& out) const
     out.PutInt(m_nVariant);
     out.PutInt(GetPictureId());
     m_Grid.Save(out);
-    const bool names = m_pPack != nullptr;
+    const bool names = m_bFromPack;
     out.PutFlag(names);
     if (names) {
         out.PutText(m_sPictureName.c_str(), kPictureNameSize);
@@ -426,7 +437,8 @@ bool CPuzzleView::Load(CSaveReader& in)
         return false;
     }
     m_bInitialized = true;
-    return ShowGrid();
+    ShowGrid();
+    return true;
 }
 
 void PuzzleViewLogic(CLogicObject* pObject)
