@@ -8,6 +8,7 @@
 
 #include "game/pictures/PictureFit.h"
 #include "libs/core/LogFile.h"
+#include "libs/core/SafeWrite.h"
 
 namespace {
 // The picture type named by a file name or address: ".PNG", ".JPG" or ".JP2"
@@ -32,7 +33,7 @@ bool AppendBytes(FILE* file, uint64_t at, const uint8_t* bytes, uint32_t size)
         LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - ERROR - Unable to set file pointer to FILE_END\n");
         return false;
     }
-    return std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    return std::fwrite(bytes, 1, size, file) == size && SafeFlushFile(file);
 }
 }  // namespace
 
@@ -59,7 +60,9 @@ bool CPictureMgr::AddPictureFromMemToDatabaseFile(const std::string& path, const
     std::fseek(file, 0, SEEK_END);
     long end = std::ftell(file);
     uint64_t offset = end < 0 ? 0 : static_cast<uint64_t>(end);
-    CxImage picture(bytes, size, KitTypeOfPictureType(type));
+    // Only the header of a picture too large for a slot is read.
+    CxImage picture;
+    DecodePictureBytes(bytes, size, type, PictureFile::kMaxWidth, PictureFile::kMaxHeight, picture);
     int width = picture.IsValid() ? static_cast<int>(picture.GetWidth()) : 0;
     int height = picture.IsValid() ? static_cast<int>(picture.GetHeight()) : 0;
     picture.Destroy();
@@ -72,14 +75,17 @@ bool CPictureMgr::AddPictureFromMemToDatabaseFile(const std::string& path, const
     }
     CPicture* slot = AddPicture(id, width, height, type, size, static_cast<uint32_t>(offset), 0);
     bool ok = slot && AppendBytes(file, offset, bytes, size);
-    if (!ok && slot) {
-        slot->Clear();
-        if (::ftruncate(::fileno(file), static_cast<off_t>(offset)) != 0)
-            LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - ERROR - Unable to cut the file back\n");
-    }
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok)
+    ok = std::fclose(file) == 0 && ok;
+    // Whatever failed, the slot goes and the file ends where it did: a
+    // refused add leaves the table as it was.
+    if (!ok) {
+        if (slot) {
+            slot->Clear();
+            if (::truncate(path.c_str(), static_cast<off_t>(offset)) != 0)
+                LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - ERROR - Unable to cut the file back\n");
+        }
         return false;
+    }
     m_nCurrent = IndexOf(slot);
     LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - EXIT\n");
     return true;

@@ -1,8 +1,10 @@
-// Frame pacing by busy waits on the platform clock; never by sleeping, so a
-// frame ends as close to its period as the 1 ms clock allows.
+// Frame pacing on the platform clock: a wait sleeps through all but its last
+// millisecond and spins only for that, so a frame still ends as close to its
+// period as the 1 ms clock allows while the core stays free.
 #include "libs/core/Ticker.h"
 
 #include "libs/core/MainWindow.h"
+#include "libs/core/SystemTime.h"
 #include "platform/win32/Clock.h"
 
 bool CTicker::Init(CMainWindow* window, const char* /*commandLine*/)
@@ -81,19 +83,7 @@ void CTicker::ResetClock()
     m_nPrevFrameEnd = 0;
 }
 
-void CTicker::Delay(DWORD ms)
-{
-    timeBeginPeriod(1);
-    DWORD start = timeGetTime();
-    DWORD end = start + ms;
-    // A sum that wraps (or lands on the last value, which no reading passes)
-    // means no wait.
-    if (end >= start && end != 0xFFFFFFFFu) {
-        while (timeGetTime() <= end) {
-        }
-    }
-    timeEndPeriod(1);
-}
+void CTicker::Delay(DWORD ms) { DelayMs(ms); }
 
 bool CTicker::OnCommand(int, int, LPARAM) { return false; }
 bool CTicker::OnMouseMove(WPARAM, int, int) { return false; }
