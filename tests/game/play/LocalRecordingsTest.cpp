@@ -14,19 +14,9 @@
 #include "libs/core/ByteOrder.h"
 #include "libs/rez/RezFileReader.h"
 #include "libs/rez/RezMgr.h"
+#include "tests/game/play/Spells.h"
 
 namespace {
-bool Spells(const std::string& letters, const std::string& word)
-{
-    int left[256] = {};
-    for (unsigned char c : letters)
-        ++left[c];
-    for (unsigned char c : word)
-        if (--left[c] < 0)
-            return false;
-    return true;
-}
-
 class LocalRecordingsTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
