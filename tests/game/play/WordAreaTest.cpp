@@ -10,6 +10,7 @@
 #include "game/play/LevelParams.h"
 #include "game/play/Meter.h"
 #include "game/play/SaveStream.h"
+#include "game/play/Splash.h"
 #include "game/play/WordListPanel.h"
 #include "libs/core/ByteOrder.h"
 #include "tests/game/play/PlayRowFixture.h"
@@ -424,5 +425,66 @@ TEST_F(WordAreaTest, TheSaveBlockRoundTripsInItsSizeAndRefusesBadCounts)
         CSaveReader badIn(bad.data(), CWordArea::kSaveSize);
         EXPECT_FALSE(g_WordArea.Load(badIn)) << word;
         EXPECT_EQ(Word(), "EAT") << word;
+    }
+}
+
+TEST_F(WordAreaTest, TheFreeWordSpellsTheLongestNewWordAndTheHintWordANewShortOne)
+{
+    Deal("GNITAES");
+    g_WordArea.PlayFreeWord();
+    EXPECT_EQ(Word(), "") << "the free word drops in letter by letter";
+    Run(3000);
+    EXPECT_EQ(Word(), "SEATING");
+    EXPECT_EQ(RowLetters(), "SEATING");
+
+    g_FoundWords.AddWord("SEATING");
+    g_WordArea.PlayFreeWord();
+    Run(3000);
+    EXPECT_EQ(Word().size(), 4u) << "the longest word not yet found";
+
+    for (int i = 0; i < 10; ++i) {
+        g_WordArea.PlayHintWord();
+        const std::string hint = Word();
+        EXPECT_GE(hint.size(), 3u);
+        EXPECT_LE(hint.size(), 6u);
+        EXPECT_TRUE(g_Dictionary.IsWord(hint.c_str())) << hint;
+        EXPECT_FALSE(g_FoundWords.IsWord(hint.c_str())) << hint;
+    }
+}
+
+TEST_F(WordAreaTest, AnAcceptedWordSplashesOverTwoRowsOneColumnPerLetter)
+{
+    Deal("SEAT");
+    Spell("SEA");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    std::vector<POINT> points;
+    for (CSprite* s = Sprites()->GetFirstSprite(); s; s = Sprites()->GetNextSprite())
+        if (s->GetId() == 2401)
+            points.push_back(POINT{s->x, s->y});
+    // The rectangle (400 - 45 + 8, 303) to (445, 323): 83 wide, columns 27 apart.
+    const std::vector<std::pair<int, int>> expected = {{363, 303}, {390, 303}, {417, 303},
+                                                       {363, 323}, {390, 323}, {417, 323}};
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].x, expected[i].first) << i;
+        EXPECT_EQ(points[i].y, expected[i].second) << i;
+    }
+    EXPECT_EQ(SplashGrid(RECT{0, 0, 99, 9}, 1, 1), 1);
+    EXPECT_EQ(SplashGrid(RECT{0, 0, 99, 9}, 0, 3), 0);
+}
+
+TEST_F(WordAreaTest, TheBoxIsDrawnFromItsEmptyFrameAtItsCentre)
+{
+    MakeSet("GAME_WORDAREA_ERASE", {0}, 340, 50, [](int) { return 0x3050A0u; });
+    MakeSet("GAME_WORDAREA_ERASE", {1}, 340, 50, [](int) { return 0xFF0000u; });
+    Deal("SEAT");
+    Spell("SEAT");
+    g_WordArea.Draw();
+    const CImage* box = Sets()->FindSet("GAME_WORDAREA_ERASE")->GetImage(1);
+    const int left = kAreaX - box->GetHotspotX(), top = kAreaY - box->GetHotspotY();
+    for (CDirSurf* surface : {Back(), Work()}) {
+        EXPECT_EQ(PixelAt(surface, left + 1, top + 1), 0x3050A0u) << "the working copy starts from the empty box";
+        EXPECT_EQ(PixelAt(surface, left + 338, top + 48), 0x3050A0u);
+        EXPECT_NE(PixelAt(surface, left - 1, top - 1), 0x3050A0u);
     }
 }
