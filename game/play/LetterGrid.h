@@ -33,7 +33,8 @@ struct CLetterTile {
     uint32_t m_nId = 0;
 };
 
-// The logic words of a tile sprite (its logic record's parameters).
+// The logic words of a tile sprite (its logic record's parameters); a
+// timer's end follows its start.
 enum ELetterTileParam {
     TILE_PARAM_TILE_ID = 0,
     TILE_PARAM_OVERLAY,     // unique id of the power-up overlay sprite, 0 none

@@ -92,8 +92,7 @@ void StartMove(CSprite* sprite, CLogic& logic)
 {
     const DWORD pending = ParamTime(logic, TILE_PARAM_PENDING_MS);
     const DWORD duration = pending ? pending : static_cast<DWORD>(RandomRange(333, 750));
-    SetParamTime(logic, TILE_PARAM_MOVE_START, g_nGameTime);
-    SetParamTime(logic, TILE_PARAM_MOVE_END, g_nGameTime + duration);
+    StartTimer(logic, TILE_PARAM_MOVE_START, duration);
     logic.m_anParams[TILE_PARAM_START_X] = sprite->x;
     logic.m_anParams[TILE_PARAM_START_Y] = sprite->y;
     logic.m_anParams[TILE_PARAM_PENDING_MS] = 0;
@@ -102,9 +101,9 @@ void StartMove(CSprite* sprite, CLogic& logic)
 
 void Move(CSprite* sprite, CLogic& logic, int slotX, int slotY)
 {
-    const int start = static_cast<int>(ParamTime(logic, TILE_PARAM_MOVE_START));
-    const DWORD length = ParamTime(logic, TILE_PARAM_MOVE_END) - ParamTime(logic, TILE_PARAM_MOVE_START);
-    const DWORD elapsed = g_nGameTime - ParamTime(logic, TILE_PARAM_MOVE_START);
+    const int start = static_cast<int>(TimerStart(logic, TILE_PARAM_MOVE_START));
+    const DWORD length = TimerEnd(logic, TILE_PARAM_MOVE_START) - TimerStart(logic, TILE_PARAM_MOVE_START);
+    const DWORD elapsed = g_nGameTime - TimerStart(logic, TILE_PARAM_MOVE_START);
     if (elapsed >= length) {
         sprite->x = slotX;
         sprite->y = slotY;
@@ -211,12 +210,11 @@ void LetterGridTileLogic(CLogicObject* pObject)
         Move(sprite, logic, slotX, slotY);
         break;
     case LogicState::kLeave:
-        SetParamTime(logic, TILE_PARAM_MOVE_START, g_nGameTime);
-        SetParamTime(logic, TILE_PARAM_MOVE_END, g_nGameTime + kLeaveFadeMs);
+        StartTimer(logic, TILE_PARAM_MOVE_START, kLeaveFadeMs);
         logic.m_nState = LogicState::kLeaving;
         [[fallthrough]];
     case LogicState::kLeaving:
-        if (StepFade(sprite, ParamTime(logic, TILE_PARAM_MOVE_START), ParamTime(logic, TILE_PARAM_MOVE_END), 0, 255))
+        if (StepTimedFade(sprite, TILE_PARAM_MOVE_START, 0, 255))
             RemoveTile(sprite, logic);
         break;
     case LogicState::kShown:
@@ -253,16 +251,14 @@ void LetterGridTilePowerupLogic(CLogicObject* pObject)
         if (const char* set = GetPowerupName(static_cast<int>(tile->m_nPowerup)))
             overlay->SetImageSetByName(set, static_cast<int>(tile->m_nLetter));
         overlay->drawFlags &= ~DRAW_HIDDEN;
-        SetParamTime(logic, OVERLAY_PARAM_FADE_START, g_nGameTime);
-        SetParamTime(logic, OVERLAY_PARAM_FADE_END, g_nGameTime + kOverlayFadeInMs);
+        StartTimer(logic, OVERLAY_PARAM_FADE_START, kOverlayFadeInMs);
         logic.m_nState = LogicState::kAppearing;
         [[fallthrough]];
     case LogicState::kAppearing:
         if (tileFaded) {
             copyTile();
             logic.m_nState = LogicState::kShown;
-        } else if (StepFade(overlay, ParamTime(logic, OVERLAY_PARAM_FADE_START),
-                            ParamTime(logic, OVERLAY_PARAM_FADE_END), 255, 0)) {
+        } else if (StepTimedFade(overlay, OVERLAY_PARAM_FADE_START, 255, 0)) {
             overlay->drawFlags &= ~DRAW_TRANSLUCENT;
             logic.m_nState = LogicState::kShown;
         }
@@ -273,13 +269,11 @@ void LetterGridTilePowerupLogic(CLogicObject* pObject)
             logic.m_nState = LogicState::kLeave;
         break;
     case LogicState::kLeave:
-        SetParamTime(logic, OVERLAY_PARAM_FADE_START, g_nGameTime);
-        SetParamTime(logic, OVERLAY_PARAM_FADE_END, g_nGameTime + kOverlayFadeOutMs);
+        StartTimer(logic, OVERLAY_PARAM_FADE_START, kOverlayFadeOutMs);
         logic.m_nState = LogicState::kLeaving;
         [[fallthrough]];
     case LogicState::kLeaving:
-        if (tileFaded || StepFade(overlay, ParamTime(logic, OVERLAY_PARAM_FADE_START),
-                                  ParamTime(logic, OVERLAY_PARAM_FADE_END), 0, 255))
+        if (tileFaded || StepTimedFade(overlay, OVERLAY_PARAM_FADE_START, 0, 255))
             RemoveSprite(overlay);
         break;
     default:

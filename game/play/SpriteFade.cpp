@@ -18,6 +18,22 @@ bool StepFade(CSprite* sprite, DWORD start, DWORD end, int from, int to)
     return done;
 }
 
+void StartTimer(CLogic& logic, int param, DWORD duration)
+{
+    logic.m_anParams[param] = static_cast<intptr_t>(g_nGameTime);
+    logic.m_anParams[param + 1] = static_cast<intptr_t>(static_cast<DWORD>(g_nGameTime + duration));
+}
+
+DWORD TimerStart(const CLogic& logic, int param) { return static_cast<DWORD>(logic.m_anParams[param]); }
+DWORD TimerEnd(const CLogic& logic, int param) { return static_cast<DWORD>(logic.m_anParams[param + 1]); }
+
+bool StepTimedFade(CSprite* sprite, int param, int from, int to)
+{
+    if (!sprite || !sprite->m_pLogic)
+        return true;
+    return StepFade(sprite, TimerStart(*sprite->m_pLogic, param), TimerEnd(*sprite->m_pLogic, param), from, to);
+}
+
 void RemoveSprite(CSprite* sprite)
 {
     if (sprite)

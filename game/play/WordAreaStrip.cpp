@@ -24,8 +24,8 @@ constexpr uint32_t kMessageSprite = 3202;
 constexpr int kStripDy = 44;
 constexpr int kMessageDepth = 10;
 
-// The message cover's fade times sit in its logic words.
-enum EMessageFadeParam { FADE_PARAM_START = 0, FADE_PARAM_END };
+// The message cover's fade timer sits in its first two logic words.
+constexpr int FADE_PARAM_TIMER = 0;
 
 CImage* FindFrame(const char* setName, int frame)
 {
@@ -111,19 +111,12 @@ CSprite* FadeSprite(CLogicObject* pObject, DWORD duration)
     if (logic.m_nState == LOGIC_STATE_NEW) {
         sprite->SetFlags(sprite->GetFlags() | SPRITE_NO_COLLIDE);
         sprite->SetImageSetByName("GAME_WORDAREA_ERASE_MESSAGE", g_nGameMode);
-        logic.m_anParams[FADE_PARAM_START] = static_cast<intptr_t>(g_nGameTime);
-        logic.m_anParams[FADE_PARAM_END] = static_cast<intptr_t>(g_nGameTime + duration);
+        StartTimer(logic, FADE_PARAM_TIMER, duration);
         logic.m_nState = LogicState::kShown;
     }
     return sprite;
 }
 
-bool StepCover(CSprite* sprite, int from, int to)
-{
-    const CLogic& logic = *sprite->m_pLogic;
-    return StepFade(sprite, static_cast<DWORD>(logic.m_anParams[FADE_PARAM_START]),
-                    static_cast<DWORD>(logic.m_anParams[FADE_PARAM_END]), from, to);
-}
 }  // namespace
 
 void CWordArea::DrawWordBox() const
@@ -252,14 +245,14 @@ void CWordArea::ShowWordValue()
 void WordAreaMessageFadeInLogic(CLogicObject* pObject)
 {
     CSprite* cover = FadeSprite(pObject, g_WordArea.GetFadeInTime());
-    if (StepCover(cover, 0, 255))
+    if (StepTimedFade(cover, FADE_PARAM_TIMER, 0, 255))
         RemoveSprite(cover);
 }
 
 void WordAreaMessageFadeOutLogic(CLogicObject* pObject)
 {
     CSprite* cover = FadeSprite(pObject, g_WordArea.GetFadeOutTime());
-    if (StepCover(cover, 255, 0)) {
+    if (StepTimedFade(cover, FADE_PARAM_TIMER, 255, 0)) {
         RemoveSprite(cover);
         g_WordArea.ClearMessage();
     }

@@ -224,8 +224,9 @@ TEST_F(WordAreaTest, EachPowerupOfTheWordTakesEffect)
         ASSERT_TRUE(g_WordArea.SubmitWord()) << c.what;
         EXPECT_EQ(g_nTurns, c.turns) << c.what;
         EXPECT_EQ(g_nFreeWords, c.freeWords) << c.what;
-        if (c.kind == POWERUP_BLOCKERFREEZE)
+        if (c.kind == POWERUP_BLOCKERFREEZE) {
             EXPECT_EQ(g_GameModeMgr.GetFreezeUntil(), c.freezeAfter) << c.what;
+        }
         EXPECT_EQ(g_LetterGrid.GetCount(), c.rowTiles) << c.what;
         for (int i = 0; i < 4; ++i)
             EXPECT_NE(g_LetterGrid.GetTile(i)->m_nPowerup, static_cast<uint32_t>(c.kind)) << c.what;
