@@ -11,6 +11,8 @@
 class CImage;
 class CLogicObject;
 class CPicture;
+class CPictureMgr;
+class CxImage;
 class CSaveReader;
 class CSaveWriter;
 
@@ -46,9 +48,27 @@ public:
     const std::string& GetPackName() const { return m_sPackName; }
 
     bool Save(CSaveWriter& out) const;
+    // A saved view finds its picture again: in its pack by id, else another
+    // pack picture, else by id in the database, else a random one.
     bool Load(CSaveReader& in);
 
 private:
+    bool TakeImages(int variant);
+    // Choosing: a least-used picture, never the one this view showed last
+    // unless no other is left; decoded into image.
+    CPicture* PickPackPicture(CxImage& image);
+    CPicture* PickDatabasePicture(CxImage& image);
+    bool IsLastShown(const CPicture* picture, const CPictureMgr* pack) const;
+    CPictureMgr* PackHolding(const CPicture* picture) const;
+    void TakePicture(CPicture* picture, CPictureMgr* pack);
+    bool FindSavedPicture(int id, bool fromPack, CxImage& image);
+    // The decoded picture into the picture image: the player's at its own
+    // size, an opponent's resampled to 160 x 120.
+    bool ShowDecoded(CxImage& image);
+    bool DecodeAgain();
+    bool CreateViewSprite();
+    bool ShowGrid();
+
     bool m_bInitialized = false;
     CPieceGrid m_Grid;
     int m_nX = 0;
@@ -58,8 +78,13 @@ private:
     CImage* m_pViewImage = nullptr;
     CImage* m_pPictureImage = nullptr;
     CPicture* m_pPicture = nullptr;
-    std::string m_sPictureName;
-    std::string m_sPackName;
+    CPictureMgr* m_pPack = nullptr;  // the pack holding the picture, none for the database
+    std::string m_sPictureName;      // the pack's display name
+    std::string m_sPackName;         // the pack's unique name
+    // The picture this view showed last, which the next level does not repeat.
+    bool m_bHasLastShown = false;
+    int m_nLastShownId = 0;
+    std::string m_sLastShownPack;
 };
 
 extern CPuzzleView g_PuzzleView;
