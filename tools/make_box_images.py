@@ -61,10 +61,10 @@ def rounded(draw, box, radius, fill):
     draw.rounded_rectangle(box, radius=radius, fill=fill)
 
 
-def box_frame():
+def box_frame(width=BOX_W, height=BOX_H):
     s = SCALE
-    W, H = (BOX_W) * s, (BOX_H) * s
-    panel_w, panel_h = (BOX_W - SHADOW) * s, (BOX_H - SHADOW) * s
+    W, H = width * s, height * s
+    panel_w, panel_h = (width - SHADOW) * s, (height - SHADOW) * s
     big = Image.new("RGB", (W, H), RIM)
     shape = Image.new("L", (W, H), 0)
     sd = ImageDraw.Draw(shape)
@@ -113,8 +113,8 @@ def box_frame():
     draw.line([(well[0] + 8 * s, well[1] + s), (well[2] - 8 * s, well[1] + s)], fill=(4, 10, 26), width=2 * s)
 
     # Small gold studs in the corners.
-    for cx, cy in ((16, 16), (BOX_W - SHADOW - 16, 16), (16, BOX_H - SHADOW - 16),
-                   (BOX_W - SHADOW - 16, BOX_H - SHADOW - 16)):
+    for cx, cy in ((16, 16), (width - SHADOW - 16, 16), (16, height - SHADOW - 16),
+                   (width - SHADOW - 16, height - SHADOW - 16)):
         draw.ellipse(((cx - 4) * s, (cy - 4) * s, (cx + 4) * s, (cy + 4) * s), fill=(240, 196, 90),
                      outline=(120, 74, 16), width=s)
         draw.ellipse(((cx - 2) * s, (cy - 3) * s, (cx) * s, (cy - 1) * s), fill=(255, 246, 210))

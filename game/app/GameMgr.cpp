@@ -8,6 +8,8 @@
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/LogicRegistry.h"
+#include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
@@ -245,6 +247,8 @@ bool CGameMgr::StartEngine()
     RegisterImageSetManager(g_EngineCore);
     RegisterSpriteManagers(g_EngineCore);
     RegisterSoundManagers(g_EngineCore);
+    LogPrintf("Registering the game's sprite logics...\n");
+    AddLogics(g_EngineCore);
     if (!StartEngineDisplay(g_EngineCore, g_hMainWnd, kScreenWidth, kScreenHeight, depth, flags)) {
         LogPrintf("ERROR - Can't initialize VEXOR32!\n");
         ShowSystemMessageBox("ERROR_CANTINITVEXOR", "GAME_TITLE", g_hMainWnd, MB_ICONHAND);
@@ -270,6 +274,7 @@ bool CGameMgr::StartStates()
 {
     LogPrintf("Initializing the State manager...\n");
     g_StateMgr.Init(nullptr);
+    g_StateMgr.RegisterStateMaker(STATE_PLAY, [] { return static_cast<CState*>(new CPlayState()); });
     m_nStarted |= STARTED_STATES;
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
@@ -278,7 +283,13 @@ bool CGameMgr::StartStates()
     SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
-    int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    // TEMPORARY until the logo and title screens land: the game opens on the
+    // play screen of a main game at level 1. That issue restores the order
+    // below (logo, or title when the logo is skipped).
+    //   int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    g_nGameMode = GM_MAIN;
+    g_nStartLevel = 1;
+    int first = STATE_PLAY;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
 }

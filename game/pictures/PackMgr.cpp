@@ -3,6 +3,7 @@
 #include "game/pictures/PackMgr.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <strings.h>
@@ -76,11 +77,19 @@ int CPackMgr::AddPacksFromFolder(const std::string& folder)
 {
     if (!m_bEnabled)
         return 0;
+    // The non-throwing forms throughout: a folder that cannot be walked
+    // (or stops being walkable half-way) gives the packs found so far.
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (!entry.is_directory(error) && HasPackEnding(entry.path().filename().string()))
-            names.push_back(entry.path().filename().string());
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code typeError;
+        std::string name = it->path().filename().string();
+        if (!it->is_directory(typeError) && HasPackEnding(name))
+            names.push_back(std::move(name));
+    }
+    if (error)
+        LogPrintf("CPackMgr::AddPacksFromFolder() - Unable to read the folder %s\n", folder.c_str());
     std::sort(names.begin(), names.end());
     int added = 0;
     for (const std::string& name : names)
@@ -165,7 +174,12 @@ bool CPackMgr::RemovePack(int index)
 {
     if (index < 0 || index >= m_nPacks)
         return false;
-    std::remove(m_apPacks[index]->GetPath().c_str());
+    // A pack whose file stays would come back at the next start: it stays
+    // listed. A file already gone counts as deleted.
+    if (std::remove(m_apPacks[index]->GetPath().c_str()) != 0 && errno != ENOENT) {
+        LogPrintf("CPackMgr::RemovePack() - Unable to delete %s\n", m_apPacks[index]->GetPath().c_str());
+        return false;
+    }
     m_apPacks[index]->Term();
     for (int i = index; i + 1 < m_nPacks; ++i)
         m_apPacks[i] = std::move(m_apPacks[i + 1]);

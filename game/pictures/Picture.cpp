@@ -8,7 +8,8 @@
 
 bool CPicture::Set(int id, int width, int height, uint32_t type, uint32_t size, uint32_t offset, uint16_t extra)
 {
-    if (id < 0 || id > PictureFile::kMaxId || width < 1 || width > 800 || height < 1 || height > 600)
+    if (id < 0 || id > PictureFile::kMaxId || width < 1 || width > PictureFile::kMaxWidth || height < 1 ||
+        height > PictureFile::kMaxHeight)
         return false;
     if (!PictureFile::IsPictureType(type) || size == 0 || size > PictureFile::kMaxPictureBytes || offset == 0)
         return false;

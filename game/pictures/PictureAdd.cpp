@@ -59,7 +59,9 @@ bool CPictureMgr::AddPictureFromMemToDatabaseFile(const std::string& path, const
     std::fseek(file, 0, SEEK_END);
     long end = std::ftell(file);
     uint64_t offset = end < 0 ? 0 : static_cast<uint64_t>(end);
-    CxImage picture(bytes, size, KitTypeOfPictureType(type));
+    // Only the header of a picture too large for a slot is read.
+    CxImage picture;
+    DecodePictureBytes(bytes, size, type, PictureFile::kMaxWidth, PictureFile::kMaxHeight, picture);
     int width = picture.IsValid() ? static_cast<int>(picture.GetWidth()) : 0;
     int height = picture.IsValid() ? static_cast<int>(picture.GetHeight()) : 0;
     picture.Destroy();
@@ -72,14 +74,17 @@ bool CPictureMgr::AddPictureFromMemToDatabaseFile(const std::string& path, const
     }
     CPicture* slot = AddPicture(id, width, height, type, size, static_cast<uint32_t>(offset), 0);
     bool ok = slot && AppendBytes(file, offset, bytes, size);
-    if (!ok && slot) {
-        slot->Clear();
-        if (::ftruncate(::fileno(file), static_cast<off_t>(offset)) != 0)
-            LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - ERROR - Unable to cut the file back\n");
-    }
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok)
+    ok = std::fclose(file) == 0 && ok;
+    // Whatever failed, the slot goes and the file ends where it did: a
+    // refused add leaves the table as it was.
+    if (!ok) {
+        if (slot) {
+            slot->Clear();
+            if (::truncate(path.c_str(), static_cast<off_t>(offset)) != 0)
+                LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - ERROR - Unable to cut the file back\n");
+        }
         return false;
+    }
     m_nCurrent = IndexOf(slot);
     LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - EXIT\n");
     return true;

@@ -98,7 +98,10 @@ bool CPictureMgr::LoadImage(CPicture* slot, CxImage& image, long width, long hei
     bool bWasLoaded = slot->HasData();
     if (!slot->LoadDataFromFile(m_sPath))
         return false;
-    bool ok = image.Decode(slot->GetData().data(), slot->m_nSize, KitTypeOfPictureType(slot->m_nType));
+    // The record's size caps the decoder, so that bytes holding a far larger
+    // picture cost only their header.
+    bool ok = DecodePictureBytes(slot->GetData().data(), slot->m_nSize, slot->m_nType,
+                                 static_cast<long>(slot->m_nWidth), static_cast<long>(slot->m_nHeight), image);
     if (!bWasLoaded)
         slot->FreeData();
     // A record may claim any size; what counts is what decodes.

@@ -32,7 +32,7 @@ bool OpenPictureDatabase(CPictureMgr& picture, const std::string& path)
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         LogPrintf("OpenPictureDatabase() - Keeping the unreadable database as %s.bad\n", path.c_str());
-        std::filesystem::rename(path, path + ".bad", error);
+        KeepDamagedFile(path);
     }
     picture.Create(false, "");
     return WriteBuiltInPictureDatabase(path) && picture.LoadPicturesFromFile(path) > 0;

@@ -16,6 +16,9 @@ constexpr int kDatabaseSlots = 1000;
 constexpr int kPackSlots = 36;
 // The one size limit of a picture's bytes: a slot holds 1 to 999,999 bytes.
 constexpr uint32_t kMaxPictureBytes = 999999;
+// The largest picture a slot takes.
+constexpr int kMaxWidth = 800;
+constexpr int kMaxHeight = 600;
 // Ids are stored as 16 bits; 0xFFFF marks an empty slot.
 constexpr uint16_t kNoId = 0xFFFF;
 constexpr int kMaxId = 65534;

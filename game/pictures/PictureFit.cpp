@@ -37,6 +37,19 @@ DWORD KitTypeOfPictureType(uint32_t pictureType)
     }
 }
 
+bool DecodePictureBytes(const uint8_t* bytes, uint32_t size, uint32_t pictureType, long maxW, long maxH,
+                        CxImage& image)
+{
+    if (maxW < 1 || maxH < 1) {
+        image.Destroy();
+        return false;
+    }
+    image.SetMaxDimensions(static_cast<DWORD>(maxW), static_cast<DWORD>(maxH));
+    const bool ok = image.Decode(bytes, size, KitTypeOfPictureType(pictureType));
+    image.SetMaxDimensions(0, 0);
+    return ok;
+}
+
 bool ComputeCoverSize(long w, long h, long targetW, long targetH, long& newW, long& newH)
 {
     if (w < 1 || h < 1 || targetW < 1 || targetH < 1 || (w == targetW && h == targetH))

@@ -14,6 +14,12 @@ DWORD GetImageKitType(const char* fileName);
 // picture type): 1 BMP, 2 PCX, 5 JPG, 6 PNG, 7 JP2, anything else detected.
 DWORD KitTypeOfPictureType(uint32_t pictureType);
 
+// Decodes a picture's bytes of that picture type into image, refusing from
+// its header alone (before a pixel is decoded) one wider than maxW or taller
+// than maxH; the image has the kit's default limit again afterwards.
+bool DecodePictureBytes(const uint8_t* bytes, uint32_t size, uint32_t pictureType, long maxW, long maxH,
+                        CxImage& image);
+
 // The smallest size that covers target in both directions and keeps the
 // aspect; false when a value is below 1 or the size is the target already.
 bool ComputeCoverSize(long w, long h, long targetW, long targetH, long& newW, long& newH);

@@ -6,6 +6,7 @@
 
 #include "platform/win32/Win32Types.h"
 
+class CMeter;
 class CSaveReader;
 class CSaveWriter;
 
@@ -19,6 +20,14 @@ public:
     void Draw();
     // The blocker's catch-up, run at every blocker step.
     void AdjustDuelSpeed();
+    // The same with the shares of the player and the blocker, the frame time
+    // and the word area's level clock given.
+    void AdjustDuelSpeed(int player, int blocker, DWORD frameTime, DWORD levelClock);
+    // The blocker's fill speed before catch-up for the shares (percent).
+    static float GetBlockerSpeed(float levelSpeed, int player, int blocker);
+    // Holds a frozen blocker meter at the frame it shows.
+    static void PinBlockerMeter(CMeter& meter);
+    bool IsBlockerFrozen() const;
 
     bool Save(CSaveWriter& out) const;
     bool Load(CSaveReader& in);
@@ -37,6 +46,11 @@ private:
     void UpdateMain();
     void UpdateDuel();
     void UpdateRacing();
+    void StepBlocker();
+    void FinishRacingRound();
+    void DrawRacing();
+    // The level's end is asked for once; later frames of the same level post nothing.
+    void PostEndOnce();
 
     int m_nMode = 0;
     float m_fDuelSpeed = kBaseDuelSpeed;
@@ -45,6 +59,7 @@ private:
     bool m_bDone = false;
     DWORD m_nLastBlockerTick = 0;
     DWORD m_nCatchUpCountdown = 0;
+    bool m_bEndPosted = false;
 };
 
 extern CGameModeMgr g_GameModeMgr;

@@ -2,9 +2,11 @@
 #include "game/play/WordLists.h"
 
 #include <cstring>
+#include <set>
 
 #include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
+#include "libs/core/SafeWrite.h"
 #include "libs/core/TextResource.h"
 
 CWordFinder g_Dictionary;
@@ -15,12 +17,28 @@ CWordTree g_AddWords;
 CWordTree g_FoundWords;
 
 namespace {
+// Lists whose unreadable file could not be moved aside: that file stays.
+std::set<const CWordTree*> g_ListsNotToSave;
+
 // A list from its file; when the file gives no word (missing, empty, holding
-// none or unreadable), from its text resource when it has one.
+// none or unreadable), from its text resource when it has one. A file that
+// cannot be read is moved aside first, so that shut-down does not write over
+// the player's words.
 void LoadWordList(CWordTree& list, const char* fileName, const char* resourceName)
 {
     list.Init(nullptr, nullptr, false, false, true);
-    if (list.LoadFromFile(DataPath(fileName)) > 0 || !resourceName)
+    const std::string path = DataPath(fileName);
+    bool damaged = false;
+    if (list.LoadFromFile(path, &damaged) > 0)
+        return;
+    if (damaged) {
+        LogPrintf("Keeping the unreadable word list %s as %s.bad\n", fileName, fileName);
+        if (!KeepDamagedFile(path)) {
+            LogPrintf("Unable to move the word list %s aside; it will not be saved\n", fileName);
+            g_ListsNotToSave.insert(&list);
+        }
+    }
+    if (!resourceName)
         return;
     if (std::unique_ptr<char[]> text = LoadTextResource(nullptr, resourceName))
         list.AddWordsFromText(text.get());
@@ -30,7 +48,7 @@ void SaveWordList(CWordTree& list, const char* fileName)
 {
     // A list that cannot be written is passed over (and logged): the next
     // start falls back to the old file or the defaults.
-    if (!list.SaveToFile(DataPath(fileName)))
+    if (g_ListsNotToSave.erase(&list) == 0 && !list.SaveToFile(DataPath(fileName)))
         LogPrintf("Unable to save the word list %s\n", fileName);
     list.Term();
 }
@@ -38,6 +56,7 @@ void SaveWordList(CWordTree& list, const char* fileName)
 
 void InitWordTrees(CRezFileReader* reader)
 {
+    g_ListsNotToSave.clear();
     LogPrintf("Loading the main dictionary...\n");
     g_Dictionary.Init(nullptr, nullptr, true, false, true);
     if (reader)

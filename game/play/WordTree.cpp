@@ -3,6 +3,7 @@
 #include "game/play/WordTree.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -18,6 +19,12 @@ constexpr int kPoolClasses = 8;  // child-array capacities 2, 4, ... 256
 constexpr int kMaxChildren = 256;
 constexpr int kArraysPerBlock[kPoolClasses] = {1024, 512, 256, 128, 64, 64, 64, 64};
 constexpr uint32_t kNoNode = 0xFFFFFFFFu;
+
+// Blanks and line breaks that an editor or a copy may leave after the text.
+bool IsTrailingSpace(uint8_t c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // The capacity of the array that holds count children.
 int CapacityFor(int count)
@@ -124,6 +131,9 @@ public:
                 return -1;
             stack[top++] = {depth, begin, m_Pending.size(), begin};
         }
+        // The tree ends with the root's last child; only blanks may follow.
+        while (m_nPos < m_nLength && IsTrailingSpace(static_cast<uint8_t>(m_pText[m_nPos])))
+            ++m_nPos;
         return m_nPos == m_nLength ? m_nWords : -1;
     }
 
@@ -132,7 +142,11 @@ private:
     bool ReadLetters(WordNode& node, int depth)
     {
         while (m_nPos < m_nLength && m_pText[m_nPos] != '0' && m_pText[m_nPos] != '1') {
-            const uint8_t c = static_cast<uint8_t>(m_pText[m_nPos++]);
+            const uint8_t c = static_cast<uint8_t>(m_pText[m_nPos]);
+            const bool isLetter = m_Tree.m_nToIndex[c] >= 0 || m_Tree.m_nFromIndex[c] >= 0;
+            if (!isLetter && IsTrailingSpace(c))
+                return true;  // the list ends here; Parse refuses it unless the text ends too
+            ++m_nPos;
             if (depth >= kMaxWordLength)
                 return false;  // a letter here would make a word too long
             bool isNode;
@@ -564,15 +578,18 @@ int CWordTree::AddWordsFromText(const char* text)
 
 int CWordTree::Deserialize(const char* text, size_t length)
 {
+    return std::max(ReadText(text, length), 0);
+}
+
+int CWordTree::ReadText(const char* text, size_t length)
+{
     const WordNode* root = Root();
     if (!text || !root)
         return 0;
     if (root->childCount == 0 && m_pStore->total == 0) {
         const int words = TextParser(*this, text, length).Parse();
-        if (words < 0) {
+        if (words < 0)
             Clear();
-            return 0;
-        }
         return words;
     }
     // Read into a tree of its own first, so that a malformed text leaves
@@ -581,9 +598,8 @@ int CWordTree::Deserialize(const char* text, size_t length)
     if (!CopyOptionsTo(parsed))
         return 0;
     const int words = TextParser(parsed, text, length).Parse();
-    if (words < 0)
-        return 0;
-    AddAll(parsed);
+    if (words >= 0)
+        AddAll(parsed);
     return words;
 }
 
@@ -594,15 +610,25 @@ bool CWordTree::CopyOptionsTo(CWordTree& other) const
                       m_bPrefixFirst);
 }
 
-int CWordTree::LoadFromFile(const std::string& path)
+int CWordTree::LoadFromFile(const std::string& path, bool* pDamaged)
 {
+    if (pDamaged)
+        *pDamaged = false;
     if (!Root())
         return 0;
     std::vector<uint8_t> text;
-    if (!ReadWholeFile(path.c_str(), text) || text.empty())
+    if (!ReadWholeFile(path.c_str(), text)) {
+        if (pDamaged)
+            *pDamaged = errno != ENOENT;
+        return 0;
+    }
+    if (text.empty())
         return 0;
     text.push_back(0);
-    return Deserialize(reinterpret_cast<const char*>(text.data()), text.size() - 1);
+    const int words = ReadText(reinterpret_cast<const char*>(text.data()), text.size() - 1);
+    if (pDamaged)
+        *pDamaged = words < 0;
+    return std::max(words, 0);
 }
 
 int CWordTree::LoadFromResource(CRezFileReader& reader, const char* itemName)

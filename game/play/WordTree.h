@@ -62,10 +62,12 @@ public:
     int AddWordsFromText(const char* text);
 
     // Reads the plain-text form (length bytes, no NUL needed) into the tree
-    // and returns the number of words read; a malformed text is refused as a
-    // whole (0, the tree unchanged).
+    // and returns the number of words read; blanks after the tree's end are
+    // allowed, a malformed text is refused as a whole (0, the tree unchanged).
     int Deserialize(const char* text, size_t length);
-    int LoadFromFile(const std::string& path);
+    // The same from a file. damaged (when given) tells a file that is there
+    // but cannot be read or is malformed from one that is missing or empty.
+    int LoadFromFile(const std::string& path, bool* pDamaged = nullptr);
     // Reads a whole archive item ("Data\\wordtree.zwt") through the reader.
     int LoadFromResource(CRezFileReader& reader, const char* itemName);
 
@@ -103,6 +105,8 @@ private:
     class TextWriter;
 
     void FreeNodes();
+    // Deserialize, with -1 for a malformed text.
+    int ReadText(const char* text, size_t length);
     const WordNode* Root() const;
     WordNode& Node(uint32_t index) const;
     WordNodeChild* FindChild(const WordNode& node, uint8_t letter) const;

@@ -1,3 +1,5 @@
+// The message-box helpers: the system box and the Show family that fills the
+// box settings and opens the game's own boxes.
 #include "game/shell/MessageBoxes.h"
 
 #include <algorithm>
@@ -11,14 +13,18 @@
 #include "game/shell/StateIds.h"
 #include "libs/rez/ZubInfo.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 constexpr size_t kMaxBoxText = 255;
 constexpr const char* kDefaultHeader = "GAME_MESSAGEBOXHEADERS_DEFAULT";
 
-void CopyCut(char* to, size_t size, const std::string& text, bool upper)
+// A body from the string table may be longer than the texts given by key.
+constexpr size_t kMaxResourceText = 1022;
+
+void CopyCut(char* to, size_t size, const std::string& text, bool upper, size_t maxLength = kMaxBoxText)
 {
-    std::string cut = text.substr(0, std::min(kMaxBoxText, size - 1));
+    std::string cut = text.substr(0, std::min(maxLength, size - 1));
     if (upper)
         std::transform(cut.begin(), cut.end(), cut.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -32,13 +38,13 @@ bool IsBoxUp()
 
 // Fills the settings and opens the plain box; nothing while a box is up.
 bool OpenBox(LPARAM context, const char* header, const std::string& body, bool upperBody, const int (&commands)[4],
-             bool useHeader, int bodySize, bool dim)
+             bool useHeader, int bodySize, bool dim, size_t maxBody = kMaxBoxText)
 {
     if (IsBoxUp())
         return false;
     g_BoxParams.m_bUseHeader = useHeader;
     CopyCut(g_BoxParams.m_szHeader, sizeof g_BoxParams.m_szHeader, header ? header : "", !useHeader);
-    CopyCut(g_BoxParams.m_szBody, sizeof g_BoxParams.m_szBody, body, upperBody);
+    CopyCut(g_BoxParams.m_szBody, sizeof g_BoxParams.m_szBody, body, upperBody, maxBody);
     for (int slot = 0; slot < CBoxParams::kMaxButtons; ++slot)
         g_BoxParams.m_nButton[slot] = GetBoxButtonIndex(commands[slot]);
     g_BoxParams.m_nContext = context;
@@ -81,11 +87,14 @@ bool ShowMessageBoxText(LPARAM context, const char* header, const char* text, in
                    useHeader, bodySize, dim);
 }
 
-bool ShowMessageBoxRes(LPARAM context, const char* header, unsigned, int command1, int command2, int command3,
-                       int command4, bool useHeader, int bodySize, bool dim)
+bool ShowMessageBoxRes(LPARAM context, const char* header, unsigned resourceId, int command1, int command2,
+                       int command3, int command4, bool useHeader, int bodySize, bool dim)
 {
-    TakeKeepCase();
-    return OpenBox(context, header, "", false, {command1, command2, command3, command4}, useHeader, bodySize, dim);
+    const bool keepCase = TakeKeepCase();
+    char text[kMaxResourceText + 1];
+    LoadStringA(nullptr, resourceId, text, sizeof text);
+    return OpenBox(context, header, text, !keepCase, {command1, command2, command3, command4}, useHeader, bodySize,
+                   dim, kMaxResourceText);
 }
 
 namespace {

@@ -19,10 +19,14 @@ bool ShowMessageBox(LPARAM context, const char* header, const char* textKey, int
 // counts for this one call, whether the box opens or not.
 bool ShowMessageBoxText(LPARAM context, const char* header, const char* text, int command1, int command2,
                         int command3, int command4, bool useHeader, int bodySize, bool dim);
-// The body from the executable's string table by id. The game carries no
-// string table, so the body is empty.
+// The body from the executable's string table by id (up to 1022
+// characters), in capitals unless g_BoxParams.m_bKeepCase; an unknown id
+// leaves the body empty.
 bool ShowMessageBoxRes(LPARAM context, const char* header, unsigned resourceId, int command1, int command2,
                        int command3, int command4, bool useHeader, int bodySize, bool dim);
+
+// The string of the mode-select screen's F1 help.
+inline constexpr unsigned kSelectHelpStringId = 41059;
 
 // One OK button under the default header; the text (by key) keeps its case.
 bool ShowOkBox(const char* textKey, bool dim, LPARAM context);

@@ -23,9 +23,10 @@ DebugSink g_DebugSink = [](const char* line) {
 bool CLogFile::Open(const char* path, bool flush)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    if (m_bOpen || !path || !*path)
+    // A longer path is refused: cut, it would name some other file.
+    if (m_bOpen || !path || !*path || std::char_traits<char>::length(path) > kMaxPath)
         return false;
-    m_sPath.assign(path, std::min(std::char_traits<char>::length(path), kMaxPath));
+    m_sPath = path;
     m_bFlush = flush;
     m_pFile = std::fopen(m_sPath.c_str(), "a+");
     if (!m_pFile)

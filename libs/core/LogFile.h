@@ -8,8 +8,9 @@
 
 class CLogFile {
 public:
-    // Opens (appending) the log at path; flush reopens the file after every
-    // write so that it can be read while the game runs.
+    // Opens (appending) the log at path, which may hold at most 255
+    // characters; flush reopens the file after every write so that it can be
+    // read while the game runs.
     bool Open(const char* path, bool flush);
     void Close();
     bool IsOpen() const { return m_bOpen; }

@@ -27,7 +27,9 @@ void DelayMs(DWORD ms)
     timeBeginPeriod(1);
     DWORD start = timeGetTime();
     DWORD end = start + ms;
-    if (end >= start) {
+    // A sum that wraps, or lands on the last value, which no reading passes,
+    // means no wait.
+    if (end >= start && end != 0xFFFFFFFFu) {
         while (timeGetTime() <= end) {
         }
     }

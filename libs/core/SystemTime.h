@@ -14,5 +14,6 @@ uint64_t GetTimeSeconds();
 uint64_t GetTimeMs();
 
 // Busy-waits until timeGetTime has passed the start time plus ms; no wait
-// when that sum overflows the 32-bit clock.
+// when that sum wraps the 32-bit clock or is its last value. The one wait of
+// the program: the frame ticker's delay is this one.
 void DelayMs(DWORD ms);

@@ -3,6 +3,7 @@
 #include "libs/core/Ticker.h"
 
 #include "libs/core/MainWindow.h"
+#include "libs/core/SystemTime.h"
 #include "platform/win32/Clock.h"
 
 bool CTicker::Init(CMainWindow* window, const char* /*commandLine*/)
@@ -81,19 +82,7 @@ void CTicker::ResetClock()
     m_nPrevFrameEnd = 0;
 }
 
-void CTicker::Delay(DWORD ms)
-{
-    timeBeginPeriod(1);
-    DWORD start = timeGetTime();
-    DWORD end = start + ms;
-    // A sum that wraps (or lands on the last value, which no reading passes)
-    // means no wait.
-    if (end >= start && end != 0xFFFFFFFFu) {
-        while (timeGetTime() <= end) {
-        }
-    }
-    timeEndPeriod(1);
-}
+void CTicker::Delay(DWORD ms) { DelayMs(ms); }
 
 bool CTicker::OnCommand(int, int, LPARAM) { return false; }
 bool CTicker::OnMouseMove(WPARAM, int, int) { return false; }

@@ -48,8 +48,7 @@ public:
     void SetFrameRate(int fps);
     void ResetFrameCount(bool clearRate);
     void ResetClock();
-    // Busy-waits at 1 ms resolution until the clock passes now + ms (no
-    // wait when that sum wraps).
+    // The program's one wait, DelayMs (libs/core/SystemTime.h).
     static void Delay(DWORD ms);
 
     CMainWindow* GetWindow() const { return m_pWindow; }

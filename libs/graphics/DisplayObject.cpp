@@ -48,7 +48,11 @@ CLogicObject::~CLogicObject() = default;
 
 uint32_t CLogicObject::PeekNextUniqueId() { return g_nNextUniqueId; }
 
-bool CLogicObject::IsValid() const { return m_pLogic != nullptr && m_pCore != nullptr && m_nId != kNoId; }
+// A main logic counts only with a function to run.
+bool CLogicObject::IsValid() const
+{
+    return m_pLogic && m_pLogic->IsValid() && m_pCore != nullptr && m_nId != kNoId;
+}
 
 void CLogicObject::Reset()
 {

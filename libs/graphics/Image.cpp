@@ -221,19 +221,23 @@ void CImage::Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta)
     }
     CDirSurf* target = buffer->GetSurface();
     RECT dest{clipped.left, clipped.top, clipped.right + 1, clipped.bottom + 1};
+    // Only a blit that was done counts as drawn.
+    bool drawn = false;
     if (mirrorX || mirrorY) {
         DDBLTFX fx{100, (mirrorX ? DDBLTFX_MIRRORLEFTRIGHT : 0u) | (mirrorY ? DDBLTFX_MIRRORUPDOWN : 0u), 0};
-        target->Blt(&dest, m_pSurface, &source, DDBLT_KEYSRC | DDBLT_DDFX, &fx);
+        drawn = SUCCEEDED(target->Blt(&dest, m_pSurface, &source, DDBLT_KEYSRC | DDBLT_DDFX, &fx));
     } else if (object.drawFlags & DRAW_OWN_BLIT) {
         // Only the plain, keyed and mirrored forms are known to this engine.
         const DWORD known = DDBLT_KEYSRC | DDBLT_DDFX | DDBLT_WAIT;
-        if ((object.blitFlags & ~known) == 0)
-            target->Blt(&dest, m_pSurface, &source, object.blitFlags | DDBLT_WAIT, &object.blitFx);
+        drawn = (object.blitFlags & ~known) == 0 &&
+                SUCCEEDED(target->Blt(&dest, m_pSurface, &source, object.blitFlags | DDBLT_WAIT, &object.blitFx));
     } else if (object.drawFlags & DRAW_TRANSLUCENT) {
-        target->BltTranslucent(&dest, m_pSurface, &source, static_cast<int>(object.alpha & 0xFF));
+        drawn = target->BltTranslucent(&dest, m_pSurface, &source, static_cast<int>(object.alpha & 0xFF));
     } else {
-        target->BltFast(clipped.left, clipped.top, m_pSurface, &source, m_nBlitFlags);
+        drawn = SUCCEEDED(target->BltFast(clipped.left, clipped.top, m_pSurface, &source, m_nBlitFlags));
     }
+    if (!drawn)
+        return;
     object.drawnRect = clipped;
     object.drawnX = clipped.left;
     object.drawnY = clipped.top;

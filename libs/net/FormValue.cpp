@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -153,9 +154,20 @@ bool CBoundedText::Append(const char* sFormat, ...)
     return true;
 }
 
+bool CBoundedText::AppendValue(const char* sKey, const char* sValue)
+{
+    const char* value = sValue ? sValue : "";
+    std::vector<char> escaped(4 * std::strlen(value) + 1);
+    if (!EscapeFormValue(value, escaped.data(), escaped.size())) {
+        m_bFailed = true;
+        return false;
+    }
+    return Append("&%s=%s", sKey, escaped.data());
+}
+
 bool CBoundedText::AppendIfSet(const char* sKey, const char* sValue)
 {
     if (!sValue || !*sValue)
         return !m_bFailed;
-    return Append("&%s=%s", sKey, sValue);
+    return AppendValue(sKey, sValue);
 }

@@ -27,7 +27,9 @@ class CBoundedText {
 public:
     CBoundedText(char* pBuffer, size_t nSize);
     bool Append(const char* sFormat, ...) __attribute__((format(printf, 2, 3)));
-    // Appends "&key=value" when the value is not empty.
+    // Appends "&key=value" with the value escaped (EscapeFormValue).
+    bool AppendValue(const char* sKey, const char* sValue);
+    // The same, only when the value is not empty.
     bool AppendIfSet(const char* sKey, const char* sValue);
     size_t Length() const { return m_nLength; }
     bool Failed() const { return m_bFailed; }

@@ -104,6 +104,12 @@ uint32_t CZubLeaderBoard::QueueFlags() const
     return 0;
 }
 
+bool CZubLeaderBoard::AppendClientFields(CBoundedText& text) const
+{
+    return text.AppendValue("version", m_sVersion) && text.AppendValue("region", m_sRegion) &&
+           text.AppendValue("language", m_sLanguage);
+}
+
 bool CZubLeaderBoard::AppendIds(CBoundedText& text) const
 {
     return text.AppendIfSet("partnerid", m_sPartnerId) && text.AppendIfSet("channelid", m_sChannelId);
@@ -162,8 +168,7 @@ int CZubLeaderBoard::PutScores(const char* sBoard, int nRankIndex, int* pnRank, 
     m_nDailyIndex = nDailyIndex;
     m_pnDailyRank = pnDailyRank;
     CBoundedText text(m_pParams.get() + m_nParamLength, static_cast<size_t>(kParamSize - m_nParamLength));
-    if (!text.Append("action=%s&game=%s&board=%s&version=%s&region=%s&language=%s", "addscores", m_sGame, sBoard,
-                     m_sVersion, m_sRegion, m_sLanguage) ||
+    if (!text.Append("action=%s&game=%s&board=%s", "addscores", m_sGame, sBoard) || !AppendClientFields(text) ||
         !AppendIds(text)) {
         m_pParams[m_nParamLength] = '\0';
         return ZUBLB_BAD_ARGUMENTS;
@@ -197,9 +202,8 @@ int CZubLeaderBoard::GetScores(const char* sBoard, int nStart, int nEnd, int* pn
     m_pGetAnswer[0] = '\0';
     char query[kQueryLength];
     CBoundedText text(query, sizeof(query));
-    if (!text.Append("action=getscores&board=%s&game=%s&version=%s&region=%s&language=%s&start=%i&end=%i", sBoard,
-                     m_sGame, m_sVersion, m_sRegion, m_sLanguage, nStart, nEnd) ||
-        !AppendIds(text))
+    if (!text.Append("action=getscores&board=%s&game=%s", sBoard, m_sGame) || !AppendClientFields(text) ||
+        !text.Append("&start=%i&end=%i", nStart, nEnd) || !AppendIds(text))
         return ZUBLB_BAD_ARGUMENTS;
     bool queued = (pBody && nBodyLength > 0)
                       ? m_pQueue->Post(m_sHost, m_sPath, pBody, nBodyLength, QueueFlags(), m_pGetAnswer.get(),
@@ -306,9 +310,7 @@ bool CZubLeaderBoard::SaveOffline(const char* sBoard, const char* sIniFile, cons
     if (!m_bInitialized || !sBoard || !sIniFile || !sSection)
         return false;
     CBoundedText text(m_pParams.get() + m_nParamLength, static_cast<size_t>(kParamSize - m_nParamLength));
-    bool built = text.Append("game=%s&board=%s&version=%s&region=%s&language=%s", m_sGame, sBoard, m_sVersion,
-                             m_sRegion, m_sLanguage) &&
-                 AppendIds(text) &&
+    bool built = text.Append("game=%s&board=%s", m_sGame, sBoard) && AppendClientFields(text) && AppendIds(text) &&
                  EncodeZubEnc1Request(m_pParams.get(), m_pOffline.get(), kOfflineSize, 0);
     // The rows stay for the next save; the tail is not kept.
     m_pParams[m_nParamLength] = '\0';

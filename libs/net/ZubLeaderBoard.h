@@ -70,7 +70,9 @@ public:
 
 private:
     uint32_t QueueFlags() const;
-    // Appends "&partnerid=..&channelid=.." when set.
+    // Appends "&version=..&region=..&language=..", the values escaped.
+    bool AppendClientFields(class CBoundedText& text) const;
+    // Appends "&partnerid=..&channelid=.." when set, the values escaped.
     bool AppendIds(class CBoundedText& text) const;
     void ReadRank(const char* sAnswer, const char* sName, int nIndex, int* pnOut);
 

@@ -1,6 +1,8 @@
 // The table of embedded resources behind FindResourceA and friends.
 #include "platform/win32/Resources.h"
 
+#include <algorithm>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <strings.h>
@@ -71,4 +73,32 @@ const void* LockResource(HGLOBAL loaded)
     if (!loaded)
         return nullptr;
     return static_cast<Entry*>(loaded)->data;
+}
+
+int LoadStringA(HINSTANCE module, UINT id, char* buffer, int bufferMax)
+{
+    if (!buffer || bufferMax < 1)
+        return 0;
+    buffer[0] = '\0';
+    HRSRC table = FindResourceA(module, kStringTableName, kStringTableType);
+    const char* text = static_cast<const char*>(LockResource(LoadResource(module, table)));
+    if (!text)
+        return 0;
+    const char* const end = text + SizeofResource(module, table);
+    for (const char* line = text; line < end;) {
+        const char* lineEnd = std::find(line, end, '\n');
+        const char* p = line;
+        unsigned long value = 0;
+        while (p < lineEnd && *p >= '0' && *p <= '9' && value <= 0xFFFFFFFFul)
+            value = value * 10 + static_cast<unsigned long>(*p++ - '0');
+        if (p > line && p < lineEnd && (*p == ' ' || *p == '\t') && value == id) {
+            const char* textEnd = lineEnd > p + 1 && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+            const size_t length = std::min(static_cast<size_t>(textEnd - (p + 1)), static_cast<size_t>(bufferMax - 1));
+            std::memcpy(buffer, p + 1, length);
+            buffer[length] = '\0';
+            return static_cast<int>(length);
+        }
+        line = lineEnd + 1;
+    }
+    return 0;
 }

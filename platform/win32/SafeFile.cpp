@@ -45,6 +45,14 @@ bool WriteAll(int fd, const void* data, size_t size)
 }
 }  // namespace
 
+bool KeepDamagedFile(const std::string& path)
+{
+    const bool moved = std::rename(path.c_str(), (path + ".bad").c_str()) == 0;
+    if (moved)
+        SyncFolder(path);
+    return moved;
+}
+
 std::string SafeTemporaryPath(const std::string& path)
 {
     return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_nTemporaryCounter++);

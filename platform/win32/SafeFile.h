@@ -12,6 +12,11 @@ bool SafeWriteFile(const std::string& path, const void* data, size_t size);
 // writers that build their temporary file themselves (compaction).
 bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path);
 
+// Moves a player's file that cannot be read to "<path>.bad" (replacing an
+// older one), so that the next write does not destroy what may still be
+// saved from it. False when it could not be moved.
+bool KeepDamagedFile(const std::string& path);
+
 // A temporary file name beside path, unique within this process.
 std::string SafeTemporaryPath(const std::string& path);
 

@@ -163,6 +163,25 @@ TEST(PackMgr, RemovingMovesTheSelection)
     }
 }
 
+TEST(PackMgr, APackWhoseFileCannotBeDeletedStaysListed)
+{
+    std::string folder = FreshFolder("undeletable");
+    WriteFixtureFile(folder + "stuck.tlp", true, {{1}});
+    CPackMgr packs;
+    packs.Init();
+    ASSERT_EQ(packs.AddPacksFromFolder(folder), 1);
+    // A folder with something in it cannot be deleted as a file, whoever runs the test.
+    std::filesystem::remove(folder + "stuck.tlp");
+    std::filesystem::create_directories(folder + "stuck.tlp/in-the-way");
+    EXPECT_FALSE(packs.RemovePack(0));
+    EXPECT_EQ(packs.GetPackCount(), 1);
+    std::filesystem::remove_all(folder + "stuck.tlp");
+    EXPECT_TRUE(packs.RemovePack(0)) << "a file already gone counts as deleted";
+    EXPECT_EQ(packs.GetPackCount(), 0);
+    EXPECT_EQ(packs.AddPacksFromFolder(folder + "missing/"), 0) << "a folder that cannot be read gives none";
+    packs.Reset();
+}
+
 TEST(PackMgr, RandomRoundOverTheSwitchedOnPlayablePictures)
 {
     std::string folder = FreshFolder("round");

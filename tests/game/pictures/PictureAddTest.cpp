@@ -17,6 +17,13 @@ std::string MakeEmptyPack(CPictureMgr& pack, const std::string& name)
     EXPECT_TRUE(pack.WriteDatabaseFile(path, true));
     return path;
 }
+
+// Appends encoded bytes to the pack's file, as a download or a photo does.
+bool AddBytes(CPictureMgr& pack, const std::string& path, uint32_t type, const std::vector<uint8_t>& bytes, int id)
+{
+    return pack.AddPictureFromMemToDatabaseFile(path, nullptr, type, static_cast<uint32_t>(bytes.size()), bytes.data(),
+                                                id);
+}
 }  // namespace
 
 TEST(PictureAdd, AddedPictureIsInTheFileAfterARestart)
@@ -53,8 +60,7 @@ TEST(PictureAdd, RefusedPicturesLeaveTheFileAsItWas)
     CPictureMgr pack;
     std::string path = MakeEmptyPack(pack, "refusedadd");
     std::vector<uint8_t> jpeg = EncodeTestPhoto(320, 240, CXIMAGE_FORMAT_JPG);
-    ASSERT_TRUE(pack.AddPictureFromMemToDatabaseFile(path, nullptr, PT_JPEG, static_cast<uint32_t>(jpeg.size()),
-                                                     jpeg.data(), 5));
+    ASSERT_TRUE(AddBytes(pack, path, PT_JPEG, jpeg, 5));
     std::vector<uint8_t> before = ReadFileBytes(path);
     std::vector<uint8_t> big(1000000, 0xFF);
     std::vector<uint8_t> junk(500, 0x42);
@@ -87,14 +93,32 @@ TEST(PictureAdd, RefusedPicturesLeaveTheFileAsItWas)
     EXPECT_FALSE(std::filesystem::exists(path + ".missing"));
 }
 
+TEST(PictureAdd, BytesLargerThanTheirRecordAreRefusedFromTheHeader)
+{
+    CPictureMgr pack;
+    std::string path = MakeEmptyPack(pack, "liar");
+    std::vector<uint8_t> large = EncodeTestPhoto(640, 480, CXIMAGE_FORMAT_PNG);
+    ASSERT_TRUE(AddBytes(pack, path, PT_PNG, large, 0));
+    pack.GetSlot(0)->m_nWidth = 320;  // the record claims the puzzle size
+    pack.GetSlot(0)->m_nHeight = 240;
+
+    CxImage image;
+    for (long width : {0L, 320L}) {
+        EXPECT_FALSE(pack.LoadImage(pack.GetSlot(0), image, width, width ? 240 : 0)) << width;
+        EXPECT_EQ(image.GetLastError(), "image too large") << "refused before a pixel is decoded";
+    }
+    EXPECT_EQ(pack.GetThumbnail(), nullptr);
+    EXPECT_TRUE(image.Decode(large.data(), static_cast<DWORD>(large.size()), CXIMAGE_FORMAT_PNG))
+        << "the cap does not stay with the caller's image";
+}
+
 TEST(PictureAdd, ThumbnailOfTheFirstPicture)
 {
     CPictureMgr pack;
     std::string path = MakeEmptyPack(pack, "thumb");
     EXPECT_EQ(pack.GetThumbnail(), nullptr) << "no picture yet";
     std::vector<uint8_t> jpeg = EncodeTestPhoto(320, 240, CXIMAGE_FORMAT_JPG);
-    ASSERT_TRUE(pack.AddPictureFromMemToDatabaseFile(path, nullptr, PT_JPEG, static_cast<uint32_t>(jpeg.size()),
-                                                     jpeg.data(), 0));
+    ASSERT_TRUE(AddBytes(pack, path, PT_JPEG, jpeg, 0));
     const CxImage* thumbnail = pack.GetThumbnail();
     ASSERT_NE(thumbnail, nullptr);
     EXPECT_EQ(thumbnail->GetWidth(), 80u);

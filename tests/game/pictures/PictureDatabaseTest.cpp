@@ -1,10 +1,18 @@
 // The built-in picture database and its restore on a first start.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "PictureFixtures.h"
 #include "game/pictures/PictureDatabase.h"
+
+namespace {
+// The pictures made from tools/pictures/pictures.list into data/pictures/.
+constexpr int kBuiltInPictures = 132;
+}  // namespace
 
 TEST(PictureDatabase, FirstStartWritesTheBuiltInDatabase)
 {
@@ -15,9 +23,9 @@ TEST(PictureDatabase, FirstStartWritesTheBuiltInDatabase)
     EXPECT_FALSE(database.IsPack());
     EXPECT_EQ(database.GetPath(), path);
     EXPECT_EQ(database.GetUniqueName(), "Tavelore.dat");
-    ASSERT_EQ(database.GetPictureCount(), 105);
-    EXPECT_EQ(database.GetNextId(), 105);
-    for (int i = 0; i < 105; ++i) {
+    ASSERT_EQ(database.GetPictureCount(), kBuiltInPictures);
+    EXPECT_EQ(database.GetNextId(), kBuiltInPictures);
+    for (int i = 0; i < kBuiltInPictures; ++i) {
         const CPicture* slot = database.GetSlot(i);
         EXPECT_EQ(slot->m_nId, i);
         EXPECT_EQ(slot->m_nType, PictureFile::PT_JPEG2000);
@@ -32,7 +40,7 @@ TEST(PictureDatabase, FirstStartWritesTheBuiltInDatabase)
     CxImage decoded(picked->GetData().data(), picked->m_nSize, CXIMAGE_FORMAT_JP2);
     EXPECT_EQ(decoded.GetWidth(), 320u);
     EXPECT_EQ(decoded.GetHeight(), 240u);
-    CPicture* last = database.GetSlot(104);
+    CPicture* last = database.GetSlot(kBuiltInPictures - 1);
     EXPECT_EQ(uint64_t(last->m_nOffset) + last->m_nSize, std::filesystem::file_size(path)) << "stored back to back";
 }
 
@@ -49,13 +57,13 @@ TEST(PictureDatabase, AGoodDatabaseIsKeptAndADamagedOneSetAside)
     damaged[4] = 0;  // format number
     WriteFileBytes(path, damaged);
     ASSERT_TRUE(OpenPictureDatabase(database, path));
-    EXPECT_EQ(database.GetPictureCount(), 105);
+    EXPECT_EQ(database.GetPictureCount(), kBuiltInPictures);
     EXPECT_EQ(ReadFileBytes(path + ".bad"), damaged);
 
     WriteFixtureFile(path, true, {{1}, {2}});
     ASSERT_TRUE(OpenPictureDatabase(database, path));
     EXPECT_FALSE(database.IsPack()) << "a pack in the database's place is set aside too";
-    EXPECT_EQ(database.GetPictureCount(), 105);
+    EXPECT_EQ(database.GetPictureCount(), kBuiltInPictures);
 }
 
 TEST(PictureDatabase, ClosingStoresUseCountsAndDropsLargeGaps)
@@ -86,4 +94,24 @@ TEST(PictureDatabase, ClosingStoresUseCountsAndDropsLargeGaps)
     CPicture* last = database.FindPicture(4);
     ASSERT_TRUE(last->LoadDataFromFile(path));
     EXPECT_EQ(last->GetData(), FixtureBytes(3, 600000));
+}
+
+TEST(PictureDatabase, EveryBuiltInPictureIsADifferentPhotograph)
+{
+    const char* source = std::getenv("TL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream list(std::string(source) + "/tools/pictures/pictures.list");
+    ASSERT_TRUE(list.good());
+    std::set<std::string> photographs;
+    int pictures = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t first = line.find('|');
+        std::string photograph = line.substr(first + 1, line.find('|', first + 1) - first - 1);
+        EXPECT_TRUE(photographs.insert(photograph).second) << photograph << " is cut twice";
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, kBuiltInPictures);
+    EXPECT_GE(pictures, 100);
 }

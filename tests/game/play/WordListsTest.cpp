@@ -128,6 +128,44 @@ TEST_F(WordListsTest, LaterRunsReadTheFilesAndEmptyOrBrokenFilesBringBackTheDefa
     EXPECT_TRUE(g_UsedPuzzleWords.IsWord("TOAST"));
 }
 
+TEST_F(WordListsTest, AFileWithATrailingLineBreakKeepsThePlayersWords)
+{
+    WriteAll(DataPath(kBadWordsFile), "Y0U0C0k\n");
+    InitWordTrees(&m_Reader);
+    EXPECT_TRUE(g_BadWords.IsWord("YUCK"));
+    EXPECT_FALSE(g_BadWords.IsWord("CATS")) << "the file, not the defaults";
+    EXPECT_FALSE(std::filesystem::exists(DataPath(kBadWordsFile) + ".bad"));
+}
+
+TEST_F(WordListsTest, AnUnreadableFileIsKeptAsideInsteadOfOverwritten)
+{
+    const std::string bad = DataPath(kBadWordsFile) + ".bad";
+    const std::string add = DataPath(kAddWordsFile) + ".bad";
+    std::filesystem::remove_all(bad);
+    std::filesystem::remove_all(add);
+    WriteAll(DataPath(kBadWordsFile), "Y0U0C0k;");  // one stray byte
+    WriteAll(DataPath(kRemoveWordsFile), "");        // emptied: nothing to keep
+    InitWordTrees(&m_Reader);
+    EXPECT_TRUE(g_BadWords.IsWord("CATS")) << "the defaults stand in";
+    EXPECT_EQ(ReadAll(bad), "Y0U0C0k;");
+    EXPECT_FALSE(std::filesystem::exists(DataPath(kRemoveWordsFile) + ".bad"));
+    EXPECT_NE(ReadAll(m_sLog).find("Keeping the unreadable word list Tavelore.bwl as Tavelore.bwl.bad\n"),
+              std::string::npos);
+    TermWordTrees();
+    EXPECT_EQ(ReadAll(bad), "Y0U0C0k;") << "shut-down writes the new file beside it";
+    EXPECT_EQ(ReadAll(DataPath(kBadWordsFile)), "CG0A0T0s0R0r");
+
+    // When the file cannot be moved aside, shut-down leaves it alone.
+    std::filesystem::create_directories(add + "/in-the-way");
+    WriteAll(DataPath(kAddWordsFile), "E0M0U0S");
+    InitWordTrees(&m_Reader);
+    EXPECT_TRUE(g_AddWords.IsWord("ZUBRANE"));
+    TermWordTrees();
+    EXPECT_EQ(ReadAll(DataPath(kAddWordsFile)), "E0M0U0S");
+    std::filesystem::remove_all(add);
+    std::filesystem::remove_all(bad);
+}
+
 TEST_F(WordListsTest, OffensiveWordsAreRefusedOnlyInTheMainMode)
 {
     InitWordTrees(&m_Reader);

@@ -159,6 +159,9 @@ TEST(WordTreeText, MalformedTextsAreRefusedAndLeaveTheTreeAsItWas)
         {"abcdefghijklmnopqrstuvwxyza", "more than 26 children"},
         {"c0", "bytes after the last node"},
         {"c#", "a character that is no letter"},
+        {"ca\nb", "a line break inside the text"},
+        {"C\n0a", "a blank before a node's flag"},
+        {"CD0AO0T1s0t0O0g\nx", "a stray byte after trailing blanks"},
         {std::string("ca\0b", 4), "a NUL inside the text"},
         {"C0a\x80", "a byte above 127"},
         {tooDeep, "a word of 64 letters"},
@@ -177,6 +180,20 @@ TEST(WordTreeText, MalformedTextsAreRefusedAndLeaveTheTreeAsItWas)
         EXPECT_EQ(filled.Deserialize(c.text.data(), c.text.size()), 0) << c.why;
         EXPECT_EQ(Text(filled), "ET0A0t0E0a") << c.why;
     }
+}
+
+TEST(WordTreeText, BlanksAfterTheTreesEndAreAllowed)
+{
+    for (const char* text : {"CD0AO0T1s0t0O0g\n", "CD0AO0T1s0t0O0g \r\n", "CD0AO0T1s0t0O0g\t\n\n"}) {
+        CWordTree tree;
+        ASSERT_TRUE(tree.Init());
+        EXPECT_EQ(tree.Deserialize(text, std::strlen(text)), 4) << text;
+        EXPECT_TRUE(tree.IsWord("DOG")) << text;
+    }
+    CWordTree blanks;
+    ASSERT_TRUE(blanks.Init());
+    EXPECT_EQ(blanks.Deserialize(" \n", 2), 0);
+    EXPECT_TRUE(blanks.AddWord("DOG")) << "blanks alone read as an empty tree";
 }
 
 TEST(WordTreeText, ReadingAddsToWordsAlreadyThere)

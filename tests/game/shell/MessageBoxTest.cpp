@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "ShellEngineFixture.h"
@@ -19,6 +20,7 @@
 #include "game/shell/StateIds.h"
 #include "libs/gui/ZubGuiControl.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/Resources.h"
 
 namespace {
 constexpr DWORD kScreenColour = 0x406080;
@@ -159,6 +161,30 @@ TEST_F(MessageBoxTest, AShowWhileABoxIsUpLeavesTheFirstBoxAndNoKeepCaseBehind)
     ASSERT_TRUE(ShowMessageBoxText(0, "T", "Mixed Case", CMD_BOX_OK, 0, 0, 0, false, 15, false));
     EXPECT_STREQ(g_BoxParams.m_szBody, "Mixed Case");
     EXPECT_FALSE(g_BoxParams.m_bKeepCase);
+}
+
+TEST_F(MessageBoxTest, ABoxByStringIdShowsThatStringOfTheTable)
+{
+    g_BoxParams.m_bFade = false;
+    static const std::string table = "41059 Pick a game, " + std::string(400, 'x') + "\n41060 Mixed Case\n";
+    const EmbeddedResource strings[] = {{kStringTableType, kStringTableName,
+                                         reinterpret_cast<const unsigned char*>(table.data()), table.size()}};
+    RegisterEmbeddedResources(strings, 1);
+
+    ASSERT_TRUE(ShowMessageBoxRes(42064, "GAME_MESSAGEBOXHEADERS_DEFAULT", kSelectHelpStringId, CMD_BOX_OK, 0, 0, 0,
+                                  true, 15, true));
+    EXPECT_EQ(std::string(g_BoxParams.m_szBody), "PICK A GAME, " + std::string(400, 'X'))
+        << "in capitals, and longer than a text given by key";
+    EXPECT_EQ(g_BoxParams.m_nContext, 42064);
+    Answer(CMD_BOX_OK);
+    g_BoxParams.m_bKeepCase = true;
+    ASSERT_TRUE(ShowMessageBoxRes(0, "T", 41060, CMD_BOX_OK, 0, 0, 0, false, 15, false));
+    EXPECT_STREQ(g_BoxParams.m_szBody, "Mixed Case");
+    Answer(CMD_BOX_OK);
+    ASSERT_TRUE(ShowMessageBoxRes(0, "T", 41061, CMD_BOX_OK, 0, 0, 0, false, 15, false));
+    EXPECT_STREQ(g_BoxParams.m_szBody, "") << "an unknown id";
+    Answer(CMD_BOX_OK);
+    UnregisterEmbeddedResource(kStringTableName, kStringTableType);
 }
 
 TEST_F(MessageBoxTest, ButtonsSitOnTheRowByTheirCount)

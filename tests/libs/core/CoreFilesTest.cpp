@@ -49,6 +49,24 @@ TEST(LogFile, WritesOnlyWhileLoggingAndCutsLongLines)
     EXPECT_EQ(text.size(), 14u + 511u);
 }
 
+TEST(LogFile, APathLongerThan255CharactersIsRefusedNotCut)
+{
+    const std::string folder = Scratch("longlog/");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (size_t length : {255u, 256u, 300u}) {
+        const std::string path = folder + std::string(length - folder.size(), 'l');
+        ASSERT_LT(length - folder.size(), 255u) << "each name must fit in the folder";
+        const bool fits = length <= 255;
+        EXPECT_EQ(g_LogFile.Open(path.c_str(), false), fits) << length;
+        g_LogFile.Close();
+        EXPECT_EQ(std::filesystem::exists(path), fits) << length;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        << "no file under a cut name";
+    std::filesystem::remove_all(folder);
+}
+
 TEST(SafeWrite, ReplacesWholeFileAndSurvivesAnInterruptedWrite)
 {
     std::string path = Scratch("safe.bin");

@@ -6,6 +6,7 @@
 #include "libs/core/StringList.h"
 #include "libs/core/StringMatch.h"
 #include "libs/core/SystemTime.h"
+#include "libs/core/Ticker.h"
 #include "platform/win32/Clock.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <ctime>
 #include <set>
+#include <stdexcept>
 
 TEST(SystemTime, CountsFrom1601InHundredsOfNanoseconds)
 {
@@ -35,6 +37,36 @@ TEST(SystemTime, DelayWaitsPastTheEndAndSkipsAWrappingWait)
     DelayMs(100);
     EXPECT_LT(timeGetTime(), 0xFFFFFFF8u) << "a wait past the wrap of the clock returns at once";
     SetClock(nullptr);
+}
+
+namespace {
+// A clock that moves one millisecond a read and gives up (throws) after a
+// second's worth of reads, so that a wait that never ends fails the test.
+class CRunawayClock : public CManualClock {
+public:
+    DWORD NowMs() override
+    {
+        if (++m_nReads > 1000)
+            throw std::runtime_error("the wait does not end");
+        return CManualClock::NowMs();
+    }
+
+private:
+    int m_nReads = 0;
+};
+}  // namespace
+
+TEST(SystemTime, AWaitEndingOnTheClocksLastValueReturnsAtOnce)
+{
+    for (DWORD start : {0xFFFFFFF0u, 0xFFFFFFFEu}) {
+        CRunawayClock clock;
+        clock.SetStepPerRead(1);
+        clock.Set(start);
+        IClock* old = SetClock(&clock);
+        EXPECT_NO_THROW(DelayMs(0xFFFFFFFFu - start)) << start;
+        EXPECT_NO_THROW(CTicker::Delay(0xFFFFFFFFu - start)) << "the ticker waits the same way";
+        SetClock(old);
+    }
 }
 
 TEST(DList, LinksHeadTailAndMiddle)

@@ -1,6 +1,6 @@
 // Drawing images for display objects: position, hotspot and offsets (also
 // mirrored), clipping to the buffer and to a clip rectangle, hiding and
-// blinking, and the system-memory name marks.
+// blinking, refused blits, and the system-memory name marks.
 #include "tests/libs/graphics/EngineFixture.h"
 
 namespace {
@@ -74,6 +74,23 @@ TEST_F(ImageDrawTest, BlinkingWithAShortHiddenPhase)
     }
     EXPECT_EQ(shown, 800);
     EXPECT_EQ(hidden, 400);
+}
+
+TEST_F(ImageDrawTest, AnOwnBlitThatIsRefusedIsNotRecordedAsDrawn)
+{
+    SDrawState object;
+    object.x = 100;
+    object.y = 50;
+    object.drawFlags = DRAW_OWN_BLIT;
+    object.blitFlags = DDBLT_KEYSRC;
+    m_image.Draw(object, Display()->GetBack(), 16);
+    EXPECT_EQ(object.drawnMarker, 0) << "a known form is drawn";
+
+    Display()->GetBack()->GetSurface()->Fill(0);
+    object.blitFlags = DDBLT_COLORFILL;  // a form this engine does not do
+    m_image.Draw(object, Display()->GetBack(), 16);
+    EXPECT_EQ(object.drawnMarker, -1);
+    EXPECT_EQ(PixelAt(Display()->GetBack()->GetSurface(), 100, 50), 0u);
 }
 
 TEST(ImageNames, SystemMemoryMarks)

@@ -166,6 +166,16 @@ TEST_F(SpriteMgrTest, FindingAndUnlistedSprites)
     EXPECT_EQ(Logics()->FindName(b->m_pLogic.get()), "");
 }
 
+TEST_F(SpriteMgrTest, AnObjectIsValidOnlyWithAMainLogicToRun)
+{
+    CLogicObject object(&m_core, 7, 0);
+    EXPECT_FALSE(object.IsValid()) << "a main logic without a function";
+    ASSERT_TRUE(object.Init(10, 20, 1000, g_pTraceTemplate));
+    EXPECT_TRUE(object.IsValid());
+    object.m_pLogic->Free();
+    EXPECT_FALSE(object.IsValid());
+}
+
 TEST_F(SpriteMgrTest, ChildrenAndCollisions)
 {
     CSprite* parent = Make("parent", 1000);

@@ -160,6 +160,22 @@ TEST_F(LeaderBoard, AQueryThatDoesNotFitIsRefused)
     EXPECT_TRUE(m_Server.Received().empty());
 }
 
+TEST_F(LeaderBoard, TheClientsOwnFieldsAreEscapedLikeEveryValue)
+{
+    // Settings and build values that hold the form's own characters.
+    CZubLeaderBoard odd;
+    ASSERT_TRUE(odd.Init(&m_Queue, GetNetServer(NET_SERVICE_LEADERBOARD), GetNetServicePath(NET_SERVICE_LEADERBOARD),
+                         "tl", "v1&x=1", "en[gb]", "eu=west", 0, "p&q", "c\\7"));
+    ASSERT_EQ(odd.GetScores("tavelore_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0), ZUBLB_STARTED);
+    PollUntil([&] { return odd.Poll() != ZUBLB_STARTED; }, 30000);
+    auto received = m_Server.ReceivedOn(GetNetServicePath(NET_SERVICE_LEADERBOARD));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].m_Plain,
+              "action=getscores&board=tavelore_daily&game=tl&version=v1\\046x\\0751&region=eu\\075west"
+              "&language=en\\133gb\\135&start=1&end=20&partnerid=p\\046q&channelid=c\\\\7");
+    odd.Term();
+}
+
 TEST_F(LeaderBoard, FailedRequestStaysUntilCancelled)
 {
     m_Server.Http().SetFault({EServerFault::Garbage, 0, 32});

@@ -13,3 +13,10 @@ TEST(EmbeddedResources, BuildEmbedsFilesWholeAndUncopied)
     const void* data = LockResource(LoadResource(nullptr, found));
     EXPECT_EQ(std::memcmp(data, "embedded sample", 15), 0);
 }
+
+TEST(EmbeddedResources, TheGameCarriesTheHelpOfTheModeSelectScreen)
+{
+    char text[1024];
+    EXPECT_GT(LoadStringA(nullptr, 41059, text, sizeof text), 100);
+    EXPECT_NE(std::strstr(text, "Letter racing"), nullptr) << text;
+}

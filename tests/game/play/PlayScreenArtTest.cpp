@@ -1,0 +1,202 @@
+// The play screen's pictures as the build packs them into the MAIN archive:
+// every set the play screen, its logics and panels draw from is there with
+// its frames, and the frames that are copied into one another or decoded
+// into a fixed surface share their sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libs/rez/RezMgr.h"
+#include "tests/libs/graphics/SpriteFixture.h"
+
+namespace {
+
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> frames;
+    for (int f = first; f <= last; ++f)
+        frames.push_back(f);
+    return frames;
+}
+
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct SSetFrames {
+    const char* name;
+    std::vector<int> frames;
+};
+
+const std::vector<int> kLetters = Range(65, 90);
+
+const SSetFrames kSets[] = {
+    {"GAME_NUMBERS_SCORELEVEL", Range(0, 11)},
+    {"GAME_ERASE_SCORE", {1}},
+    {"GAME_ERASE_LEVEL", {1}},
+    {"GAME_LAYOUTS_TAV", {2, 4, 5}},
+    {"GAME_LAYOUTS_DUEL", {1}},
+    {"GAME_LAYOUTS_DUEL_SCALING", Range(1, 5)},
+    {"GAME_LAYOUTS_DUEL_MODEPLATE", {1}},
+    {"GAME_LAYOUTS_RACING", {1, 4, 5, 7, 8}},
+    {"GAME_LAYOUTS_RACING_ERASE", Range(1, 6)},
+    {"GAME_SPLASH", Range(1, 4)},
+    {"GAME_WORDAREA_ERASE", {0, 1}},
+    {"GAME_WORDAREA_ERASE_MESSAGE", Range(1, 3)},
+    {"GAME_METERS_PIECE", Range(0, 42)},
+    {"GAME_METERS_BLOCK", Range(0, 42)},
+    {"GAME_METERS_FREEZE", {50}},
+    {"GAME_EXPLOSIONS_BLOCKERFREEZE_EXP", Range(1, 16)},
+    {"GAME_LETTERTILES_NORMAL", kLetters},
+    {"GAME_LETTERTILES_SHADOWS", {1}},
+    {"GAME_LETTERTILES_HIGHLIGHT", {1}},
+    {"GAME_LETTERTILES_POWERUPS_DOUBLE", kLetters},
+    {"GAME_LETTERTILES_POWERUPS_TRIPLE", kLetters},
+    {"GAME_LETTERTILES_POWERUPS_FREEHINT", kLetters},
+    {"GAME_LETTERTILES_POWERUPS_BLOCKERFREEZE", kLetters},
+    {"GAME_LETTERTILES_POWERUPS_EXTRALETTER", kLetters},
+    {"GAME_LETTERTILES_POWERUPS_EXTRATURN", kLetters},
+    {"GAME_LETTERTILES_POWERUPS_2EXTRATURNS", kLetters},
+    {"GAME_LETTERTILES_POWERUPS_3EXTRATURNS", kLetters},
+    {"GAME_LETTERTILES_TAVELORE", kLetters},
+    {"GAME_LETTERTILES_TAVELORERED", Join({0}, kLetters)},
+    {"GAME_LETTERTILES_TAVELOREBLUE", Join({1}, kLetters)},
+    {"GAME_LETTERTILES_RACING", kLetters},
+    {"GAME_PUZZLEVIEW_SPRITE", Range(1, 4)},
+    {"GAME_PUZZLEVIEW_PICTURE", Range(1, 4)},
+    {"GAME_PUZZLEVIEW_FLASH", Range(1, 4)},
+    {"GAME_ENDLEVEL", Range(1, 8)},
+    {"GAME_ENDLEVEL_SHADOWS", Range(1, 4)},
+    {"GAME_ENDLEVEL_DUMMY", Range(5, 7)},
+    {"GAME_GAMEOVER", {1, 2, 3, 7, 8, 9, 10, 11, 12}},
+    {"GAME_GAMEOVER_SHADOWS", {1, 2}},
+    {"GAME_GAMEOVER_DUMMY", {9}},
+    {"GAME_POPUPHINTS", Range(1, 10)},
+};
+
+class PlayScreenArtTest : public SpriteFixture {
+protected:
+    void SetUp() override
+    {
+        SpriteFixture::SetUp();
+        ASSERT_TRUE(m_Rez.OpenFromResource(nullptr, "MAIN"));
+        ASSERT_GT(Sets()->LoadDirTree(m_Rez.FindDir("GAME_IMAGES"), "GAME", "_"), 0);
+        ASSERT_GT(Sets()->LoadDirTree(m_Rez.FindDir("PLAY_IMAGES"), "PLAY", "_") +
+                      Sets()->LoadDirTree(m_Rez.FindDir("PLAY"), "PLAY", "_"),
+                  0);
+    }
+    const CImage* Frame(const char* set, int frame) { return Sets()->GetImage(set, frame); }
+    void ExpectSize(const char* set, int frame, int width, int height)
+    {
+        const CImage* image = Frame(set, frame);
+        ASSERT_NE(image, nullptr) << set << " frame " << frame;
+        EXPECT_EQ(image->GetWidth(), width) << set << " frame " << frame;
+        EXPECT_EQ(image->GetHeight(), height) << set << " frame " << frame;
+    }
+    void ExpectSameSize(const char* set, int frame, const char* otherSet, int otherFrame)
+    {
+        const CImage* other = Frame(otherSet, otherFrame);
+        ASSERT_NE(other, nullptr) << otherSet << " frame " << otherFrame;
+        ExpectSize(set, frame, other->GetWidth(), other->GetHeight());
+    }
+    CRezMgr m_Rez;
+};
+
+TEST_F(PlayScreenArtTest, EverySetHasTheFramesThePlayScreenDraws)
+{
+    for (const SSetFrames& set : kSets) {
+        ASSERT_NE(Sets()->FindSet(set.name), nullptr) << set.name;
+        for (int frame : set.frames)
+            EXPECT_NE(Frame(set.name, frame), nullptr) << set.name << " frame " << frame;
+    }
+    // The background: the screen state loads it into an 800 x 600 page.
+    ExpectSize("PLAY_SCREENS", 1, 800, 600);
+}
+
+TEST_F(PlayScreenArtTest, FramesCopiedIntoOneAnotherShareTheirSizes)
+{
+    for (int frame = 5; frame <= 7; ++frame)
+        ExpectSameSize("GAME_ENDLEVEL_DUMMY", frame, "GAME_ENDLEVEL", frame);
+    ExpectSameSize("GAME_GAMEOVER_DUMMY", 9, "GAME_GAMEOVER", 9);
+    ExpectSameSize("GAME_WORDAREA_ERASE", 1, "GAME_WORDAREA_ERASE", 0);
+    for (int piece = 1; piece <= 4; ++piece)
+        ExpectSameSize("GAME_ENDLEVEL_SHADOWS", piece, "GAME_ENDLEVEL", piece);
+    for (int piece = 1; piece <= 2; ++piece)
+        ExpectSameSize("GAME_GAMEOVER_SHADOWS", piece, "GAME_GAMEOVER", piece);
+    for (const char* meter : {"GAME_METERS_PIECE", "GAME_METERS_BLOCK"})
+        for (int frame = 1; frame <= 42; ++frame)
+            ExpectSameSize(meter, frame, "GAME_METERS_PIECE", 0);
+    for (const char* view : {"GAME_PUZZLEVIEW_SPRITE", "GAME_PUZZLEVIEW_PICTURE", "GAME_PUZZLEVIEW_FLASH"}) {
+        ExpectSize(view, 1, 320, 240);
+        for (int frame = 2; frame <= 4; ++frame)
+            ExpectSize(view, frame, 160, 120);
+    }
+}
+
+TEST_F(PlayScreenArtTest, FramesFitTheRectanglesAndPitchesTheGameDrawsIn)
+{
+    // The texts drawn into the panels' frames stay inside them.
+    struct SAtLeast {
+        const char* set;
+        int frame, width, height;
+    };
+    for (const SAtLeast& f : {SAtLeast{"GAME_ENDLEVEL", 5, 426, 54}, SAtLeast{"GAME_ENDLEVEL", 6, 391, 117},
+                              SAtLeast{"GAME_ENDLEVEL", 7, 426, 45}, SAtLeast{"GAME_GAMEOVER", 9, 409, 132},
+                              SAtLeast{"GAME_WORDAREA_ERASE", 0, 334, 49},
+                              SAtLeast{"GAME_WORDAREA_ERASE_MESSAGE", 1, 451, 21}}) {
+        const CImage* image = Frame(f.set, f.frame);
+        ASSERT_NE(image, nullptr) << f.set << " frame " << f.frame;
+        EXPECT_GE(image->GetWidth(), f.width) << f.set << " frame " << f.frame;
+        EXPECT_GE(image->GetHeight(), f.height) << f.set << " frame " << f.frame;
+    }
+    // Tiles within their pitch; digits of one width.
+    struct SAtMost {
+        const char* set;
+        int width, height;
+    };
+    for (const SAtMost& t : {SAtMost{"GAME_LETTERTILES_NORMAL", 50, 50}, SAtMost{"GAME_LETTERTILES_TAVELORE", 18, 24},
+                             SAtMost{"GAME_LETTERTILES_TAVELORERED", 18, 24},
+                             SAtMost{"GAME_LETTERTILES_TAVELOREBLUE", 18, 24}, SAtMost{"GAME_LETTERTILES_RACING", 17, 24}})
+        for (int letter : kLetters) {
+            const CImage* image = Frame(t.set, letter);
+            ASSERT_NE(image, nullptr) << t.set << " frame " << letter;
+            EXPECT_LE(image->GetWidth(), t.width) << t.set << " frame " << letter;
+            EXPECT_LE(image->GetHeight(), t.height) << t.set << " frame " << letter;
+        }
+    for (int digit = 1; digit <= 10; ++digit)
+        ExpectSameSize("GAME_NUMBERS_SCORELEVEL", digit, "GAME_NUMBERS_SCORELEVEL", 0);
+    // The freeze burst's pieces lie inside the indicator at their offsets.
+    const int x[] = {0, 13, 27, 46, 0, 20, 35, 46, 0, 19, 32, 48, 0, 16, 30, 41};
+    const int y[] = {0, 0, 0, 0, 16, 10, 7, 14, 29, 23, 23, 29, 40, 45, 39, 37};
+    const CImage* indicator = Frame("GAME_METERS_FREEZE", 50);
+    ASSERT_NE(indicator, nullptr);
+    for (int i = 0; i < 16; ++i) {
+        const CImage* piece = Frame("GAME_EXPLOSIONS_BLOCKERFREEZE_EXP", i + 1);
+        ASSERT_NE(piece, nullptr) << "piece " << i + 1;
+        EXPECT_LE(x[i] + piece->GetWidth(), indicator->GetWidth()) << "piece " << i + 1;
+        EXPECT_LE(y[i] + piece->GetHeight(), indicator->GetHeight()) << "piece " << i + 1;
+    }
+}
+
+TEST_F(PlayScreenArtTest, TipsLoadOnDemandForEveryMode)
+{
+    struct STips {
+        const char* mode;
+        int count;
+    };
+    for (const STips& tips : {STips{"_TAVELORE", 5}, STips{"_WORDDUEL", 1}, STips{"_RACING", 1}}) {
+        const std::string set = std::string("GAME_TIPS") + tips.mode;
+        const std::string folder = std::string("GAME_IMAGES_TIPS") + tips.mode;
+        for (int tip = 1; tip <= tips.count; ++tip) {
+            const CImage* image = Sets()->LoadFrameOnDemand(set.c_str(), tip, m_Rez.GetRootDir(), folder.c_str());
+            ASSERT_NE(image, nullptr) << set << " tip " << tip;
+            // Room for the box's row of three buttons, 151 px apart.
+            EXPECT_GE(image->GetWidth(), 460) << set << " tip " << tip;
+        }
+    }
+}
+
+}  // namespace
