@@ -9,10 +9,14 @@
 #include "game/play/LetterSupply.h"
 #include "game/play/LevelParams.h"
 #include "game/play/Meter.h"
+#include "game/play/PlayCommands.h"
+#include "game/play/PlayState.h"
 #include "game/play/SaveStream.h"
 #include "game/play/Splash.h"
 #include "game/play/WordListPanel.h"
 #include "libs/core/ByteOrder.h"
+#include "libs/gui/ZubGuiControl.h"
+#include "libs/gui/ZubGuiMgr.h"
 #include "tests/game/play/PlayRowFixture.h"
 
 namespace {
@@ -488,4 +492,30 @@ TEST_F(WordAreaTest, TheBoxIsDrawnFromItsEmptyFrameAtItsCentre)
         EXPECT_EQ(PixelAt(surface, left + 338, top + 48), 0x3050A0u);
         EXPECT_NE(PixelAt(surface, left - 1, top - 1), 0x3050A0u);
     }
+}
+
+TEST_F(WordAreaTest, SubmitIsOfferedOnlyForAWordASubmissionWouldTake)
+{
+    CPlayState screen;
+    CZubGuiControl submit;
+    ASSERT_TRUE(submit.Init(CONTROL_SUBMIT, 0, 0, 10, 10, 0, 0));
+    ASSERT_TRUE(screen.GetControlList()->AddControl(&submit, false));
+    g_pPlayState = &screen;
+    Deal("SEATC");
+    g_FoundWords.AddWord("EAT");
+    const struct {
+        const char* word;
+        int step;
+        bool offered;
+    } cases[] = {{"SEAT", PLAYSTEP_PLAYING, true},  {"SEAT", PLAYSTEP_TIP, false}, {"TCA", PLAYSTEP_PLAYING, false},
+                 {"EAT", PLAYSTEP_PLAYING, false}, {"AT", PLAYSTEP_PLAYING, false},  {"", PLAYSTEP_PLAYING, false}};
+    for (const auto& c : cases) {
+        g_WordArea.Clear(true);
+        Spell(c.word);
+        g_nPlayStep = c.step;
+        g_WordArea.Update();
+        EXPECT_EQ(!submit.HasState(GUI_DISABLED), c.offered) << c.word << " in step " << c.step;
+    }
+    g_pPlayState = nullptr;
+    screen.GetControlList()->RemoveControl(&submit);
 }
