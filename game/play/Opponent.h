@@ -9,6 +9,8 @@
 
 class COpponent {
 public:
+    // playerClock: the player's level clock (ms since the round began); the
+    // opponent's pieces are paced on it too.
     bool InitFromResource(int index, const char* recordingName);
     bool Init(int index, const BYTE* data, size_t size);
     bool StartRound(int round);
@@ -27,6 +29,9 @@ public:
 
 private:
     bool InitView(int index);
+    // Takes the recorded words whose time has come.
+    void TakeEntriesUpTo(const CRecordRound& round, DWORD clock);
+    void Finish(const CRecordRound* round);
 
     int m_nIndex = 0;
     int m_nRound = 0;
@@ -39,6 +44,7 @@ private:
     bool m_bFinished = false;
     int m_nPiecesWaiting = 0;
     int m_nPieceTimer = 0;
+    DWORD m_nLastClock = 0;  // the player's clock at the last update
     char m_szLastWord[9] = {};
 };
 

@@ -68,6 +68,8 @@ bool IsState(int state)
 
 }  // namespace
 
+CPieceGrid::CPieceGrid() = default;
+
 CPieceGrid::~CPieceGrid()
 {
     Release();

@@ -48,7 +48,7 @@ public:
     static constexpr int kMinSize = 2;
     static constexpr int kMaxSize = 10;
 
-    CPieceGrid() = default;
+    CPieceGrid();
     ~CPieceGrid();
     CPieceGrid(const CPieceGrid&) = delete;
     CPieceGrid& operator=(const CPieceGrid&) = delete;

@@ -122,10 +122,9 @@ bool CPuzzleView::TakeImages(int variant)
 void CPuzzleView::Release()
 {
     RemoveSpritesById(kViewSpriteId + static_cast<uint32_t>(m_nVariant), true);
-    if (m_pPicture)
-        m_pPicture->FreeData();
-    m_pPicture = nullptr;
-    m_pPack = nullptr;
+    m_bHasPicture = false;
+    m_bFromPack = false;
+    m_nPictureId = 0;
     m_sPictureName.clear();
     m_sPackName.clear();
     m_Grid.Release();
@@ -133,7 +132,7 @@ void CPuzzleView::Release()
 
 int CPuzzleView::GetPictureId() const
 {
-    return m_pPicture ? m_pPicture->m_nId : 0;
+    return m_bHasPicture ? m_nPictureId : 0;
 }
 
 bool CPuzzleView::IsLastShown(const CPicture* picture, const CPictureMgr* pack) const
@@ -191,8 +190,9 @@ CPictureMgr* CPuzzleView::PackHolding(const CPicture* picture) const
 
 void CPuzzleView::TakePicture(CPicture* picture, CPictureMgr* pack)
 {
-    m_pPicture = picture;
-    m_pPack = pack;
+    m_bHasPicture = true;
+    m_nPictureId = picture->m_nId;
+    m_bFromPack = pack != nullptr;
     m_sPackName = pack ? pack->GetUniqueName().substr(0, kPackNameSize - 1) : std::string();
     m_sPictureName = pack ? pack->GetPackName().substr(0, kPictureNameSize - 1) : std::string();
 }
@@ -208,10 +208,15 @@ bool CPuzzleView::ShowDecoded(CxImage& image)
 
 bool CPuzzleView::DecodeAgain()
 {
+    // Found again by its names: a pack may have gone since.
+    CPictureMgr* pack = m_bFromPack ? EnabledPackNamed(m_sPackName) : nullptr;
+    CPicture* picture = !m_bHasPicture              ? nullptr
+                        : m_bFromPack ? (pack ? pack->FindPicture(m_nPictureId) : nullptr)
+                                      : g_PictureMgr.FindPicture(m_nPictureId);
     CxImage image;
-    const bool decoded = m_pPack ? g_PackMgr.LoadPlayablePicture(m_pPicture, image)
-                                 : g_PictureMgr.LoadImage(m_pPicture, image, kPictureWidth, kPictureHeight);
-    return m_pPicture && decoded && ShowDecoded(image);
+    const bool decoded = picture && (m_bFromPack ? g_PackMgr.LoadPlayablePicture(picture, image)
+                                                 : g_PictureMgr.LoadImage(picture, image, kPictureWidth, kPictureHeight));
+    return decoded && ShowDecoded(image);
 }
 
 bool CPuzzleView::CreateViewSprite()
@@ -356,7 +361,7 @@ bool CPuzzleView::Save(CSaveWriter& out) const
     out.PutInt(m_nVariant);
     out.PutInt(GetPictureId());
     m_Grid.Save(out);
-    const bool names = m_pPack != nullptr;
+    const bool names = m_bFromPack;
     out.PutFlag(names);
     if (names) {
         out.PutText(m_sPictureName.c_str(), kPictureNameSize);

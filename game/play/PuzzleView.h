@@ -77,8 +77,11 @@ private:
     uint32_t m_nSpriteId = 0;
     CImage* m_pViewImage = nullptr;
     CImage* m_pPictureImage = nullptr;
-    CPicture* m_pPicture = nullptr;
-    CPictureMgr* m_pPack = nullptr;  // the pack holding the picture, none for the database
+    // The picture in use, kept by its names: packs and their slots are
+    // not ours to hold pointers into.
+    bool m_bHasPicture = false;
+    bool m_bFromPack = false;
+    int m_nPictureId = 0;
     std::string m_sPictureName;      // the pack's display name
     std::string m_sPackName;         // the pack's unique name
     // The picture this view showed last, which the next level does not repeat.

@@ -6,13 +6,17 @@
 
 #include "platform/win32/Win32Types.h"
 
+// Rounds are indexed by the level number (racing rounds count from 1).
 class CRaceStandings {
 public:
+    CRaceStandings() { Clear(); }
+
     static constexpr int kRounds = 20;
     static constexpr int kRacers = 4;
     static constexpr DWORD kNoTime = 1999999;
 
     void Clear();
+    // A racer already placed in the round keeps that place.
     void AddFinisher(int round, int racer, DWORD time);
     int GetRacerAt(int round, int place) const;
     // The racer's time in the round, or -1.
@@ -27,6 +31,8 @@ public:
 
 private:
     DWORD GetTotalTime(int racer) const;
+    // More first places, then a better best place, then a lower total time.
+    bool RanksHigher(int a, int b) const;
 
     int m_nPlaces[kRounds][kRacers];
     DWORD m_nTimes[kRounds][kRacers];
