@@ -40,6 +40,10 @@ fuzz_one() {  # <name> <corpus>: fuzzes one target, starting from a copy of its 
   return "$status"
 }
 
+fuzz_rate() {  # <log>: inputs a second from libFuzzer's last status line
+  grep -o 'exec/s: [0-9]*' "$1" | tail -1 | cut -d' ' -f2 || true
+}
+
 fuzz_report() {  # <log>: the head of the fault's report and where its input was written
   local log=$1 first
   first=$(grep -n -m1 -E 'ERROR:|runtime error:' "$log" | cut -d: -f1 || true)
@@ -53,7 +57,7 @@ fuzz_report() {  # <log>: the head of the fault's report and where its input was
 
 fuzz_all() {  # fuzzes every target of build/asan/fuzz-targets.txt, a bounded number at once
   local -A running=()
-  local names=() corpora=() name corpus pid next=0 passed=0 failed=0 slots
+  local names=() corpora=() rates=() name corpus pid log next=0 passed=0 failed=0 slots
   while IFS=: read -r name corpus; do
     [[ -n "$name" ]] && { names+=("$name"); corpora+=("$corpus"); }
   done < build/asan/fuzz-targets.txt
@@ -71,7 +75,9 @@ fuzz_all() {  # fuzzes every target of build/asan/fuzz-targets.txt, a bounded nu
     fi
     if wait -n -p pid; then
       passed=$((passed + 1))
-      echo "fuzz target ${running[$pid]}: $(tail -1 "build/asan/fuzz/${running[$pid]}.log")"
+      log="build/asan/fuzz/${running[$pid]}.log"
+      rates+=("$(fuzz_rate "$log") ${running[$pid]}")
+      echo "fuzz target ${running[$pid]}: ${rates[-1]%% *} inputs/s; $(tail -1 "$log")"
     else
       failed=$((failed + 1))
       echo "fuzz target ${running[$pid]} failed: see build/asan/fuzz/${running[$pid]}.log"
@@ -79,6 +85,10 @@ fuzz_all() {  # fuzzes every target of build/asan/fuzz-targets.txt, a bounded nu
     fi
     unset "running[$pid]"
   done
+  if (( ${#rates[@]} > 0 )); then
+    echo "inputs a second, slowest first:"
+    printf '%s\n' "${rates[@]}" | sort -n | awk '{ printf "  %8d  %s\n", $1, $2 }'
+  fi
   echo "fuzzing: $passed passed, $failed failed"
   (( failed == 0 ))
 }

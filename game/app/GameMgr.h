@@ -37,6 +37,7 @@ public:
 
     const COwnOptions& GetOwnOptions() const { return m_Own; }
     bool IsFullScreen() const { return m_Own.m_nFullScreen != 0; }
+    unsigned GetFramesRun() const { return m_nFramesRun; }
 
 private:
     // What start-up got as far as loading, so that shut-down writes back

@@ -8,6 +8,7 @@
 
 #include "game/pictures/PictureFit.h"
 #include "libs/core/LogFile.h"
+#include "libs/core/SafeWrite.h"
 
 namespace {
 // The picture type named by a file name or address: ".PNG", ".JPG" or ".JP2"
@@ -32,7 +33,7 @@ bool AppendBytes(FILE* file, uint64_t at, const uint8_t* bytes, uint32_t size)
         LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - ERROR - Unable to set file pointer to FILE_END\n");
         return false;
     }
-    return std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    return std::fwrite(bytes, 1, size, file) == size && SafeFlushFile(file);
 }
 }  // namespace
 

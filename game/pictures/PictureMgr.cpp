@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <random>
-#include <unistd.h>
 
 #include "game/shell/Options.h"
 #include "libs/core/DataDir.h"
@@ -58,7 +57,7 @@ bool WriteReplacing(const std::string& path, const std::vector<uint8_t>& head,
         return false;
     bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
     ok = ok && (!appendData || appendData(out));
-    ok = ok && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    ok = ok && SafeFlushFile(out);
     ok = (std::fclose(out) == 0) && ok;
     if (ok)
         ok = g_pfnReplace ? g_pfnReplace(temporary, path) : SafeReplaceFile(temporary, path);

@@ -7,8 +7,12 @@
 
 #include "libs/core/MainWindow.h"
 #include "libs/core/Ticker.h"
+#include "platform/win32/Messages.h"
 
 namespace {
+// How long the loop sleeps at most while no frame runs.
+constexpr DWORD kIdleWaitMs = 50;
+
 template <size_t N>
 void CopyText(char (&field)[N], const char* text)
 {
@@ -172,13 +176,19 @@ int CApplication::Run()
             DispatchMessageA(&msg);
         } else {
             Idle();
+            // No frame runs: a bounded sleep instead of a spin, so that a
+            // change of state without a message is still seen soon.
+            if (!IsTicking())
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdleWaitMs, QS_ALLINPUT);
         }
     }
 }
 
+bool CApplication::IsTicking() const { return m_bActive && m_bRunning && m_pTicker; }
+
 void CApplication::Idle()
 {
-    if (m_bActive && m_bRunning && m_pTicker)
+    if (IsTicking())
         m_pTicker->Tick();
 }
 

@@ -57,12 +57,14 @@ public:
     virtual bool InitSimple(HINSTANCE instance, const char* name);
     virtual void Term();
     virtual void Reset();
-    // The message loop; 1 on WM_QUIT, 0 when there is no window.
+    // The message loop; 1 on WM_QUIT, 0 when there is no window. While no
+    // frame runs (inactive or quitting) it sleeps until the next message.
     virtual int Run();
     // Only the first call acts: asks the window to close and keeps the codes.
     virtual void Quit(int exitCode1, int exitCode2);
     // One frame when active and running.
     virtual void Idle();
+    bool IsTicking() const;
     virtual void ReleaseTicker();
     // First taker of WM_COMMAND.
     virtual bool OnCommand(int notifyCode, int commandId, LPARAM lParam);

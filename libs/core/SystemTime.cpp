@@ -30,7 +30,11 @@ void DelayMs(DWORD ms)
     // A sum that wraps, or lands on the last value, which no reading passes,
     // means no wait.
     if (end >= start && end != 0xFFFFFFFFu) {
-        while (timeGetTime() <= end) {
+        for (DWORD now = start; now <= end; now = timeGetTime()) {
+            // A sleep may overrun by a fraction of a millisecond: it stops
+            // short of the last one, which is spun.
+            if (end - now >= 1)
+                Sleep(end - now);
         }
     }
     timeEndPeriod(1);

@@ -13,7 +13,8 @@ uint64_t GetSystemFileTime();
 uint64_t GetTimeSeconds();
 uint64_t GetTimeMs();
 
-// Busy-waits until timeGetTime has passed the start time plus ms; no wait
+// Waits until timeGetTime has passed the start time plus ms, sleeping until
+// the last millisecond and spinning that one; no wait
 // when that sum wraps the 32-bit clock or is its last value. The one wait of
 // the program: the frame ticker's delay is this one.
 void DelayMs(DWORD ms);

@@ -1,5 +1,6 @@
-// Frame pacing by busy waits on the platform clock; never by sleeping, so a
-// frame ends as close to its period as the 1 ms clock allows.
+// Frame pacing on the platform clock: a wait sleeps through all but its last
+// millisecond and spins only for that, so a frame still ends as close to its
+// period as the 1 ms clock allows while the core stays free.
 #include "libs/core/Ticker.h"
 
 #include "libs/core/MainWindow.h"

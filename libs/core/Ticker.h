@@ -1,4 +1,4 @@
-// The frame ticker: paces the frames (a target rate with a busy-waited
+// The frame ticker: paces the frames (a target rate with a waited-out
 // period, the frame delta capped at 100 ms, a measured rate per second) and
 // receives the main window's input. The game's manager derives from it.
 // Depends on the platform clock (timeGetTime) only.
@@ -24,7 +24,7 @@ public:
     virtual void Reset();
     virtual bool IsValid() const { return m_pWindow != nullptr; }
     // One frame's timing: delta since the last tick (at most 100 ms), then a
-    // busy wait for the rest of the period since the previous frame's end.
+    // wait for the rest of the period since the previous frame's end.
     virtual bool Tick();
 
     // Input handed on by the main window; the base handles none.

@@ -18,10 +18,27 @@ CSurfaceTextTarget::~CSurfaceTextTarget()
 int CSurfaceTextTarget::GetWidth() const { return m_pBits ? m_Surface.GetWidth() : 0; }
 int CSurfaceTextTarget::GetHeight() const { return m_pBits ? m_Surface.GetHeight() : 0; }
 
+BYTE* CSurfaceTextTarget::At(int x, int y) const
+{
+    return m_pBits + static_cast<ptrdiff_t>(y) * m_Surface.GetPitch() +
+           static_cast<ptrdiff_t>(x) * m_Surface.GetBytesPerPixel();
+}
+
 void CSurfaceTextTarget::BlendPixel(int x, int y, COLORREF colour, int alpha)
 {
+    Blend(At(x, y), m_Surface.GetBytesPerPixel(), colour, alpha);
+}
+
+void CSurfaceTextTarget::BlendRow(int x, int y, const BYTE* alphas, int count, COLORREF colour)
+{
     const int bytes = m_Surface.GetBytesPerPixel();
-    BYTE* p = m_pBits + static_cast<ptrdiff_t>(y) * m_Surface.GetPitch() + static_cast<ptrdiff_t>(x) * bytes;
+    BYTE* p = At(x, y);
+    for (int i = 0; i < count; ++i, p += bytes)
+        if (alphas[i]) Blend(p, bytes, colour, alphas[i]);
+}
+
+void CSurfaceTextTarget::Blend(BYTE* p, int bytes, COLORREF colour, int alpha) const
+{
     const DWORD value = ReadLeBytes(p, bytes);
     const SChannelFormat& format = GetChannelFormat();
     const int wanted[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};

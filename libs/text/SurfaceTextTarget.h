@@ -17,8 +17,12 @@ public:
     int GetWidth() const override;
     int GetHeight() const override;
     void BlendPixel(int x, int y, COLORREF colour, int alpha) override;
+    void BlendRow(int x, int y, const BYTE* alphas, int count, COLORREF colour) override;
 
 private:
+    BYTE* At(int x, int y) const;
+    void Blend(BYTE* p, int bytes, COLORREF colour, int alpha) const;
+
     CDirSurf& m_Surface;
     BYTE* m_pBits = nullptr;
 };

@@ -20,6 +20,14 @@ public:
     virtual int GetHeight() const = 0;
     // x and y lie inside the target; colour is 0x00BBGGRR, alpha 1..255.
     virtual void BlendPixel(int x, int y, COLORREF colour, int alpha) = 0;
+    // A run of count pixels from (x, y) rightwards, all inside the target;
+    // an alpha of 0 leaves its pixel alone. Targets loop over their own
+    // memory here, one call a glyph row instead of one a pixel.
+    virtual void BlendRow(int x, int y, const BYTE* alphas, int count, COLORREF colour)
+    {
+        for (int i = 0; i < count; ++i)
+            if (alphas[i]) BlendPixel(x + i, y, colour, alphas[i]);
+    }
 };
 
 class CRgbTextTarget : public CTextTarget {
@@ -31,12 +39,12 @@ public:
     }
     int GetWidth() const override { return m_nWidth; }
     int GetHeight() const override { return m_nHeight; }
-    void BlendPixel(int x, int y, COLORREF colour, int alpha) override
+    void BlendPixel(int x, int y, COLORREF colour, int alpha) override { Blend(At(x, y), colour, alpha); }
+    void BlendRow(int x, int y, const BYTE* alphas, int count, COLORREF colour) override
     {
         BYTE* p = At(x, y);
-        p[0] = static_cast<BYTE>(BlendTextChannel(p[0], GetRValue(colour), alpha));
-        p[1] = static_cast<BYTE>(BlendTextChannel(p[1], GetGValue(colour), alpha));
-        p[2] = static_cast<BYTE>(BlendTextChannel(p[2], GetBValue(colour), alpha));
+        for (int i = 0; i < count; ++i, p += 3)
+            if (alphas[i]) Blend(p, colour, alphas[i]);
     }
     void Fill(COLORREF colour)
     {
@@ -55,6 +63,12 @@ public:
 
 private:
     BYTE* At(int x, int y) { return &m_Pixels[(static_cast<size_t>(y) * m_nWidth + x) * 3]; }
+    static void Blend(BYTE* p, COLORREF colour, int alpha)
+    {
+        p[0] = static_cast<BYTE>(BlendTextChannel(p[0], GetRValue(colour), alpha));
+        p[1] = static_cast<BYTE>(BlendTextChannel(p[1], GetGValue(colour), alpha));
+        p[2] = static_cast<BYTE>(BlendTextChannel(p[2], GetBValue(colour), alpha));
+    }
 
     int m_nWidth, m_nHeight;
     std::vector<BYTE> m_Pixels;  // red, green, blue per pixel, rows top-down

@@ -235,6 +235,7 @@ void CZubFontFace::DrawLine(CTextTarget& target, const char32_t* pText, size_t n
         for (const auto& [edge, n] : counts)
             if (n > best) best = n, snapEdge = edge;
     }
+    std::vector<BYTE> alphas;  // one glyph row's blend weights
     WalkLine(pText, nCount, bHinting, nSpacingAdj, [&](const CachedGlyph& g, int penX) {
         const CGlyphBitmap& b = g.m_Bitmap;
         int shift = 0;
@@ -245,18 +246,16 @@ void CZubFontFace::DrawLine(CTextTarget& target, const char32_t* pText, size_t n
         const int left = x + penX + b.m_nLeft, top = baseline - b.m_nTop + shift;
         const int colStart = std::max(0, x0 - left), colEnd = std::min(b.m_nWidth, x1 - left);
         const int rowStart = std::max(0, y0 - top), rowEnd = std::min(b.m_nRows, y1 - top);
+        if (colEnd <= colStart) return;
+        alphas.resize(static_cast<size_t>(colEnd - colStart));
         for (int row = rowStart; row < rowEnd; ++row) {
             const BYTE* src = &b.m_Bits[static_cast<size_t>(row) * b.m_nPitch];
             for (int col = colStart; col < colEnd; ++col) {
                 int c = src[col];
-                if (c == 0) continue;
-                if (!paint.m_bAntiAlias) {
-                    c = m_Gamma[(c * opacity) >> 8] < 128 ? 0 : 255;
-                    if (c == 0) continue;
-                }
-                const int a = m_Gamma[(c * opacity) >> 8];
-                if (a > 0) target.BlendPixel(left + col, top + row, paint.m_Colour, a);
+                if (c != 0 && !paint.m_bAntiAlias) c = m_Gamma[(c * opacity) >> 8] < 128 ? 0 : 255;
+                alphas[static_cast<size_t>(col - colStart)] = c == 0 ? 0 : m_Gamma[(c * opacity) >> 8];
             }
+            target.BlendRow(left + colStart, top + row, alphas.data(), colEnd - colStart, paint.m_Colour);
         }
     });
 }

@@ -1,11 +1,14 @@
 // The thread's message queue: posted messages and input messages in two
 // FIFOs, the quit request, and the synthesised WM_PAINT. Posting is locked so
 // that worker threads may post; everything else runs on the main thread.
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/Thread.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace {
@@ -162,15 +165,43 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove)
     return FALSE;
 }
 
+namespace {
+// Sleeps until SDL has an event or ms pass. Posts from other threads wake
+// nobody, so callers wait in short steps and look at the queue between them.
+void WaitForEvents(int ms)
+{
+    if (EnsureSdlVideo())
+        SDL_WaitEventTimeout(nullptr, ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+constexpr int kWaitStepMs = 10;
+}  // namespace
+
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT first, UINT last)
 {
-    while (!PeekMessageA(msg, hwnd, first, last, PM_REMOVE)) {
-        if (EnsureSdlVideo())
-            SDL_WaitEventTimeout(nullptr, 10);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    while (!PeekMessageA(msg, hwnd, first, last, PM_REMOVE))
+        WaitForEvents(kWaitStepMs);
     return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD)
+{
+    if (count != 0)
+        return WAIT_FAILED;
+    // Real time, not the game's clock: a test's frozen clock must not make
+    // this wait for ever.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            return WAIT_OBJECT_0;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (ms != INFINITE && left.count() <= 0)
+            return WAIT_TIMEOUT;
+        WaitForEvents(ms == INFINITE ? kWaitStepMs : static_cast<int>(std::min<long long>(left.count(), kWaitStepMs)));
+    }
 }
 
 LRESULT DispatchMessageA(const MSG* msg)

@@ -159,6 +159,11 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 // PeekMessageA that waits; 0 on WM_QUIT.
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT first, UINT last);
+// Sleeps until a message is queued or ms pass (INFINITE: for ever); no
+// other object can be waited on here, so count must be 0. WAIT_OBJECT_0
+// when a message is there, WAIT_TIMEOUT after ms, WAIT_FAILED for a count.
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD ms, DWORD wakeMask);
 // Hands the message to its window's procedure.
 LRESULT DispatchMessageA(const MSG* msg);
 // For a key-down message, posts the character it produced (WM_CHAR, or

@@ -9,6 +9,7 @@
 
 namespace {
 std::atomic<bool> g_bInterrupt{false};
+std::atomic<bool> g_bFlush{true};
 std::atomic<unsigned> g_nTemporaryCounter{0};
 
 std::string FolderOf(const std::string& path)
@@ -21,11 +22,18 @@ std::string FolderOf(const std::string& path)
 
 void SyncFolder(const std::string& path)
 {
+    if (!g_bFlush)
+        return;
     int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+bool SyncFile(int fd)
+{
+    return !g_bFlush || ::fsync(fd) == 0;
 }
 
 bool WriteAll(int fd, const void* data, size_t size)
@@ -53,6 +61,11 @@ bool KeepDamagedFile(const std::string& path)
     return moved;
 }
 
+bool SafeFlushFile(FILE* file)
+{
+    return std::fflush(file) == 0 && SyncFile(::fileno(file));
+}
+
 std::string SafeTemporaryPath(const std::string& path)
 {
     return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_nTemporaryCounter++);
@@ -74,7 +87,7 @@ bool SafeWriteFile(const std::string& path, const void* data, size_t size)
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, data, size) && SyncFile(fd);
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         std::remove(temporary.c_str());
@@ -86,3 +99,4 @@ bool SafeWriteFile(const std::string& path, const void* data, size_t size)
 }
 
 void SetSafeWriteInterruptForTests(bool interrupt) { g_bInterrupt = interrupt; }
+void SetSafeWriteFlushForFuzzing(bool flush) { g_bFlush = flush; }

@@ -4,6 +4,7 @@
 // a half-written file behind. POSIX only; libs/core/SafeWrite.h re-exports it.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 bool SafeWriteFile(const std::string& path, const void* data, size_t size);
@@ -17,8 +18,16 @@ bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path);
 // saved from it. False when it could not be moved.
 bool KeepDamagedFile(const std::string& path);
 
+// Flushes a file that a writer builds itself through to the disk.
+bool SafeFlushFile(FILE* file);
+
 // A temporary file name beside path, unique within this process.
 std::string SafeTemporaryPath(const std::string& path);
+
+// Fuzz targets only: skips the flushes to disk, which guard against power
+// loss rather than bad input and would take most of a fuzzer's time. The
+// rename that makes a write whole still happens.
+void SetSafeWriteFlushForFuzzing(bool flush);
 
 // Test hook: when set, SafeWriteFile stops after writing the temporary file,
 // as if the program died there, and reports failure.

@@ -161,6 +161,7 @@ void SetApplicationActive(bool active, bool immediate)
 
 namespace {
 bool g_bSwapMouseButtons = false;
+SIZE g_TestScreenSize{0, 0};
 }  // namespace
 
 void SetSwapMouseButtonsForTests(bool swapped)
@@ -168,11 +169,18 @@ void SetSwapMouseButtonsForTests(bool swapped)
     g_bSwapMouseButtons = swapped;
 }
 
+void SetScreenSizeForTests(int width, int height)
+{
+    g_TestScreenSize = SIZE{width, height};
+}
+
 int GetSystemMetrics(int index)
 {
     switch (index) {
     case SM_CXSCREEN:
     case SM_CYSCREEN: {
+        if (g_TestScreenSize.cx > 0 && g_TestScreenSize.cy > 0)
+            return index == SM_CXSCREEN ? g_TestScreenSize.cx : g_TestScreenSize.cy;
         SDL_DisplayMode mode{};
         if (!EnsureSdlVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
             return index == SM_CXSCREEN ? 1024 : 768;

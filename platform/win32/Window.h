@@ -99,6 +99,9 @@ int GetSystemMetrics(int index);
 // SM_SWAPBUTTON is 0 (the primary button is the left one) unless a test
 // swaps the buttons.
 void SetSwapMouseButtonsForTests(bool swapped);
+// A desktop of this size for SM_CXSCREEN and SM_CYSCREEN (0, 0: the real one
+// again), so that tests can start the game on a small screen.
+void SetScreenSizeForTests(int width, int height);
 
 // Classes are found by name without regard to case. False when the class
 // has no name or procedure, or the name is taken.

@@ -3,12 +3,11 @@
 // in a valid scrambled copy, so the rows behind the check byte are reached).
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzFiles.h"
 #include "libs/net/Scrambler.h"
 #include "libs/net/ZubLeaderBoard.h"
 #include "libs/net/ZubServerPost.h"
@@ -23,10 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         board->Init(&s_Queue, "h", "/p", "tl", "v1.1", nullptr, nullptr, 0, nullptr, nullptr);
         return board;
     }();
-    static const std::string s_sPath = [] {
-        const char* folder = std::getenv("TMPDIR");
-        return std::string(folder ? folder : "/tmp") + "/tavelore-offline-fuzz-" + std::to_string(getpid()) + ".ini";
-    }();
+    static const std::string s_sPath = FuzzScratchFolder("tl_fuzz_offline") + "settings.ini";
     std::string value(reinterpret_cast<const char*>(data + 1), size - 1);
     if ((data[0] & 1) && !value.empty()) {
         std::vector<char> form(2 * value.size() + 64);

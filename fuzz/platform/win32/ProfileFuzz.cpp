@@ -1,16 +1,15 @@
 // The ini reader and writer over arbitrary file contents: every read is cut
 // and terminated, and a write keeps the file readable.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "fuzz/support/FuzzFiles.h"
 #include "platform/win32/Profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/profile-fuzz-" + std::to_string(::getpid()) + ".ini";
+    static const std::string path = FuzzScratchFolder("tl_fuzz_profile") + "settings.ini";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;

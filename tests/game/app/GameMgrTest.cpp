@@ -23,10 +23,14 @@
 #include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/DataDir.h"
+#include "libs/core/EngineCore.h"
+#include "libs/core/LogFile.h"
+#include "platform/win32/Clock.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Resources.h"
+#include "platform/win32/Window.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +45,16 @@ void WriteAll(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// Puts a test's clock in place for one scope.
+class CClockSwap {
+public:
+    explicit CClockSwap(IClock* clock) : m_pOld(SetClock(clock)) {}
+    ~CClockSwap() { SetClock(m_pOld); }
+
+private:
+    IClock* m_pOld;
+};
 
 class GameMgrTest : public ::testing::Test {
 protected:
@@ -173,9 +187,16 @@ TEST_F(GameMgrTest, ASecondShutDownOnlyWritesItsFirstLine)
     EnableLogging();
     ASSERT_TRUE(Start());
     g_GameApp.Term();
+    // The first shut-down closed the log; reopened, it shows what a second
+    // one does, and the player's files show whether it saved again.
     std::string before = Log();
+    ASSERT_TRUE(g_LogFile.Open((m_Folder / "tavelore.log").c_str(), true));
+    fs::remove(m_Folder / "Tavelore.ini");
     g_GameMgr.Term();
-    EXPECT_EQ(Log(), before) << "the log is closed; nothing else runs";
+    std::string second = Log().substr(before.size());
+    g_LogFile.Close();
+    EXPECT_TRUE(second.empty() || second == "CGameMgr::Term() - Enter\n") << second;
+    EXPECT_FALSE(fs::exists(m_Folder / "Tavelore.ini")) << "the settings were not saved again";
 }
 
 TEST_F(GameMgrTest, AFailedStartLeavesThePlayersFilesAsTheyWere)
@@ -270,6 +291,65 @@ TEST_F(GameMgrTest, CommandsGoToTheTableAfterTheScreen)
     EXPECT_TRUE(ClosePosted());
 }
 
+TEST_F(GameMgrTest, CommandsThatLeaveTheScreenRunTwoMoreFramesFirst)
+{
+    ASSERT_TRUE(Start());
+    struct CRow {
+        int command;
+        LPARAM lParam;
+        unsigned extraFrames;
+    };
+    // The box-opening ones come last: a box would take the commands after it.
+    const CRow rows[] = {
+        {CMD_SELECT_MODE, 0, 2}, {CMD_NEW_GAME, 0, 2}, {CMD_SCORES, 0, 2},           {CMD_TITLE, 0, 0},
+        {CMD_SET_STATE, STATE_SELECT, 0}, {CMD_SKIP_TO_TITLE, 0, 0}, {CMD_REDRAW, 0, 0}, {CMD_EXIT, 0, 2},
+        {CMD_SCORE_NAME, 0, 2},
+    };
+    for (const CRow& row : rows) {
+        SCOPED_TRACE(row.command);
+        unsigned before = g_GameMgr.GetFramesRun();
+        EXPECT_TRUE(g_GameMgr.OnCommand(0, row.command, row.lParam));
+        EXPECT_EQ(g_GameMgr.GetFramesRun() - before, row.extraFrames);
+    }
+    EXPECT_EQ(CurrentStateId(), STATE_SCORENAME);
+    EXPECT_TRUE(ClosePosted()) << "Exit outside a game closes the window";
+}
+
+TEST_F(GameMgrTest, AWindowedStartOnASmallDesktopAsksToGoFullScreen)
+{
+    fs::create_directories(m_Folder);
+    struct CCase {
+        int screenHeight;
+        const char* settings;
+        int answer;
+        bool asked, started, fullScreen;
+    };
+    const CCase cases[] = {
+        {700, "[Display]\nFullScreen=0\n", IDYES, true, true, true},
+        {700, "[Display]\nFullScreen=0\n", IDNO, true, false, false},
+        {768, "[Display]\nFullScreen=0\n", IDNO, false, true, false},
+        {700, "[Display]\nFullScreen=1\n", IDNO, false, true, true},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screenHeight << " " << c.settings << " " << c.answer);
+        WriteAll(m_Folder / "Tavelore.ini", c.settings);
+        SetScreenSizeForTests(1024, c.screenHeight);
+        m_Boxes.clear();
+        m_nBoxAnswer = c.answer;
+        EXPECT_EQ(Start(), c.started);
+        SetScreenSizeForTests(0, 0);
+        ASSERT_EQ(m_Boxes.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_NE(m_Boxes[0].find("1024x768 or higher"), std::string::npos) << m_Boxes[0];
+        }
+        if (c.started) {
+            EXPECT_EQ(g_GameMgr.IsFullScreen(), c.fullScreen);
+            EXPECT_EQ(g_EngineCore.IsWindowed(), !c.fullScreen);
+        }
+        g_GameApp.Term();
+    }
+}
+
 TEST_F(GameMgrTest, FailureCommandsShowTheirOkBoxes)
 {
     ASSERT_TRUE(Start());
@@ -303,9 +383,21 @@ TEST_F(GameMgrTest, FailureCommandsShowTheirOkBoxes)
 TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
 {
     ASSERT_TRUE(Start());
+    CManualClock clock;
+    clock.Set(timeGetTime() + 1000);
+    clock.SetStepPerRead(1);  // the frame's own wait ends
+    CClockSwap swap(&clock);
+    g_GameMgr.Tick();
+    clock.Advance(5000);  // a long stall, as behind a system dialog
     DWORD before = g_nGameTime;
     g_GameMgr.Tick();
-    EXPECT_LE(g_nFrameTime, 100u);
+    EXPECT_EQ(g_nFrameTime, 100u) << "a stall counts as 100 ms";
+    EXPECT_EQ(g_nGameTime, before + 100);
+    clock.Advance(40);
+    before = g_nGameTime;
+    g_GameMgr.Tick();
+    EXPECT_GE(g_nFrameTime, 40u);
+    EXPECT_LT(g_nFrameTime, 100u);
     EXPECT_EQ(g_nGameTime, before + g_nFrameTime);
 
     g_bGameTimeFrozen = true;

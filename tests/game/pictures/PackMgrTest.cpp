@@ -185,16 +185,17 @@ TEST(PackMgr, APackWhoseFileCannotBeDeletedStaysListed)
 TEST(PackMgr, RandomRoundOverTheSwitchedOnPlayablePictures)
 {
     std::string folder = FreshFolder("round");
-    WriteFixtureFile(folder + "a.tlp", true, {{1, 320, 240, 3}, {2, 320, 240, 3}, {3, 640, 480, 0}});
+    WriteFixtureFile(folder + "a.tlp", true, {{1, 320, 240, 3}, {2, 320, 240, 3}, {3, 640, 480, 1}});
     WriteFixtureFile(folder + "b.tlp", true, {{1, 320, 240, 3}, {2, 320, 240, 4}});
     WriteFixtureFile(folder + "off.tlp", true, {{1, 320, 240, 0}});
     CPackMgr packs;
     packs.Init();
     ASSERT_EQ(packs.AddPacksFromFolder(folder), 3);
     CPictureMgr* off = packs.GetPack(2);
+    EXPECT_EQ(packs.GetLowestUseCount(), 0u) << "the switched-on pack of count 0";
     off->SetEnabled(false);
     EXPECT_EQ(packs.GetPictureCount(), 5);
-    EXPECT_EQ(packs.GetLowestUseCount(), 0u) << "the 640 by 480 picture";
+    EXPECT_EQ(packs.GetLowestUseCount(), 1u) << "the 640 by 480 picture; not the switched-off pack's 0";
 
     GameSrand(7);
     packs.BeginRandomPictures();
@@ -207,8 +208,42 @@ TEST(PackMgr, RandomRoundOverTheSwitchedOnPlayablePictures)
         EXPECT_NE(path, off->GetPath());
     }
     EXPECT_EQ(picks, 5) << "a round has as many picks as there were pictures";
-    EXPECT_EQ(packs.GetPack(0)->GetSlot(2)->m_nUseCount, 0u) << "never the 640 by 480 picture";
+    EXPECT_EQ(packs.GetPack(0)->GetSlot(2)->m_nUseCount, 1u) << "never the 640 by 480 picture";
+    EXPECT_EQ(off->GetSlot(0)->m_nUseCount, 0u);
     packs.Reset();
+}
+
+TEST(PackMgr, ASwitchedOffPackStaysOffWithItsUseCountsAcrossARestart)
+{
+    std::string folder = FreshFolder("restart");
+    WriteFixtureFile(folder + "a.tlp", true, {{1, 320, 240, 2}, {2, 320, 240, 5}}, "Kept on");
+    WriteFixtureFile(folder + "b.tlp", true, {{1, 320, 240, 7}}, "Switched off");
+    CPackMgr packs;
+    packs.Init();
+    ASSERT_EQ(packs.AddPacksFromFolder(folder), 2);
+    auto packNamed = [&packs](const char* name) -> CPictureMgr* {
+        for (int i = 0; i < packs.GetPackCount(); ++i)
+            if (packs.GetPack(i)->GetPackName() == name)
+                return packs.GetPack(i);
+        return nullptr;
+    };
+    ASSERT_NE(packNamed("Switched off"), nullptr);
+    packNamed("Switched off")->SetEnabled(false);
+    packNamed("Kept on")->GetSlot(0)->m_nUseCount = 3;
+    packs.Term();
+
+    packs.Init();
+    ASSERT_EQ(packs.AddPacksFromFolder(folder), 2);
+    CPictureMgr* on = packNamed("Kept on");
+    CPictureMgr* off = packNamed("Switched off");
+    ASSERT_TRUE(on && off);
+    EXPECT_TRUE(on->IsEnabled());
+    EXPECT_FALSE(off->IsEnabled());
+    EXPECT_EQ(on->GetSlot(0)->m_nUseCount, 3u);
+    EXPECT_EQ(on->GetSlot(1)->m_nUseCount, 5u);
+    EXPECT_EQ(off->GetSlot(0)->m_nUseCount, 7u);
+    EXPECT_EQ(packs.GetPictureCount(), 2) << "the switched-off pack's picture is not counted";
+    packs.Term();
 }
 
 TEST(PackMgr, OnlyRowsOnTheScreenAreHit)

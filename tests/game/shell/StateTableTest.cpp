@@ -12,16 +12,37 @@
 
 TEST(StateTable, EveryIdOfTheTableHasAStateAndTheGapsHaveNone)
 {
-    for (int id = 0; id <= 38; ++id) {
+    // The game's screens and boxes, written out here rather than read from
+    // the table under test.
+    struct CRow {
+        int id;
+        const char* name;
+        bool box;
+    };
+    const CRow rows[] = {
+        {1, "LOGO", false},          {2, "LOGO2", false},        {3, "TITLE", false},
+        {4, "PLAY", false},          {5, "MESSAGEBOX", true},    {6, "MENU", true},
+        {7, "OPTIONS", true},        {8, "SCORENAME", true},     {9, "SCORES", false},
+        {10, "EMAILCAPTURE", true},  {12, "NETCHECK", true},     {13, "NONET", true},
+        {16, "SELECT", false},       {18, "LOADING", false},     {19, "NOCOMM", true},
+        {21, "GAMEPLAY", true},      {23, "DOWNLOAD", true},     {24, "RACINGNAME", true},
+        {25, "LEVEL", true},         {26, "DICTIONARY", true},   {27, "CREATE", false},
+        {28, "GETRACING", true},     {29, "LOAD", true},         {30, "NEWPACK", true},
+        {31, "SHARE", true},         {32, "CLAIMTICKET", true},  {33, "QUIT", true},
+        {34, "SUBMITSUCCESS", true}, {35, "SUBMITPACK", true},   {36, "GETPACK", true},
+        {37, "LEGALAGREE", true},
+    };
+    for (int id = -1; id <= 40; ++id) {
+        SCOPED_TRACE(id);
+        const CRow* row = nullptr;
+        for (const CRow& candidate : rows)
+            if (candidate.id == id)
+                row = &candidate;
         std::unique_ptr<CState> state(g_StateMgr.CreateState(id));
-        EXPECT_EQ(state != nullptr, IsStateId(id)) << id;
+        EXPECT_EQ(state != nullptr, row != nullptr);
+        EXPECT_STREQ(GetStateNameById(id), row ? row->name : "Unknown");
+        EXPECT_EQ(IsBoxState(id), row && row->box);
     }
-    for (int gap : {0, 11, 14, 15, 17, 20, 22, 38})
-        EXPECT_STREQ(GetStateNameById(gap), "Unknown") << gap;
-    EXPECT_STREQ(GetStateNameById(STATE_TITLE), "TITLE");
-    EXPECT_STREQ(GetStateNameById(STATE_LEGALAGREE), "LEGALAGREE");
-    EXPECT_TRUE(IsBoxState(STATE_QUIT));
-    EXPECT_FALSE(IsBoxState(STATE_PLAY));
 }
 
 TEST(StateTable, AStateFindsItsFolderWhetherOrNotItLoadsIt)

@@ -3,6 +3,8 @@
 // and a line of text, all drawn into the back buffer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "libs/graphics/ZumDecoder.h"
 #include "libs/rez/RezFileReader.h"
 #include "libs/text/ZubText.h"
@@ -115,6 +117,39 @@ TEST_F(SceneTest, ButtonAndTwentyAnimatedSprites)
         for (int x = 500; x < 640; ++x) white += PixelAt(back, x, y) == 0xFDFDFDu;
     EXPECT_GT(white, 20);
     Sets()->RegisterImageDecoder(nullptr);
+}
+
+TEST_F(SceneTest, TextOnASixteenBitBackBufferKeepsItsChannelsAndNeighbours)
+{
+    m_core.Term();
+    DestroyWindow(m_hWnd);
+    Start(16);
+    CDirSurf* back = Display()->GetBack()->GetSurface();
+    ASSERT_EQ(back->GetBpp(), 16);
+    back->Fill(0x001F);  // pure blue in 5-6-5
+    CTextStyle style;
+    style.m_nHeight = 20 * 64;
+    style.m_Colour = RGB(255, 255, 255);
+    style.m_dwFlags = ZTF_LEFT | ZTF_TOP | ZTF_CLIP;
+    RECT rc{500, 500, 640, 530};
+    ASSERT_TRUE(m_Text.DrawTextToSurface(back, "Tave Lore", rc, style));
+    int white = 0, blended = 0;
+    for (int y = 490; y < 540; ++y)
+        for (int x = 490; x < 650; ++x) {
+            const DWORD c = PixelAt(back, x, y);
+            const int r = (c >> 16) & 255, g = (c >> 8) & 255;
+            if (x < 500 || x >= 640 || y < 500 || y >= 530) {
+                ASSERT_EQ(c, 0x0000FFu) << "outside the text at " << x << "," << y;
+                continue;
+            }
+            // White over blue: blue stays full, red and green rise together.
+            ASSERT_EQ(c & 255, 255u) << x << "," << y;
+            ASSERT_LE(std::abs(r - g), 8) << x << "," << y;
+            white += c == 0xFFFFFFu;
+            blended += r > 40 && r < 200;
+        }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(blended, 10) << "the glyph edges are blended, not cut";
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+// The game run frame by frame in the test's process, and its scripted player.
+#include "tests/support/ScriptedPlayer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/app/GameApp.h"
+#include "game/app/GameMgr.h"
+#include "game/play/LetterGrid.h"
+#include "game/play/PlayGlobals.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordLists.h"
+#include "game/shell/GameGlobals.h"
+#include "libs/DDrawMgr/Display.h"
+#include "libs/DDrawMgr/DirSurf.h"
+#include "libs/core/EngineCore.h"
+#include "platform/imagekit/xImage.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/SdlBridge.h"
+
+namespace {
+constexpr int kSubmitX = 400;
+constexpr int kSubmitY = 478;
+constexpr int kMaxWordLetters = 12;
+
+bool IsFreeTile(const CLetterTile* tile)
+{
+    return tile && tile->m_bUsed && !tile->m_nInWord && tile->m_nLetter >= 'A' && tile->m_nLetter <= 'Z';
+}
+
+std::string FreeLetters()
+{
+    std::string letters;
+    for (int i = 0; i < CLetterGrid::kMaxSlots; ++i) {
+        const CLetterTile* tile = g_LetterGrid.GetTile(i);
+        if (IsFreeTile(tile))
+            letters += static_cast<char>(tile->m_nLetter);
+    }
+    return letters;
+}
+}  // namespace
+
+bool CHeadlessGame::Start()
+{
+    m_pOldClock = SetClock(&m_Clock);
+    m_Clock.Set(1000);
+    m_bStarted = true;
+    return g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600);
+}
+
+void CHeadlessGame::Stop()
+{
+    if (!m_bStarted)
+        return;
+    g_GameApp.Term();
+    SetClock(m_pOldClock);
+    m_bStarted = false;
+}
+
+HWND CHeadlessGame::Window() const
+{
+    return g_hMainWnd;
+}
+
+void CHeadlessGame::PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void CHeadlessGame::Frame(DWORD ms)
+{
+    PumpMessages();
+    m_Clock.Advance(ms);
+    g_GameMgr.Tick();
+}
+
+void CHeadlessGame::RunFor(DWORD ms)
+{
+    for (DWORD spent = 0; spent < ms; spent += kFrameMs)
+        Frame();
+}
+
+bool CHeadlessGame::RunUntil(const std::function<bool()>& condition, DWORD maxMs)
+{
+    for (DWORD spent = 0; spent <= maxMs; spent += kFrameMs) {
+        if (condition())
+            return true;
+        Frame();
+    }
+    return condition();
+}
+
+bool CHeadlessGame::SaveScreenshot(const std::string& path) const
+{
+    CDisplay* display = GetDisplay(g_EngineCore);
+    CDirSurf* surface = display && display->GetBack() ? display->GetBack()->GetSurface() : nullptr;
+    if (!surface)
+        return false;
+    BYTE* bits = surface->Lock(nullptr);
+    if (!bits)
+        return false;
+    const int width = 800, height = 600;
+    CxImage image;
+    image.Create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const BYTE* p = bits + y * surface->GetPitch() + x * surface->GetBytesPerPixel();
+            RGBQUAD colour{};
+            if (surface->GetBpp() == 32) {
+                colour = RGBQUAD{p[0], p[1], p[2], 0};
+            } else {
+                const DWORD v = p[0] | (p[1] << 8);
+                const DWORD r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+                colour = RGBQUAD{BYTE(b << 3 | b >> 2), BYTE(g << 2 | g >> 4), BYTE(r << 3 | r >> 2), 0};
+            }
+            // The kit image counts rows from the bottom.
+            image.SetPixelColor(x, height - 1 - y, colour);
+        }
+    surface->Unlock();
+    std::vector<BYTE> png;
+    if (!image.Encode(png, CXIMAGE_FORMAT_PNG))
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+std::vector<std::string> CScriptedPlayer::FindWords(int shortest) const
+{
+    std::vector<std::string> words;
+    std::string letters = FreeLetters();
+    if (static_cast<int>(letters.size()) < shortest)
+        return words;
+    CWordTree found;
+    found.Init();
+    g_Dictionary.Search(letters.c_str(), shortest, std::min<int>(kMaxWordLetters, static_cast<int>(letters.size())),
+                        &g_FoundWords, &found);
+    CWordTreeIterator walk;
+    walk.Init(&found);
+    for (const char* word = walk.First(); word; word = walk.Next()) {
+        // The main mode refuses the bad words; a person learns not to try them.
+        if (g_nGameMode == GM_MAIN && g_BadWords.IsWord(word))
+            continue;
+        if (std::find(m_Tried.begin(), m_Tried.end(), word) == m_Tried.end())
+            words.push_back(word);
+    }
+    found.Term();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return words;
+}
+
+void CScriptedPlayer::PressKey(int virtualKey)
+{
+    PostMessageA(m_Game.Window(), WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+    PostMessageA(m_Game.Window(), WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::PushButton(bool down, int x, int y)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void CScriptedPlayer::MoveMouse(int x, int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::Click(int x, int y)
+{
+    MoveMouse(x, y);
+    PushButton(true, x, y);
+    m_Game.Frame();
+    PushButton(false, x, y);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::TypeWord(const std::string& word)
+{
+    for (char letter : word)
+        PressKey(static_cast<unsigned char>(letter));
+    PressKey(VK_RETURN);
+}
+
+bool CScriptedPlayer::ClickWord(const std::string& word)
+{
+    for (char letter : word) {
+        int index = -1;
+        if (!g_LetterGrid.FindTile(static_cast<unsigned char>(letter), false, false, &index))
+            return false;
+        const CLetterTile* tile = g_LetterGrid.GetTile(index);
+        int x = 0, y = 0;
+        if (!tile || !g_LetterGrid.GetTilePosition(tile->m_nId, &x, &y))
+            return false;
+        Click(x, y);
+    }
+    Click(kSubmitX, kSubmitY);
+    return true;
+}
+
+bool CScriptedPlayer::PlayOneWord(bool byMouse)
+{
+    std::vector<std::string> words = FindWords();
+    if (words.empty())
+        return false;
+    const std::string& word = words.front();
+    m_Tried.push_back(word);
+    if (g_WordArea.GetLetterCount() > 0)
+        PressKey(VK_HOME);
+    if (!byMouse || !ClickWord(word))
+        TypeWord(word);
+    ++m_nWordsPlayed;
+    return true;
+}
+
+bool CScriptedPlayer::PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse)
+{
+    std::string row;
+    const DWORD start = g_nGameTime;
+    while (g_nGameTime - start <= maxMs) {
+        if (condition())
+            return true;
+        // A new row (a new level) makes every word worth trying again.
+        std::string letters = FreeLetters();
+        std::sort(letters.begin(), letters.end());
+        if (letters != row && g_WordArea.GetLetterCount() == 0) {
+            row = letters;
+            m_Tried.clear();
+        }
+        if (g_nPlayStep == PLAYSTEP_PLAYING && !g_LetterGrid.IsAnyTileMoving() && PlayOneWord(byMouse))
+            continue;
+        m_Game.Frame();
+    }
+    return condition();
+}
