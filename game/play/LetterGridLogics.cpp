@@ -4,9 +4,9 @@
 
 #include "game/play/GameModeMgr.h"
 #include "game/play/LetterGrid.h"
+#include "game/play/LogicSteps.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/SoundCues.h"
-#include "game/play/SpriteFade.h"
 #include "game/play/WordArea.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/ShellUtil.h"
@@ -84,7 +84,8 @@ void FollowWithShadow(const CSprite* tile, const CLogic& logic)
 
 void RemoveTile(CSprite* tile, const CLogic& logic)
 {
-    RemoveSprite(SpriteByUniqueId(logic.m_anParams[TILE_PARAM_SHADOW]));
+    if (CSprite* shadow = SpriteByUniqueId(logic.m_anParams[TILE_PARAM_SHADOW]))
+        RemoveSprite(shadow);
     RemoveSprite(tile);
 }
 
@@ -92,7 +93,8 @@ void StartMove(CSprite* sprite, CLogic& logic)
 {
     const DWORD pending = ParamTime(logic, TILE_PARAM_PENDING_MS);
     const DWORD duration = pending ? pending : static_cast<DWORD>(RandomRange(333, 750));
-    StartTimer(logic, TILE_PARAM_MOVE_START, duration);
+    SetParamTime(logic, TILE_PARAM_MOVE_START, g_nGameTime);
+    SetParamTime(logic, TILE_PARAM_MOVE_END, g_nGameTime + duration);
     logic.m_anParams[TILE_PARAM_START_X] = sprite->x;
     logic.m_anParams[TILE_PARAM_START_Y] = sprite->y;
     logic.m_anParams[TILE_PARAM_PENDING_MS] = 0;
@@ -101,13 +103,13 @@ void StartMove(CSprite* sprite, CLogic& logic)
 
 void Move(CSprite* sprite, CLogic& logic, int slotX, int slotY)
 {
-    const int start = static_cast<int>(TimerStart(logic, TILE_PARAM_MOVE_START));
-    const DWORD length = TimerEnd(logic, TILE_PARAM_MOVE_START) - TimerStart(logic, TILE_PARAM_MOVE_START);
-    const DWORD elapsed = g_nGameTime - TimerStart(logic, TILE_PARAM_MOVE_START);
+    const int start = static_cast<int>(ParamTime(logic, TILE_PARAM_MOVE_START));
+    const DWORD length = ParamTime(logic, TILE_PARAM_MOVE_END) - ParamTime(logic, TILE_PARAM_MOVE_START);
+    const DWORD elapsed = g_nGameTime - ParamTime(logic, TILE_PARAM_MOVE_START);
     if (elapsed >= length) {
         sprite->x = slotX;
         sprite->y = slotY;
-        logic.m_nState = LogicState::kShown;
+        logic.m_nState = LOGIC_STATE_SHOWN;
         PlayTileStopSound();
         return;
     }
@@ -146,7 +148,7 @@ void RestingFrame(CSprite* sprite, CLogic& logic, CLetterTile& tile)
         g_LetterGrid.SetHovered(sprite->m_nUniqueId, tile.m_nId);
 
     const DWORD addTime = ParamTime(logic, TILE_PARAM_ADD_TIME);
-    if (addTime != 0 && static_cast<int32_t>(g_nGameTime - addTime) >= 0) {
+    if (addTime != 0 && IsTimeReached(addTime)) {
         logic.m_anParams[TILE_PARAM_ADD_TIME] = 0;
         if (!tile.m_nInWord)
             g_WordArea.AddTile(&tile, true, true);
@@ -158,7 +160,7 @@ void RestingFrame(CSprite* sprite, CLogic& logic, CLetterTile& tile)
             g_WordArea.RemoveLastTile(true, true);
     }
     if (IsLeavingStep()) {
-        logic.m_nState = LogicState::kLeave;
+        logic.m_nState = LOGIC_STATE_LEAVE;
         return;
     }
     if (sprite->m_nFrame != static_cast<int>(tile.m_nLetter))
@@ -195,8 +197,8 @@ void LetterGridTileLogic(CLogicObject* pObject)
 
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW:
-        sprite->SetFlags(sprite->GetFlags() | SPRITE_NO_COLLIDE);
-        logic.m_nState = LogicState::kShown;
+        MarkNoCollide(sprite);
+        logic.m_nState = LOGIC_STATE_SHOWN;
         if (sprite->x == 0 && sprite->y == 0) {  // made again by a loaded game
             sprite->x = slotX;
             sprite->y = slotY;
@@ -209,15 +211,15 @@ void LetterGridTileLogic(CLogicObject* pObject)
     case TILE_STATE_MOVING:
         Move(sprite, logic, slotX, slotY);
         break;
-    case LogicState::kLeave:
-        StartTimer(logic, TILE_PARAM_MOVE_START, kLeaveFadeMs);
-        logic.m_nState = LogicState::kLeaving;
+    case LOGIC_STATE_LEAVE:
+        BeginFade(logic, g_nGameTime, g_nGameTime + kLeaveFadeMs);
+        logic.m_nState = LOGIC_STATE_LEAVING;
         [[fallthrough]];
-    case LogicState::kLeaving:
-        if (StepTimedFade(sprite, TILE_PARAM_MOVE_START, 0, 255))
+    case LOGIC_STATE_LEAVING:
+        if (RunFade(sprite, false))
             RemoveTile(sprite, logic);
         break;
-    case LogicState::kShown:
+    case LOGIC_STATE_SHOWN:
         RestingFrame(sprite, logic, *tile);
         break;
     default:
@@ -247,33 +249,32 @@ void LetterGridTilePowerupLogic(CLogicObject* pObject)
 
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW:
-        overlay->SetFlags(overlay->GetFlags() | SPRITE_NO_COLLIDE);
+        MarkNoCollide(overlay);
         if (const char* set = GetPowerupName(static_cast<int>(tile->m_nPowerup)))
             overlay->SetImageSetByName(set, static_cast<int>(tile->m_nLetter));
         overlay->drawFlags &= ~DRAW_HIDDEN;
-        StartTimer(logic, OVERLAY_PARAM_FADE_START, kOverlayFadeInMs);
-        logic.m_nState = LogicState::kAppearing;
+        BeginFade(logic, g_nGameTime, g_nGameTime + kOverlayFadeInMs);
+        logic.m_nState = LOGIC_STATE_APPEARING;
         [[fallthrough]];
-    case LogicState::kAppearing:
+    case LOGIC_STATE_APPEARING:
         if (tileFaded) {
             copyTile();
-            logic.m_nState = LogicState::kShown;
-        } else if (StepTimedFade(overlay, OVERLAY_PARAM_FADE_START, 255, 0)) {
-            overlay->drawFlags &= ~DRAW_TRANSLUCENT;
-            logic.m_nState = LogicState::kShown;
+            logic.m_nState = LOGIC_STATE_SHOWN;
+        } else if (RunFade(overlay, true)) {
+            logic.m_nState = LOGIC_STATE_SHOWN;
         }
         break;
-    case LogicState::kShown:
+    case LOGIC_STATE_SHOWN:
         copyTile();
         if (tile->m_nPowerup == POWERUP_NONE)
-            logic.m_nState = LogicState::kLeave;
+            logic.m_nState = LOGIC_STATE_LEAVE;
         break;
-    case LogicState::kLeave:
-        StartTimer(logic, OVERLAY_PARAM_FADE_START, kOverlayFadeOutMs);
-        logic.m_nState = LogicState::kLeaving;
+    case LOGIC_STATE_LEAVE:
+        BeginFade(logic, g_nGameTime, g_nGameTime + kOverlayFadeOutMs);
+        logic.m_nState = LOGIC_STATE_LEAVING;
         [[fallthrough]];
-    case LogicState::kLeaving:
-        if (tileFaded || StepTimedFade(overlay, OVERLAY_PARAM_FADE_START, 0, 255))
+    case LOGIC_STATE_LEAVING:
+        if (tileFaded || RunFade(overlay, false))
             RemoveSprite(overlay);
         break;
     default:
@@ -293,22 +294,22 @@ void LetterGridTileHoverLogic(CLogicObject* pObject)
 
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW:
-        highlight->SetFlags(highlight->GetFlags() | SPRITE_NO_COLLIDE);
+        MarkNoCollide(highlight);
         highlight->drawFlags |= DRAW_HIDDEN | DRAW_TRANSLUCENT;
         highlight->alpha = kHoverHiddenAlpha;
         highlight->SetImageSetByName("GAME_LETTERTILES_HIGHLIGHT", 1);
-        logic.m_nState = LogicState::kHidden;
+        logic.m_nState = LOGIC_STATE_HIDDEN;
         [[fallthrough]];
-    case LogicState::kHidden:
+    case LOGIC_STATE_HIDDEN:
         if (hoveredSprite != 0)
-            logic.m_nState = LogicState::kShown;
+            logic.m_nState = LOGIC_STATE_SHOWN;
         break;
-    case LogicState::kShown: {
+    case LOGIC_STATE_SHOWN: {
         const CSprite* over = SpriteByUniqueId(hoveredSprite);
         const CLetterTile* tile = g_LetterGrid.FindTileById(g_LetterGrid.GetHoveredTile());
         if (!over || !tile) {
             highlight->drawFlags |= DRAW_HIDDEN;
-            logic.m_nState = LogicState::kHidden;
+            logic.m_nState = LOGIC_STATE_HIDDEN;
             break;
         }
         const bool shown = !tile->m_nInWord || IsLastInWord(*tile);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/play/SpriteFade.h"
+#include "game/play/LogicSteps.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordLists.h"
 #include "game/shell/GameGlobals.h"
@@ -24,8 +24,6 @@ constexpr uint32_t kMessageSprite = 3202;
 constexpr int kStripDy = 44;
 constexpr int kMessageDepth = 10;
 
-// The message cover's fade timer sits in its first two logic words.
-constexpr int FADE_PARAM_TIMER = 0;
 
 CImage* FindFrame(const char* setName, int frame)
 {
@@ -102,17 +100,17 @@ DWORD TimeAfter(DWORD delay)
     return time ? time : 1;  // 0 means no time set
 }
 
-bool HasCome(DWORD time) { return time != 0 && static_cast<int32_t>(g_nGameTime - time) >= 0; }
+bool HasCome(DWORD time) { return time != 0 && IsTimeReached(time); }
 
 CSprite* FadeSprite(CLogicObject* pObject, DWORD duration)
 {
     auto* sprite = static_cast<CSprite*>(pObject);
     CLogic& logic = *sprite->m_pLogic;
     if (logic.m_nState == LOGIC_STATE_NEW) {
-        sprite->SetFlags(sprite->GetFlags() | SPRITE_NO_COLLIDE);
+        MarkNoCollide(sprite);
         sprite->SetImageSetByName("GAME_WORDAREA_ERASE_MESSAGE", g_nGameMode);
-        StartTimer(logic, FADE_PARAM_TIMER, duration);
-        logic.m_nState = LogicState::kShown;
+        BeginFade(logic, g_nGameTime, g_nGameTime + duration);
+        logic.m_nState = LOGIC_STATE_SHOWN;
     }
     return sprite;
 }
@@ -245,14 +243,14 @@ void CWordArea::ShowWordValue()
 void WordAreaMessageFadeInLogic(CLogicObject* pObject)
 {
     CSprite* cover = FadeSprite(pObject, g_WordArea.GetFadeInTime());
-    if (StepTimedFade(cover, FADE_PARAM_TIMER, 0, 255))
+    if (RunFade(cover, false))
         RemoveSprite(cover);
 }
 
 void WordAreaMessageFadeOutLogic(CLogicObject* pObject)
 {
     CSprite* cover = FadeSprite(pObject, g_WordArea.GetFadeOutTime());
-    if (StepTimedFade(cover, FADE_PARAM_TIMER, 255, 0)) {
+    if (RunFade(cover, true)) {
         RemoveSprite(cover);
         g_WordArea.ClearMessage();
     }
