@@ -11,6 +11,7 @@
 #include "game/play/Meter.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
+#include "game/play/PuzzleView.h"
 #include "game/play/SaveStream.h"
 #include "game/play/Splash.h"
 #include "game/play/WordListPanel.h"
@@ -518,4 +519,67 @@ TEST_F(WordAreaTest, SubmitIsOfferedOnlyForAWordASubmissionWouldTake)
     }
     g_pPlayState = nullptr;
     screen.GetControlList()->RemoveControl(&submit);
+}
+
+TEST_F(WordAreaTest, ExtraLettersFallDueByTheLevelsTileKindAndThePlayersShareOfThePicture)
+{
+    MakeSet("GAME_PUZZLEVIEW_SPRITE", {1}, 320, 240, [](int) { return 0x203040u; });
+    MakeSet("GAME_PUZZLEVIEW_PICTURE", {1}, 320, 240, [](int) { return 0x405060u; });
+    ASSERT_TRUE(g_PuzzleView.Init(100, 100, CPuzzleView::kPlayerVariant));
+    CImageSetMgr* sets = Sets();
+    ASSERT_TRUE(g_PuzzleView.GetGrid().Build(Display(), sets->GetImage("GAME_PUZZLEVIEW_SPRITE", 1),
+                                             sets->GetImage("GAME_PUZZLEVIEW_PICTURE", 1), 10, 10));
+    const auto setShare = [](int percent) {
+        for (int i = 0; i < 100; ++i)
+            g_PuzzleView.GetGrid().SetPieceState(i % 10, i / 10, i < percent ? PIECE_PLAYER : PIECE_COVERED, false);
+        ASSERT_EQ(g_PuzzleView.GetPercent(PIECE_PLAYER), percent);
+    };
+    g_nGameMode = GM_WORDDUEL;
+    Deal("SEAT");
+    const struct {
+        const char* what;
+        int tileKind, share;
+        bool onRow;
+        int givenBefore;  // extra letters the level gave before
+        bool due;
+    } cases[] = {
+        {"no extra letters in this level", 0, 90, false, 0, false},
+        {"kind 1 below half the picture", 1, 49, false, 0, false},
+        {"kind 1 at half", 1, 50, false, 0, true},
+        {"kind 2 from 35", 2, 35, false, 0, true},
+        {"kind 2 below 35", 2, 34, false, 0, false},
+        {"one on the row already", 1, 80, true, 0, false},
+        {"kind 1 gives one only", 1, 90, false, 1, false},
+        {"kind 2's second from 70", 2, 70, false, 1, true},
+        {"kind 2's second below 70", 2, 69, false, 1, false},
+        {"kind 2 gives two only", 2, 90, false, 2, false},
+    };
+    for (const auto& c : cases) {
+        g_WordArea.Init(12, kAreaX, kAreaY);
+        g_LevelParams.m_nTileKind = c.tileKind;
+        // The level's earlier extra letters, given through the new-power-up rule at a full share.
+        int given = 0;
+        for (int tries = 0; given < c.givenBefore && tries < 200; ++tries) {
+            setShare(100);
+            g_bPowerCheat = true;
+            g_FoundWords.Clear();
+            Spell("SEAT");
+            ASSERT_TRUE(g_WordArea.SubmitWord());
+            for (int i = 0; i < g_LetterGrid.GetCount(); ++i)
+                if (g_LetterGrid.GetTile(i)->m_nPowerup == POWERUP_EXTRALETTER) {
+                    ++given;
+                    g_LetterGrid.GetTile(i)->m_nPowerup = POWERUP_NONE;
+                }
+        }
+        ASSERT_EQ(given, c.givenBefore) << c.what;
+        g_bPowerCheat = false;
+        for (int i = 0; i < g_LetterGrid.GetCount(); ++i)
+            g_LetterGrid.GetTile(i)->m_nPowerup = POWERUP_NONE;
+        g_LetterGrid.GetTile(0)->m_nPowerup = c.onRow ? POWERUP_EXTRALETTER : POWERUP_NONE;
+        setShare(c.share);
+        EXPECT_EQ(g_WordArea.IsExtraLetterDue(), c.due) << c.what;
+    }
+    g_nGameMode = GM_RACING;
+    EXPECT_FALSE(g_WordArea.IsExtraLetterDue()) << "never in racing";
+    g_PuzzleView.Release();
 }
