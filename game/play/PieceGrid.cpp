@@ -159,6 +159,13 @@ bool CPieceGrid::RecreateWorkImage()
     return true;
 }
 
+void CPieceGrid::ForgetWorkImage()
+{
+    if (m_pWork)
+        m_pWork->Forget();
+    m_pWork.reset();
+}
+
 CPuzzlePiece* CPieceGrid::GetPiece(int column, int row)
 {
     if (column < 0 || column >= m_nColumns || row < 0 || row >= m_nRows)
@@ -240,7 +247,9 @@ int CPieceGrid::DrawPieces(bool all)
     for (CPuzzlePiece& piece : m_Pieces) {
         if (!all && !piece.m_bDirty && piece.m_nFadeStart == 0)
             continue;
-        piece.m_bDirty = false;
+        // Drawing them all leaves the marks, so the next update still copies.
+        if (!all)
+            piece.m_bDirty = false;
         if (work.Rect().m_pBits)
             DrawPiece(piece, work.Rect(), layout, source);
         ++drawn;

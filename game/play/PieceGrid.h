@@ -57,6 +57,9 @@ public:
     void Release();
     bool Attach(CDisplay* display, CImage* target, CImage* picture);
     bool RecreateWorkImage();
+    // The display was made anew and took the working image's surface with
+    // it: the image is dropped without releasing that surface again.
+    void ForgetWorkImage();
     CPuzzlePiece* GetPiece(int column, int row);
     const CPuzzlePiece* GetPiece(int column, int row) const;
     void SetPieceState(int column, int row, int state, bool fade);

@@ -121,7 +121,8 @@ bool CPuzzleView::TakeImages(int variant)
 
 void CPuzzleView::Release()
 {
-    RemoveSpritesById(kViewSpriteId + static_cast<uint32_t>(m_nVariant), true);
+    if (m_nVariant != 0)
+        RemoveSpritesById(kViewSpriteId + static_cast<uint32_t>(m_nVariant), true);
     m_bHasPicture = false;
     m_bFromPack = false;
     m_nPictureId = 0;
@@ -232,12 +233,11 @@ bool CPuzzleView::CreateViewSprite()
     return true;
 }
 
-bool CPuzzleView::ShowGrid()
+void CPuzzleView::ShowGrid()
 {
     m_Grid.Update();
     if (CSprite* sprite = FindLiveSprite(kViewSpriteId + static_cast<uint32_t>(m_nVariant)))
         RunSpriteLogic(sprite);
-    return true;
 }
 
 bool CPuzzleView::LoadPicture(int columns, int rows)
@@ -261,12 +261,14 @@ bool CPuzzleView::LoadPicture(int columns, int rows)
     m_nLastShownId = picture->m_nId;
     m_sLastShownPack = m_sPackName;
     const bool ok = ShowDecoded(image) && CreateViewSprite() &&
-                    m_Grid.Build(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage, columns, rows) && ShowGrid();
+                    m_Grid.Build(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage, columns, rows);
     if (!ok) {
         LogPrintf("CPuzzleView::LoadPicture() - Can't show the picture!\n");
         Release();
+        return false;
     }
-    return ok;
+    ShowGrid();
+    return true;
 }
 
 void CPuzzleView::Update()
@@ -350,7 +352,11 @@ bool CPuzzleView::Recreate()
         return false;
     if (CSprite* sprite = FindLiveSprite(kViewSpriteId + static_cast<uint32_t>(m_nVariant)))
         sprite->SetImageSetByName(kViewSet, m_nVariant);
-    return DecodeAgain() && m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage) && ShowGrid();
+    m_Grid.ForgetWorkImage();
+    if (!DecodeAgain() || !m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage))
+        return false;
+    ShowGrid();
+    return true;
 }
 
 bool CPuzzleView::Save(CSaveWriter& out) const
@@ -431,7 +437,8 @@ bool CPuzzleView::Load(CSaveReader& in)
         return false;
     }
     m_bInitialized = true;
-    return ShowGrid();
+    ShowGrid();
+    return true;
 }
 
 void PuzzleViewLogic(CLogicObject* pObject)

@@ -67,7 +67,7 @@ private:
     bool ShowDecoded(CxImage& image);
     bool DecodeAgain();
     bool CreateViewSprite();
-    bool ShowGrid();
+    void ShowGrid();
 
     bool m_bInitialized = false;
     CPieceGrid m_Grid;

@@ -20,7 +20,6 @@ constexpr size_t kNameSize = 32;
 constexpr size_t kLettersSize = 16;
 constexpr size_t kWordSize = 9;
 constexpr size_t kBodyHeaderSize = 40;
-constexpr size_t kRoundHeaderSize = 48;
 constexpr size_t kEntrySize = 14;
 
 // A text field of an image from outside must end within itself.

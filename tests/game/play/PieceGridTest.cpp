@@ -11,11 +11,13 @@
 #include "game/play/PieceShapes.h"
 #include "game/play/SaveStream.h"
 #include "game/shell/GameGlobals.h"
+#include "libs/core/ByteOrder.h"
 #include "libs/core/Random.h"
 #include "libs/graphics/Image.h"
 #include "libs/text/ZubText.h"
 #include "tests/game/play/LogCapture.h"
 #include "tests/game/shell/ShellEngineFixture.h"
+#include "tests/libs/graphics/EngineFixture.h"
 
 namespace {
 
@@ -175,6 +177,8 @@ TEST_F(PieceGridTest, SevenBySevenCellsAndBorderPiecesReachThePictureEdge)
     EXPECT_EQ(m_Grid.GetPiece(7, 0), nullptr);
     EXPECT_EQ(m_Grid.GetPiece(0, -1), nullptr);
 
+    m_Grid.DrawAll();
+    EXPECT_EQ(Target(100, 100), 0xFF00FFu) << "drawn into the working image only";
     EXPECT_TRUE(m_Grid.Update());
     for (const auto& p : {std::pair{0, 0}, {319, 0}, {0, 239}, {319, 239}, {1, 120}, {318, 120}, {160, 0}})
         EXPECT_EQ(Target(p.first, p.second), 0x646464u) << p.first << "," << p.second << " is covered in grey";
@@ -338,3 +342,71 @@ TEST_F(PieceGridTest, SaveBlockKeepsStatesAndMasksWithoutAFont)
     CPieceGrid grid;
     EXPECT_FALSE(grid.Load(cut)) << "cut short";
 }
+
+// The grid on an engine of each depth: pieces fully shown hold the
+// picture's own pixel bits, and a piece half way through its fade blends
+// the fading colour and the picture.
+class PieceGridDepthTest : public EngineFixture, public testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        m_Grid.Release();
+        m_pTarget.reset();
+        m_pPicture.reset();
+        EngineFixture::TearDown();
+    }
+    static uint32_t RawPixel(CDirSurf* surface, int x, int y)
+    {
+        const BYTE* bits = surface->Lock(nullptr);
+        const uint32_t value = ReadLeBytes(bits + y * surface->GetPitch() + x * surface->GetBytesPerPixel(),
+                                           surface->GetBytesPerPixel());
+        surface->Unlock();
+        return value;
+    }
+
+    CPieceGrid m_Grid;
+    std::unique_ptr<CImage> m_pPicture;
+    std::unique_ptr<CImage> m_pTarget;
+};
+
+TEST_P(PieceGridDepthTest, ShownPiecesKeepThePicturesPixels)
+{
+    Start(GetParam());
+    m_pPicture = std::make_unique<CImage>(&m_core, 0);
+    m_pTarget = std::make_unique<CImage>(&m_core, 0);
+    ASSERT_TRUE(m_pPicture->Create(160, 120, false, true));
+    ASSERT_TRUE(m_pTarget->Create(160, 120, false, true));
+    ASSERT_EQ(m_pPicture->GetSurface()->GetBpp(), GetParam());
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            m_pPicture->GetSurface()->PlotPixel(x, y, static_cast<DWORD>(x * 977 + y * 131) & (GetParam() == 16 ? 0xFFFF : 0xFFFFFF));
+    g_nGameTime = 1000;
+    ASSERT_TRUE(m_Grid.Build(Display(), m_pTarget.get(), m_pPicture.get(), 6, 6));
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            m_Grid.SetPieceState(c, r, PIECE_PLAYER, c == 5);
+    g_nGameTime += 400;
+    ASSERT_TRUE(m_Grid.Update());
+    CDirSurf* target = m_pTarget->GetSurface();
+    CDirSurf* picture = m_pPicture->GetSurface();
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const CPuzzlePiece* piece = m_Grid.GetPiece(c, r);
+            for (int dy = 4; dy < 16; dy += 5)
+                for (int dx = 4; dx < 22; dx += 6) {
+                    const int x = piece->m_nCellX + dx, y = piece->m_nCellY + dy;
+                    ASSERT_EQ(RawPixel(target, x, y), RawPixel(picture, x, y)) << c << "," << r << " at " << x << "," << y;
+                }
+        }
+    // Column 5 half way through its fade: grey gone half way to black, the
+    // picture over it at opacity 127.
+    const CPuzzlePiece* fading = m_Grid.GetPiece(5, 2);
+    const int x = fading->m_nCellX + 13, y = fading->m_nCellY + 10;
+    const DWORD seen = PixelAt(target, x, y), source = PixelAt(picture, x, y);
+    for (int shift : {0, 8, 16}) {
+        const double expected = 0x32 * 128 / 255.0 + ((source >> shift) & 255) * 127 / 255.0;
+        EXPECT_NEAR((seen >> shift) & 255, expected, GetParam() == 16 ? 10 : 2) << shift;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PieceGridDepthTest, testing::Values(16, 32));

@@ -18,6 +18,7 @@
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
+#include "libs/rez/RezMgr.h"
 #include "platform/imagekit/xImage.h"
 #include "tests/game/pictures/PictureFixtures.h"
 #include "tests/game/play/LogCapture.h"
@@ -271,4 +272,52 @@ TEST_F(PuzzleViewTest, SaveBlockFindsThePictureAgainOrAnother)
     patch.PutInt(9);
     CSaveReader badIn(bad.data(), bad.size());
     EXPECT_FALSE(loaded.Load(badIn));
+}
+
+TEST_F(PuzzleViewTest, TheGamesOwnArtHoldsEveryView)
+{
+    ASSERT_TRUE(g_RezMgr.OpenFromResource(nullptr, "MAIN"));
+    ASSERT_GT(Sets()->LoadDirTree(g_RezMgr.FindDir("GAME_IMAGES"), "GAME", "_"), 0);
+    MakeDatabase(2);
+    const int views[][3] = {{397, 148, 1}, {704, 97, 2}, {704, 297, 3}, {704, 497, 4}};
+    for (const auto& v : views) {
+        CPuzzleView view;
+        ASSERT_TRUE(view.Init(v[0], v[1], v[2])) << v[2];
+        ASSERT_TRUE(view.LoadPicture(6, 6)) << v[2];
+        const int width = v[2] == 1 ? 320 : 160;
+        const CPieceGrid& grid = view.GetGrid();
+        EXPECT_EQ(grid.GetPiece(1, 0)->m_nCellX - grid.GetPiece(0, 0)->m_nCellX, width / 6) << v[2];
+        EXPECT_TRUE(view.StartFade(g_nGameTime, 750));
+        view.Release();
+    }
+    g_RezMgr.Close();
+}
+
+TEST_F(PuzzleViewTest, RestoreAndRecreateDrawThePiecesAgain)
+{
+    MakeViewSets();
+    MakeDatabase(1);
+    EXPECT_FALSE(m_View.Restore()) << "nothing to restore";
+    ASSERT_TRUE(m_View.Init(397, 148, 1));
+    ASSERT_TRUE(m_View.LoadPicture(6, 6));
+    for (int i = 0; i < 36; ++i)
+        m_View.GivePiece(PIECE_PLAYER);
+    g_nGameTime += 1000;
+    m_View.Update();
+    CDirSurf* view = Sets()->GetImage("GAME_PUZZLEVIEW_SPRITE", 1)->GetSurface();
+    CDirSurf* picture = Sets()->GetImage("GAME_PUZZLEVIEW_PICTURE", 1)->GetSurface();
+    // The middle of a piece, away from the outlines.
+    const int x = m_View.GetGrid().GetPiece(2, 2)->m_nCellX + 26, y = m_View.GetGrid().GetPiece(2, 2)->m_nCellY + 20;
+    const DWORD shown = PixelAt(view, x, y);
+    EXPECT_EQ(shown, PixelAt(picture, x, y)) << "the whole picture";
+    for (bool recreate : {false, true}) {
+        view->Fill(0xFF00FF);
+        picture->Fill(0x00FF00);
+        ASSERT_TRUE(recreate ? m_View.Recreate() : m_View.Restore()) << recreate;
+        view = Sets()->GetImage("GAME_PUZZLEVIEW_SPRITE", 1)->GetSurface();
+        picture = Sets()->GetImage("GAME_PUZZLEVIEW_PICTURE", 1)->GetSurface();
+        EXPECT_EQ(PixelAt(picture, x, y), shown) << "decoded again";
+        EXPECT_EQ(PixelAt(view, x, y), shown) << recreate;
+        EXPECT_EQ(m_View.GetPercent(PIECE_PLAYER), 100);
+    }
 }
