@@ -247,14 +247,13 @@ bool CGameMgr::StartEngine()
     RegisterImageSetManager(g_EngineCore);
     RegisterSpriteManagers(g_EngineCore);
     RegisterSoundManagers(g_EngineCore);
-    LogPrintf("Registering the game's sprite logics...\n");
-    AddLogics(g_EngineCore);
     if (!StartEngineDisplay(g_EngineCore, g_hMainWnd, kScreenWidth, kScreenHeight, depth, flags)) {
         LogPrintf("ERROR - Can't initialize VEXOR32!\n");
         ShowSystemMessageBox("ERROR_CANTINITVEXOR", "GAME_TITLE", g_hMainWnd, MB_ICONHAND);
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
+    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore));
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
         sets->SetTransparentColor(255, 0, 255);
@@ -392,6 +391,11 @@ void CGameMgr::Term()
     if (m_nStarted & STARTED_PACKS) {
         LogPrintf("Terminating Photo-Pack manager...\n");
         g_PackMgr.Term();
+    }
+    if (m_nStarted & STARTED_STATES) {
+        // The screen releases its pictures and sprites while the engine that made them still runs.
+        LogPrintf("Terminating the State manager...\n");
+        g_StateMgr.Term();
     }
     LogPrintf("Terminating VEXOR...\n");
     // The box surfaces belong to the display that ends here.

@@ -369,10 +369,10 @@ void RunPanelPiece(CLogicObject* pObject, const CPanelKind& kind)
     if (number < 1 || number > kind.pieces)
         return;
     if (logic.m_nState == LOGIC_STATE_ENDING) {
+        // The shadow went with the piece's last frame; the sprite list may be
+        // ending as a whole, so nothing is looked up here.
         if (kind.levelEnd && number == 1 && g_nPlayStep == PLAYSTEP_NEXT_LEVEL)
             PostPlayCommand(CMD_PLAY_PANEL_GONE, 0);
-        if (CSprite* shadow = FindSpriteByUniqueId(static_cast<uintptr_t>(logic.m_anParams[PARAM_SHADOW])))
-            RemoveSprite(shadow);
         return;
     }
     bool leaving = DismissPanelSprite(pObject);

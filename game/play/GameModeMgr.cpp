@@ -234,8 +234,10 @@ void CGameModeMgr::AdjustDuelSpeed(int player, int blocker, DWORD frameTime, DWO
     }
     m_nCatchUpCountdown = 0;
     if (player <= blocker) {
-        if (m_fCatchUp >= kCatchUpStep)
-            m_fCatchUp -= kCatchUpStep;
+        // Steps of 0.0005 do not add up exactly in floats: what is left of the
+        // last step is taken too, so the catch-up does come back to 0.
+        if (m_fCatchUp >= kCatchUpStep / 2)
+            m_fCatchUp = m_fCatchUp - kCatchUpStep < kCatchUpStep / 2 ? 0.0f : m_fCatchUp - kCatchUpStep;
     } else if (player - blocker >= 25 && player < 90) {
         m_fCatchUp = m_fCatchUp == 0.0f ? kCatchUpFirst : m_fCatchUp + kCatchUpStep;
         if (m_fCatchUp > kCatchUpMax)

@@ -6,6 +6,7 @@
 #include "game/play/PlayLogics.h"
 #include "game/play/PuzzleView.h"
 #include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
 #include "game/shell/ExplodeEffect.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/LogicMgr.h"

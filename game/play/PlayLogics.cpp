@@ -18,7 +18,6 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/ShellUtil.h"
 #include "libs/core/EngineCore.h"
-#include "libs/core/RandomRange.h"
 #include "libs/graphics/Ani.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/ObjectMgr.h"
@@ -198,17 +197,6 @@ void FlashLogic(CLogicObject* pObject)
     ShowSprite(pObject);
     pObject->drawFlags |= DRAW_BLINK | DRAW_BLINK_SHORT_HIDDEN;
     LogicOf(pObject)->m_nState = LOGIC_STATE_HIDDEN;
-}
-
-void HintLetterFadeInLogic(CLogicObject* pObject)
-{
-    CLogic* logic = LogicOf(pObject);
-    if (logic->m_nState == LOGIC_STATE_NEW) {
-        MarkNoCollide(pObject);
-        StartFadeFromNow(pObject, static_cast<DWORD>(RandomRange(50, 1200)), 350, LOGIC_STATE_FADE_OUT);
-    }
-    if (RunFade(pObject, false))
-        RemoveSprite(pObject);
 }
 
 void TileFadeInLogic(CLogicObject* pObject)

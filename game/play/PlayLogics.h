@@ -19,7 +19,6 @@ void AniAlphaForwardLogic(CLogicObject* pObject);
 void AttentionFlashLogic(CLogicObject* pObject);
 void AttentionContinueFlashLogic(CLogicObject* pObject);
 void FlashLogic(CLogicObject* pObject);
-void HintLetterFadeInLogic(CLogicObject* pObject);
 // Fades in between the two times in the record's first two words (now and
 // now + 750 ms when its creator left them 0), then stays as a display object.
 void TileFadeInLogic(CLogicObject* pObject);

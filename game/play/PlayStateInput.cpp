@@ -321,9 +321,7 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         return true;
     case CMD_PLAY_MENU:
         // The menu box is not part of the game yet: Esc and the menu button
-        // ask to end the game, the menu's most used choice.
-        TwoUpdates();
-        ShowEndConfirmation();
+        // do nothing (the quit button and Ctrl+E end the game).
         return true;
     case CMD_PLAY_STEP:
         // A level ends once: a second request for its round over (the mode

@@ -16,6 +16,9 @@
 #include "libs/DDrawMgr/Display.h"
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/Sprite.h"
+#include "libs/graphics/SpriteMgr.h"
+#include "libs/graphics/SpriteStartup.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
@@ -47,6 +50,8 @@ bool CHeadlessGame::Start()
 {
     m_pOldClock = SetClock(&m_Clock);
     m_Clock.Set(1000);
+    // Busy waits (the screen wipe) end because every read moves the clock on.
+    m_Clock.SetStepPerRead(1);
     m_bStarted = true;
     return g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600);
 }
@@ -102,7 +107,7 @@ bool CHeadlessGame::RunUntil(const std::function<bool()>& condition, DWORD maxMs
 bool CHeadlessGame::SaveScreenshot(const std::string& path) const
 {
     CDisplay* display = GetDisplay(g_EngineCore);
-    CDirSurf* surface = display && display->GetBack() ? display->GetBack()->GetSurface() : nullptr;
+    CDirSurf* surface = display && display->GetFront() ? display->GetFront()->GetSurface() : nullptr;
     if (!surface)
         return false;
     BYTE* bits = surface->Lock(nullptr);
@@ -122,8 +127,7 @@ bool CHeadlessGame::SaveScreenshot(const std::string& path) const
                 const DWORD r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
                 colour = RGBQUAD{BYTE(b << 3 | b >> 2), BYTE(g << 2 | g >> 4), BYTE(r << 3 | r >> 2), 0};
             }
-            // The kit image counts rows from the bottom.
-            image.SetPixelColor(x, height - 1 - y, colour);
+            image.SetPixelColor(x, y, colour);
         }
     surface->Unlock();
     std::vector<BYTE> png;
@@ -134,6 +138,17 @@ bool CHeadlessGame::SaveScreenshot(const std::string& path) const
         return false;
     bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     return std::fclose(file) == 0 && ok;
+}
+
+bool CScriptedPlayer::IsRowInPlace()
+{
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    if (!sprites || g_LetterGrid.GetCount() == 0 || g_LetterGrid.IsAnyTileMoving())
+        return false;
+    for (CSprite* sprite = sprites->GetFirstSprite(); sprite; sprite = sprites->GetNextSprite())
+        if (sprite->GetId() == SPRITE_LETTER_TILE && (sprite->x < 0 || sprite->x > 800))
+            return false;
+    return true;
 }
 
 std::vector<std::string> CScriptedPlayer::FindWords(int shortest) const
@@ -168,8 +183,25 @@ void CScriptedPlayer::PressKey(int virtualKey)
     m_Game.Frame();
 }
 
+namespace {
+// The game draws 800 by 600 scaled into its window (full screen on a larger
+// desktop): a person's pointer at a game point is at this window point.
+SDL_Point ToWindow(HWND hwnd, int x, int y)
+{
+    int width = 800, height = 600;
+    if (SDL_Window* window = GetSdlWindow(hwnd))
+        SDL_GetWindowSize(window, &width, &height);
+    const float scale = std::min(width / 800.0f, height / 600.0f);
+    const float left = (width - 800 * scale) / 2, top = (height - 600 * scale) / 2;
+    return SDL_Point{static_cast<int>(left + (x + 0.5f) * scale), static_cast<int>(top + (y + 0.5f) * scale)};
+}
+}  // namespace
+
 void CScriptedPlayer::PushButton(bool down, int x, int y)
 {
+    const SDL_Point at = ToWindow(m_Game.Window(), x, y);
+    x = at.x;
+    y = at.y;
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
@@ -183,6 +215,9 @@ void CScriptedPlayer::PushButton(bool down, int x, int y)
 
 void CScriptedPlayer::MoveMouse(int x, int y)
 {
+    const SDL_Point at = ToWindow(m_Game.Window(), x, y);
+    x = at.x;
+    y = at.y;
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
@@ -253,7 +288,7 @@ bool CScriptedPlayer::PlayUntil(const std::function<bool()>& condition, DWORD ma
             row = letters;
             m_Tried.clear();
         }
-        if (g_nPlayStep == PLAYSTEP_PLAYING && !g_LetterGrid.IsAnyTileMoving() && PlayOneWord(byMouse))
+        if (g_nPlayStep == PLAYSTEP_PLAYING && IsRowInPlace() && PlayOneWord(byMouse))
             continue;
         m_Game.Frame();
     }

@@ -61,6 +61,8 @@ public:
     bool PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse = false);
 
     int GetWordsPlayed() const { return m_nWordsPlayed; }
+    // Every dealt tile has come in and rests in its slot, as a person sees it.
+    static bool IsRowInPlace();
 
 private:
     void PushKey(int sdlKey, bool down);

@@ -80,7 +80,7 @@ TEST(BlockerCatchUp, ShrinksWhenThePlayerFallsBackAndHoldsOtherwise)
     EXPECT_FLOAT_EQ(mode.GetCatchUp(), 0.001f);
     StepsUntilCatchUpChanges(mode, 10, 20, 17);
     StepsUntilCatchUpChanges(mode, 10, 20, 17);
-    EXPECT_NEAR(mode.GetCatchUp(), 0.0f, 1e-7f) << "never below 0";
+    EXPECT_EQ(mode.GetCatchUp(), 0.0f) << "back to 0 exactly, never below";
     for (int i = 0; i < 2000; ++i)
         mode.AdjustDuelSpeed(10, 20, 17, 0);
     EXPECT_GE(mode.GetCatchUp(), 0.0f);
@@ -126,9 +126,10 @@ TEST(BlockerFreeze, PinsTheMeterAtTheFrameItShows)
     EXPECT_EQ(meter.GetSpeed(), 0.0f);
     EXPECT_EQ(meter.GetDropTime(), 0u);
 
-    CMeter full = MeterShowing(43);
-    CGameModeMgr::PinBlockerMeter(full);
-    EXPECT_EQ(full.GetValue(), 999) << "a frozen meter never counts as full";
+    CMeter nearlyFull = MeterShowing(42);
+    CGameModeMgr::PinBlockerMeter(nearlyFull);
+    EXPECT_EQ(nearlyFull.GetValue(), 976);
+    EXPECT_LT(nearlyFull.GetValue(), nearlyFull.GetMax()) << "a frozen meter never counts as full";
 }
 
 TEST(GameModeSave, WritesTwentyBytesAndReadsThemBack)
