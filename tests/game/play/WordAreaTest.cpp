@@ -12,6 +12,7 @@
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
 #include "game/play/PuzzleView.h"
+#include "game/play/RecordGame.h"
 #include "game/play/SaveStream.h"
 #include "game/play/Splash.h"
 #include "game/play/WordListPanel.h"
@@ -582,4 +583,30 @@ TEST_F(WordAreaTest, ExtraLettersFallDueByTheLevelsTileKindAndThePlayersShareOfT
     g_nGameMode = GM_RACING;
     EXPECT_FALSE(g_WordArea.IsExtraLetterDue()) << "never in racing";
     g_PuzzleView.Release();
+}
+
+TEST_F(WordAreaTest, RacingWordsGoIntoTheRecordingWithThePiecesTheyEarn)
+{
+    g_nGameMode = GM_RACING;
+    g_RecordGame.New("Player");
+    ASSERT_NE(g_RecordGame.AddRound("SEATC", 6, 6, 250), nullptr);
+    g_PieceMeter.Init(0, 0, 250, CMeter::kPieceMeter, 0.0f);
+    g_PieceMeter.SetValue(100);
+    Deal("SEATC");
+    g_nFrameTime = 4321;
+    g_WordArea.Update();
+    Spell("SEAT");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    const CRecordRound* round = g_RecordGame.GetLastRound();
+    ASSERT_EQ(round->m_nEntries, 1);
+    EXPECT_STREQ(round->m_Entries[0].m_szWord, "SEAT");
+    EXPECT_EQ(round->m_Entries[0].m_nTime, 4321u) << "the level clock";
+    EXPECT_EQ(round->m_Entries[0].m_nPieces, 2u) << "(100 + 450) / 250";
+    EXPECT_EQ(g_PieceMeter.GetValue(), 550);
+
+    g_PieceMeter.Init(0, 0, 0, CMeter::kPieceMeter, 0.0f);
+    Spell("CAT");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    EXPECT_EQ(round->m_Entries[1].m_nPieces, 0u) << "a meter without a maximum earns nothing";
+    g_RecordGame.Reset();
 }
