@@ -247,8 +247,11 @@ bool CGameMgr::StartEngine()
     RegisterImageSetManager(g_EngineCore);
     RegisterSpriteManagers(g_EngineCore);
     RegisterSoundManagers(g_EngineCore);
+    ResetDisplayError();
     if (!StartEngineDisplay(g_EngineCore, g_hMainWnd, kScreenWidth, kScreenHeight, depth, flags)) {
-        LogPrintf("ERROR - Can't initialize VEXOR32!\n");
+        // The display's code names the step that failed (33002: the screen could not be taken).
+        LogPrintf("ERROR - Can't initialize VEXOR32! Display error %i, engine error %i\n", GetDisplayError(),
+                  g_EngineCore.GetErrorCode());
         ShowSystemMessageBox("ERROR_CANTINITVEXOR", "GAME_TITLE", g_hMainWnd, MB_ICONHAND);
         return false;
     }
@@ -468,6 +471,7 @@ bool CGameMgr::Tick()
     if (g_bPaused && g_bDebugKeys)
         return true;
     CTicker::Tick();
+    g_nFramesPerSecond = GetMeasuredRate();
     ++m_nFramesRun;
     g_SoundQueue.Update();
     if (g_bGameTimeFrozen) {
@@ -495,7 +499,7 @@ bool CGameMgr::OnPaint()
         if (g_EngineCore.IsReady() && !g_EngineCore.IsBusy() && g_EngineCore.IsWindowed()) {
             CState* state = g_StateMgr.GetCurrentState();
             if (!state || !state->Draw())
-                CGameState::Present();
+                CGameState::Repaint();
         }
         EndPaint(g_hMainWnd, &paint);
     }

@@ -42,13 +42,19 @@ constexpr DWORD kArrangeStep = 150;
 
 int TileDepth(int count) { return (count + 140) * 5; }
 
+// A tile sprite not yet flagged for removal (Init flags the old ones).
+bool IsLiveTileSprite(const CSprite* sprite)
+{
+    return sprite->GetId() == SPRITE_LETTER_TILE && sprite->m_pLogic && !(sprite->GetFlags() & SPRITE_DELETE);
+}
+
 CSprite* FindTileSprite(uint32_t tileId)
 {
     CSpriteMgr* sprites = g_EngineCore.IsReady() ? GetSpriteMgr(g_EngineCore) : nullptr;
     if (!sprites)
         return nullptr;
     for (CSprite* sprite = sprites->GetFirstSprite(); sprite; sprite = sprites->GetNextSprite())
-        if (sprite->GetId() == SPRITE_LETTER_TILE && sprite->m_pLogic &&
+        if (IsLiveTileSprite(sprite) &&
             static_cast<uint32_t>(sprite->m_pLogic->m_anParams[TILE_PARAM_TILE_ID]) == tileId)
             return sprite;
     return nullptr;
@@ -259,7 +265,7 @@ bool CLetterGrid::IsAnyTileMoving() const
     if (!sprites)
         return false;
     for (CSprite* sprite = sprites->GetFirstSprite(); sprite; sprite = sprites->GetNextSprite())
-        if (sprite->GetId() == SPRITE_LETTER_TILE && sprite->m_pLogic &&
+        if (IsLiveTileSprite(sprite) &&
             (sprite->m_pLogic->m_nState == TILE_STATE_MOVE_START || sprite->m_pLogic->m_nState == TILE_STATE_MOVING))
             return true;
     return false;

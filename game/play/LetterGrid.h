@@ -38,7 +38,7 @@ enum ELetterTileParam {
     TILE_PARAM_TILE_ID = 0,
     TILE_PARAM_OVERLAY,     // unique id of the power-up overlay sprite, 0 none
     TILE_PARAM_SHADOW,      // unique id of the shadow sprite, 0 none
-    TILE_PARAM_MOVE_START,  // game time a move or fade began
+    TILE_PARAM_MOVE_START,  // game time a move began
     TILE_PARAM_MOVE_END,
     TILE_PARAM_START_X,
     TILE_PARAM_START_Y,
@@ -46,7 +46,7 @@ enum ELetterTileParam {
     TILE_PARAM_ADD_TIME,    // game time to add itself to the word, 0 none
 };
 // The logic words of an overlay sprite.
-enum ELetterOverlayParam { OVERLAY_PARAM_TILE_ID = 0, OVERLAY_PARAM_TILE_SPRITE, OVERLAY_PARAM_FADE_START, OVERLAY_PARAM_FADE_END };
+enum ELetterOverlayParam { OVERLAY_PARAM_TILE_ID = 0, OVERLAY_PARAM_TILE_SPRITE };
 
 // Logic states of a tile sprite besides the shared shown and leaving states.
 enum ELetterTileState { TILE_STATE_MOVE_START = 12001, TILE_STATE_MOVING = 12002 };

@@ -4,9 +4,9 @@
 
 #include "game/play/GameModeMgr.h"
 #include "game/play/LetterGrid.h"
+#include "game/play/LogicSteps.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/SoundCues.h"
-#include "game/play/SpriteFade.h"
 #include "game/play/WordArea.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/ShellUtil.h"
@@ -84,7 +84,8 @@ void FollowWithShadow(const CSprite* tile, const CLogic& logic)
 
 void RemoveTile(CSprite* tile, const CLogic& logic)
 {
-    RemoveSprite(SpriteByUniqueId(logic.m_anParams[TILE_PARAM_SHADOW]));
+    if (CSprite* shadow = SpriteByUniqueId(logic.m_anParams[TILE_PARAM_SHADOW]))
+        RemoveSprite(shadow);
     RemoveSprite(tile);
 }
 
@@ -108,7 +109,7 @@ void Move(CSprite* sprite, CLogic& logic, int slotX, int slotY)
     if (elapsed >= length) {
         sprite->x = slotX;
         sprite->y = slotY;
-        logic.m_nState = LogicState::kShown;
+        logic.m_nState = LOGIC_STATE_SHOWN;
         PlayTileStopSound();
         return;
     }
@@ -147,7 +148,7 @@ void RestingFrame(CSprite* sprite, CLogic& logic, CLetterTile& tile)
         g_LetterGrid.SetHovered(sprite->m_nUniqueId, tile.m_nId);
 
     const DWORD addTime = ParamTime(logic, TILE_PARAM_ADD_TIME);
-    if (addTime != 0 && static_cast<int32_t>(g_nGameTime - addTime) >= 0) {
+    if (addTime != 0 && IsTimeReached(addTime)) {
         logic.m_anParams[TILE_PARAM_ADD_TIME] = 0;
         if (!tile.m_nInWord)
             g_WordArea.AddTile(&tile, true, true);
@@ -159,7 +160,7 @@ void RestingFrame(CSprite* sprite, CLogic& logic, CLetterTile& tile)
             g_WordArea.RemoveLastTile(true, true);
     }
     if (IsLeavingStep()) {
-        logic.m_nState = LogicState::kLeave;
+        logic.m_nState = LOGIC_STATE_LEAVE;
         return;
     }
     if (sprite->m_nFrame != static_cast<int>(tile.m_nLetter))
@@ -196,8 +197,8 @@ void LetterGridTileLogic(CLogicObject* pObject)
 
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW:
-        sprite->SetFlags(sprite->GetFlags() | SPRITE_NO_COLLIDE);
-        logic.m_nState = LogicState::kShown;
+        MarkNoCollide(sprite);
+        logic.m_nState = LOGIC_STATE_SHOWN;
         if (sprite->x == 0 && sprite->y == 0) {  // made again by a loaded game
             sprite->x = slotX;
             sprite->y = slotY;
@@ -210,16 +211,15 @@ void LetterGridTileLogic(CLogicObject* pObject)
     case TILE_STATE_MOVING:
         Move(sprite, logic, slotX, slotY);
         break;
-    case LogicState::kLeave:
-        SetParamTime(logic, TILE_PARAM_MOVE_START, g_nGameTime);
-        SetParamTime(logic, TILE_PARAM_MOVE_END, g_nGameTime + kLeaveFadeMs);
-        logic.m_nState = LogicState::kLeaving;
+    case LOGIC_STATE_LEAVE:
+        BeginFade(logic, g_nGameTime, g_nGameTime + kLeaveFadeMs);
+        logic.m_nState = LOGIC_STATE_LEAVING;
         [[fallthrough]];
-    case LogicState::kLeaving:
-        if (StepFade(sprite, ParamTime(logic, TILE_PARAM_MOVE_START), ParamTime(logic, TILE_PARAM_MOVE_END), 0, 255))
+    case LOGIC_STATE_LEAVING:
+        if (RunFade(sprite, false))
             RemoveTile(sprite, logic);
         break;
-    case LogicState::kShown:
+    case LOGIC_STATE_SHOWN:
         RestingFrame(sprite, logic, *tile);
         break;
     default:
@@ -249,37 +249,32 @@ void LetterGridTilePowerupLogic(CLogicObject* pObject)
 
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW:
-        overlay->SetFlags(overlay->GetFlags() | SPRITE_NO_COLLIDE);
+        MarkNoCollide(overlay);
         if (const char* set = GetPowerupName(static_cast<int>(tile->m_nPowerup)))
             overlay->SetImageSetByName(set, static_cast<int>(tile->m_nLetter));
         overlay->drawFlags &= ~DRAW_HIDDEN;
-        SetParamTime(logic, OVERLAY_PARAM_FADE_START, g_nGameTime);
-        SetParamTime(logic, OVERLAY_PARAM_FADE_END, g_nGameTime + kOverlayFadeInMs);
-        logic.m_nState = LogicState::kAppearing;
+        BeginFade(logic, g_nGameTime, g_nGameTime + kOverlayFadeInMs);
+        logic.m_nState = LOGIC_STATE_APPEARING;
         [[fallthrough]];
-    case LogicState::kAppearing:
+    case LOGIC_STATE_APPEARING:
         if (tileFaded) {
             copyTile();
-            logic.m_nState = LogicState::kShown;
-        } else if (StepFade(overlay, ParamTime(logic, OVERLAY_PARAM_FADE_START),
-                            ParamTime(logic, OVERLAY_PARAM_FADE_END), 255, 0)) {
-            overlay->drawFlags &= ~DRAW_TRANSLUCENT;
-            logic.m_nState = LogicState::kShown;
+            logic.m_nState = LOGIC_STATE_SHOWN;
+        } else if (RunFade(overlay, true)) {
+            logic.m_nState = LOGIC_STATE_SHOWN;
         }
         break;
-    case LogicState::kShown:
+    case LOGIC_STATE_SHOWN:
         copyTile();
         if (tile->m_nPowerup == POWERUP_NONE)
-            logic.m_nState = LogicState::kLeave;
+            logic.m_nState = LOGIC_STATE_LEAVE;
         break;
-    case LogicState::kLeave:
-        SetParamTime(logic, OVERLAY_PARAM_FADE_START, g_nGameTime);
-        SetParamTime(logic, OVERLAY_PARAM_FADE_END, g_nGameTime + kOverlayFadeOutMs);
-        logic.m_nState = LogicState::kLeaving;
+    case LOGIC_STATE_LEAVE:
+        BeginFade(logic, g_nGameTime, g_nGameTime + kOverlayFadeOutMs);
+        logic.m_nState = LOGIC_STATE_LEAVING;
         [[fallthrough]];
-    case LogicState::kLeaving:
-        if (tileFaded || StepFade(overlay, ParamTime(logic, OVERLAY_PARAM_FADE_START),
-                                  ParamTime(logic, OVERLAY_PARAM_FADE_END), 0, 255))
+    case LOGIC_STATE_LEAVING:
+        if (tileFaded || RunFade(overlay, false))
             RemoveSprite(overlay);
         break;
     default:
@@ -299,22 +294,22 @@ void LetterGridTileHoverLogic(CLogicObject* pObject)
 
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW:
-        highlight->SetFlags(highlight->GetFlags() | SPRITE_NO_COLLIDE);
+        MarkNoCollide(highlight);
         highlight->drawFlags |= DRAW_HIDDEN | DRAW_TRANSLUCENT;
         highlight->alpha = kHoverHiddenAlpha;
         highlight->SetImageSetByName("GAME_LETTERTILES_HIGHLIGHT", 1);
-        logic.m_nState = LogicState::kHidden;
+        logic.m_nState = LOGIC_STATE_HIDDEN;
         [[fallthrough]];
-    case LogicState::kHidden:
+    case LOGIC_STATE_HIDDEN:
         if (hoveredSprite != 0)
-            logic.m_nState = LogicState::kShown;
+            logic.m_nState = LOGIC_STATE_SHOWN;
         break;
-    case LogicState::kShown: {
+    case LOGIC_STATE_SHOWN: {
         const CSprite* over = SpriteByUniqueId(hoveredSprite);
         const CLetterTile* tile = g_LetterGrid.FindTileById(g_LetterGrid.GetHoveredTile());
         if (!over || !tile) {
             highlight->drawFlags |= DRAW_HIDDEN;
-            logic.m_nState = LogicState::kHidden;
+            logic.m_nState = LOGIC_STATE_HIDDEN;
             break;
         }
         const bool shown = !tile->m_nInWord || IsLastInWord(*tile);

@@ -58,7 +58,8 @@ public:
 
     bool IsInitialized() const { return m_bInitialized; }
     int GetLetterCount() const { return m_nLetterCount; }
-    uint32_t GetTileId(int index) const { return m_nTileIds[index]; }
+    // 0 outside the word's letters.
+    uint32_t GetTileId(int index) const { return index >= 0 && index < m_nLetterCount ? m_nTileIds[index] : 0; }
     int GetWordsAccepted() const { return m_nWordsAccepted; }
     int GetLettersAdded() const { return m_nLettersAdded; }
     int GetLongestWord() const { return m_nLongestWord; }

@@ -10,6 +10,7 @@
 #include "game/play/LetterSupply.h"
 #include "game/play/LevelParams.h"
 #include "game/play/Meter.h"
+#include "game/play/PlayCommands.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
 #include "game/play/PuzzleView.h"
@@ -25,7 +26,6 @@
 #include "libs/gui/ZubGuiMgr.h"
 
 namespace {
-constexpr uint32_t kSubmitControl = 43111;
 constexpr int kBoxHalfWidth = 161, kBoxHalfHeight = 17;
 constexpr DWORD kFreezePerTile = 10000;
 constexpr int kHowFoundByPlayer = 1;
@@ -92,9 +92,9 @@ void CWordArea::UpdateSubmitControl() const
         return;
     // The control is offered only for a word a submission would take.
     if (g_nPlayStep == PLAYSTEP_PLAYING && IsNewValidWord())
-        controls->EnableControl(kSubmitControl);
+        controls->EnableControl(CONTROL_SUBMIT);
     else
-        controls->DisableControl(kSubmitControl);
+        controls->DisableControl(CONTROL_SUBMIT);
 }
 
 bool CWordArea::SubmitWord()

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/play/SpriteFade.h"
+#include "game/play/LogicSteps.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordLists.h"
 #include "game/shell/GameGlobals.h"
@@ -24,8 +24,6 @@ constexpr uint32_t kMessageSprite = 3202;
 constexpr int kStripDy = 44;
 constexpr int kMessageDepth = 10;
 
-// The message cover's fade times sit in its logic words.
-enum EMessageFadeParam { FADE_PARAM_START = 0, FADE_PARAM_END };
 
 CImage* FindFrame(const char* setName, int frame)
 {
@@ -102,28 +100,21 @@ DWORD TimeAfter(DWORD delay)
     return time ? time : 1;  // 0 means no time set
 }
 
-bool HasCome(DWORD time) { return time != 0 && static_cast<int32_t>(g_nGameTime - time) >= 0; }
+bool HasCome(DWORD time) { return time != 0 && IsTimeReached(time); }
 
 CSprite* FadeSprite(CLogicObject* pObject, DWORD duration)
 {
     auto* sprite = static_cast<CSprite*>(pObject);
     CLogic& logic = *sprite->m_pLogic;
     if (logic.m_nState == LOGIC_STATE_NEW) {
-        sprite->SetFlags(sprite->GetFlags() | SPRITE_NO_COLLIDE);
+        MarkNoCollide(sprite);
         sprite->SetImageSetByName("GAME_WORDAREA_ERASE_MESSAGE", g_nGameMode);
-        logic.m_anParams[FADE_PARAM_START] = static_cast<intptr_t>(g_nGameTime);
-        logic.m_anParams[FADE_PARAM_END] = static_cast<intptr_t>(g_nGameTime + duration);
-        logic.m_nState = LogicState::kShown;
+        BeginFade(logic, g_nGameTime, g_nGameTime + duration);
+        logic.m_nState = LOGIC_STATE_SHOWN;
     }
     return sprite;
 }
 
-bool StepCover(CSprite* sprite, int from, int to)
-{
-    const CLogic& logic = *sprite->m_pLogic;
-    return StepFade(sprite, static_cast<DWORD>(logic.m_anParams[FADE_PARAM_START]),
-                    static_cast<DWORD>(logic.m_anParams[FADE_PARAM_END]), from, to);
-}
 }  // namespace
 
 void CWordArea::DrawWordBox() const
@@ -252,14 +243,14 @@ void CWordArea::ShowWordValue()
 void WordAreaMessageFadeInLogic(CLogicObject* pObject)
 {
     CSprite* cover = FadeSprite(pObject, g_WordArea.GetFadeInTime());
-    if (StepCover(cover, 0, 255))
+    if (RunFade(cover, false))
         RemoveSprite(cover);
 }
 
 void WordAreaMessageFadeOutLogic(CLogicObject* pObject)
 {
     CSprite* cover = FadeSprite(pObject, g_WordArea.GetFadeOutTime());
-    if (StepCover(cover, 255, 0)) {
+    if (RunFade(cover, true)) {
         RemoveSprite(cover);
         g_WordArea.ClearMessage();
     }

@@ -1,4 +1,7 @@
+// The message boxes' three shared surfaces (see BoxStatics.h).
 #include "game/shell/BoxStatics.h"
+
+#include <cstdint>
 
 #include "libs/DDrawMgr/Display.h"
 #include "libs/graphics/Image.h"
@@ -10,6 +13,7 @@ CDirSurf* g_pCoveredStatic = nullptr;
 namespace {
 constexpr DWORD kNoColorKey = 0xFFFFFFFFu;
 CDirSurf** const kStatics[] = {&g_pBoxStatic, &g_pPrevBoxStatic, &g_pCoveredStatic};
+uint32_t g_nStaticsGeneration = 0;  // the DirectDraw manager's, when they were made
 
 void ForgetBoxStatics()
 {
@@ -36,6 +40,7 @@ bool CreateBoxStatics(CEngineCore& core)
             return false;
         }
     }
+    g_nStaticsGeneration = CDDrawMgr::GetSurfaceGeneration();
     return true;
 }
 
@@ -57,6 +62,9 @@ void RestoreBoxStatics()
 
 bool ResetBoxStatics(CEngineCore& core)
 {
+    // A switch at the same depth keeps every surface: those are released, not leaked.
+    if (g_nStaticsGeneration == CDDrawMgr::GetSurfaceGeneration())
+        ReleaseBoxStatics(core);
     ForgetBoxStatics();
     return CreateBoxStatics(core);
 }

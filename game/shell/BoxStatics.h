@@ -18,6 +18,6 @@ bool CreateBoxStatics(CEngineCore& core);
 void ReleaseBoxStatics(CEngineCore& core);
 // After lost surfaces: each existing one is restored.
 void RestoreBoxStatics();
-// After a change of display mode: the old surfaces died with the old
-// display, so they are forgotten and made again.
+// After a change of display mode: made again at the new display's size and
+// depth (the old ones are released when they outlived the switch).
 bool ResetBoxStatics(CEngineCore& core);

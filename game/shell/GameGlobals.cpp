@@ -9,6 +9,7 @@ DWORD g_nGameTime = 0;
 DWORD g_nFrameTime = 0;
 bool g_bGameTimeFrozen = false;
 POINT g_ptMouse = {0, 0};
+int g_nFramesPerSecond = 0;
 bool g_bDebugKeys = false;
 bool g_bPaused = false;
 int g_nGameMode = GM_NONE;

@@ -26,6 +26,8 @@ extern CZubServerPost g_ServerPost;
 extern DWORD g_nGameTime;
 extern DWORD g_nFrameTime;
 extern bool g_bGameTimeFrozen;
+// The ticker's measured frames per second, copied once per frame.
+extern int g_nFramesPerSecond;
 // The cursor in client coordinates, read once per frame.
 extern POINT g_ptMouse;
 // The debug switch (a typed code) and the Pause key under it.

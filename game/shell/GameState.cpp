@@ -2,7 +2,9 @@
 // animations, its backgrounds, and the frame's present.
 #include "game/shell/GameState.h"
 
+#include "game/shell/GameGlobals.h"
 #include "game/shell/StateIds.h"
+#include "game/shell/TextBox.h"
 #include "libs/DDrawMgr/Display.h"
 #include "libs/DSndMgr/SoundSetMgr.h"
 #include "libs/DSndMgr/SoundStartup.h"
@@ -15,6 +17,8 @@
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/rez/RezMgr.h"
 #include "libs/rez/RezType.h"
+#include "libs/text/ZubText.h"
+#include "platform/win32/Messages.h"
 
 namespace {
 constexpr const char* kSeparator = "_";
@@ -50,6 +54,8 @@ bool CGameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CGameState::Term()
 {
+    if (g_EngineCore.IsReady())
+        DropBorrowers();
     if (g_EngineCore.IsReady() && !(GetP3() & GSF_KEEP_RESOURCES_LOADED)) {
         if (CImageSetMgr* sets = ImageSets())
             sets->RemoveByPrefix(GetStateName(), kSeparator);
@@ -68,10 +74,44 @@ void CGameState::Reset()
     CState::Reset();
 }
 
+void CGameState::DropBorrowers() const
+{
+    // Queued objects and sprites borrow images from the sets about to go.
+    if (CObjectMgr* objects = GetObjectMgr(g_EngineCore))
+        objects->Clear();
+    if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore)) {
+        if (IsBoxState(GetId()))
+            sprites->PurgeDeleted();  // the screen under the box keeps its own
+        else
+            sprites->DeleteAll();
+    }
+}
+
 bool CGameState::Update()
 {
+    if (g_bDebugKeys && (GetAsyncKeyState(VK_SHIFT) & 0x8000))
+        DrawDebugInfo("");
     Present();
     return true;
+}
+
+bool CGameState::DrawDebugInfo(const char* text)
+{
+    constexpr int kLeft = 4, kTop = 2, kWidth = 600, kHeight = 18, kPoints = 10;
+    CDisplay* display = GetDisplay(g_EngineCore);
+    CDirSurf* back = display && display->GetBack() ? display->GetBack()->GetSurface() : nullptr;
+    CTextBox box;
+    if (!back || !box.Init(back, &g_ZubText))
+        return false;
+    const std::string line = std::string("State = ") + GetStateName() + ", Fps = " + std::to_string(g_nFramesPerSecond) +
+                             (text ? text : "") + "      ";
+    box.SetFace(kScreenTextFace);
+    box.SetSize(kPoints);
+    box.SetRect(kLeft, kTop, kLeft + kWidth, kTop + kHeight);
+    box.SetAlign(TBA_LEFT | TBA_TOP | TBA_NO_WRAP);
+    box.SetColor(255, 0, 0);
+    box.SetShadowOffset(1, 1);
+    return box.Draw(line.c_str());
 }
 
 CRezDir* CGameState::FindSubFolder(const char* name) const
@@ -138,12 +178,19 @@ void CGameState::Present()
     CDisplay* display = GetDisplay(g_EngineCore);
     if (!g_EngineCore.IsReady() || g_EngineCore.IsBusy() || !display)
         return;
-    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
-    if (sprites)
+    if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
         sprites->Update(true);
     if (CObjectMgr* objects = GetObjectMgr(g_EngineCore))
         objects->Update(display->GetBack(), display->GetWork());
-    if (sprites)
+    Repaint();
+}
+
+void CGameState::Repaint()
+{
+    CDisplay* display = GetDisplay(g_EngineCore);
+    if (!g_EngineCore.IsReady() || g_EngineCore.IsBusy() || !display)
+        return;
+    if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
         sprites->DrawAll(display->GetBack());
     display->Present();
     display->RestoreBackFromWork();

@@ -42,11 +42,20 @@ public:
     // buffer, optionally presented at once.
     bool LoadBackground(const char* name, int page, bool present);
 
-    // One frame: sprites, queued objects, present, background restored.
+    // One frame: the sprites' logic, queued objects, then Repaint.
     static void Present();
+    // Only draws: the sprites into the back buffer, present, background
+    // restored. A window's paint runs no game logic.
+    static void Repaint();
+    // "State = <name>, Fps = <rate>" and the text in small red letters at
+    // the back buffer's top-left; false when nothing could be drawn.
+    bool DrawDebugInfo(const char* text);
 
 private:
     CRezDir* FindSubFolder(const char* name) const;
+    // Empties the object queue and deletes the sprites (a box only those
+    // already flagged), before the state's image sets go.
+    void DropBorrowers() const;
 
     CRezDir* m_pFolder = nullptr;
     std::string m_sBackground;

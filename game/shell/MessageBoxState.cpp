@@ -210,8 +210,9 @@ void CMessageBoxState::TermBox()
 {
     if (m_bStarted && m_Layer.IsInitialized() && IsFading())
         Fade(false);
-    CGameState::Term();
+    // The controls let go of their image sets (a slider's knob sprite) before the sets go.
     m_Controls.Clear();
+    CGameState::Term();
     m_Layer.Term();
     if (g_BoxParams.m_pLayer == &m_Layer)
         g_BoxParams.m_pLayer = nullptr;

@@ -108,7 +108,7 @@ bool CSpriteLayer::DrawTextColored(CDirSurf* surface, const char* text, int left
     CTextBox box;
     if (!m_bInitialized || !box.Init(surface, renderer))
         return false;
-    box.SetFace(face ? face : "Comic Sans MS");
+    box.SetFace(face ? face : kScreenTextFace);
     box.SetSize(size);
     box.SetRect(left, top, right, bottom);
     box.SetOpacity(opacity);

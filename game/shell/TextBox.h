@@ -9,6 +9,9 @@
 
 class CDirSurf;
 
+// The face of the screens' own texts.
+constexpr const char* kScreenTextFace = "Comic Sans MS";
+
 // Alignment bits: horizontal in bits 0-1, vertical in bits 2-3, no wrap.
 enum ETextBoxAlign : int {
     TBA_LEFT = 0,

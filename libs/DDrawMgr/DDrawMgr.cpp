@@ -15,6 +15,7 @@
 namespace {
 
 CDDrawMgr* g_pCurrent = nullptr;
+uint32_t g_nSurfaceGeneration = 1;
 DDrawRestoreHandler g_pfnRestoreHandler = nullptr;
 
 struct SErrorName {
@@ -180,15 +181,19 @@ bool CDDrawMgr::Init(HWND window, GUID* driver, int width, int height, int bpp, 
 {
     m_hWindow = window;
     m_bWindowed = !(coopFlags & DDSCL_FULLSCREEN);
-    HRESULT hr = DirectDrawCreate(driver, &m_pDD, nullptr);
-    if (FAILED(hr)) {
-        REPORT(hr);
-        return FailInit(DDMGR_ERROR_CREATE);
-    }
-    hr = m_pDD->QueryInterface(&m_pDD2);
-    if (FAILED(hr)) {
-        REPORT(hr);
-        return FailInit(DDMGR_ERROR_QUERY);
+    HRESULT hr = DD_OK;
+    // A screen left by LeaveScreen keeps its DirectDraw object and surfaces.
+    if (!m_pDD2) {
+        hr = DirectDrawCreate(driver, &m_pDD, nullptr);
+        if (FAILED(hr)) {
+            REPORT(hr);
+            return FailInit(DDMGR_ERROR_CREATE);
+        }
+        hr = m_pDD->QueryInterface(&m_pDD2);
+        if (FAILED(hr)) {
+            REPORT(hr);
+            return FailInit(DDMGR_ERROR_QUERY);
+        }
     }
     hr = m_pDD2->SetCooperativeLevel(window, coopFlags);
     if (FAILED(hr)) {
@@ -258,19 +263,28 @@ void CDDrawMgr::EnumerateModes()
     std::stable_sort(m_modes.begin(), m_modes.end(), ModeLess);
 }
 
-void CDDrawMgr::Shutdown(bool restoreMode)
+uint32_t CDDrawMgr::GetSurfaceGeneration() { return g_nSurfaceGeneration; }
+
+void CDDrawMgr::LeaveScreen(bool restoreMode)
 {
     if (restoreMode && m_pDD2)
         m_pDD2->RestoreDisplayMode();
     m_modes.clear();
+    if (m_pClipper) {
+        m_pClipper->Release();
+        m_pClipper = nullptr;
+    }
+}
+
+void CDDrawMgr::Shutdown(bool restoreMode)
+{
+    LeaveScreen(restoreMode);
+    if (!m_surfaces.empty())
+        ++g_nSurfaceGeneration;
     while (!m_surfaces.empty()) {
         CDirSurf* surface = m_surfaces.front();
         m_surfaces.pop_front();
         delete surface;
-    }
-    if (m_pClipper) {
-        m_pClipper->Release();
-        m_pClipper = nullptr;
     }
     if (g_pCurrent == this)
         g_pCurrent = nullptr;

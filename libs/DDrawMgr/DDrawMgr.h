@@ -32,9 +32,20 @@ public:
     CDDrawMgr(const CDDrawMgr&) = delete;
     CDDrawMgr& operator=(const CDDrawMgr&) = delete;
 
+    // After LeaveScreen the DirectDraw object and its surfaces are kept.
     bool Init(HWND window, GUID* driver, int width, int height, int bpp, DWORD coopFlags);
     using CEngineObject::Init;
+    // Destroys every surface (a new surface generation begins) and the
+    // DirectDraw object.
     void Shutdown(bool restoreMode);
+    // Ends the screen's mode and clipper but keeps the DirectDraw object and
+    // every surface, for an Init at the same depth.
+    void LeaveScreen(bool restoreMode);
+    // Grows each time Shutdown destroys surfaces: a surface taken under an
+    // older generation no longer exists.
+    static uint32_t GetSurfaceGeneration();
+    // The depth a window's surfaces take.
+    static int GetDesktopDepth() { return static_cast<int>(IDirectDraw2::DesktopBitCount()); }
     HRESULT SetDisplayMode(int width, int height, int bpp, DWORD refreshRate, DWORD flags);
     bool ReadDisplayFormat();
     void EnumerateModes();

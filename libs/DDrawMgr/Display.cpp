@@ -34,16 +34,13 @@ public:
     bool ToFullScreen(CEngineCore& core) override
     {
         CDisplay* display = GetDisplay(core);
-        CDDrawMgr* mgr = core.GetManagerAs<CDDrawMgr>(ENGINE_MGR_DDRAW);
-        if (!display || !display->GetFront() || !mgr)
+        if (!display || !display->GetFront())
             return false;
         m_state.SaveWindowRect();
         const int width = display->GetFront()->GetWidth();
         const int height = display->GetFront()->GetHeight();
         ShowWindow(core.GetWindow(), SW_HIDE);
-        display->Release();
-        mgr->Shutdown(true);
-        if (!display->Create(width, height, core.GetRequestedDepth(), core.GetFlags()))
+        if (!display->Rebuild(width, height, core.GetRequestedDepth()))
             return false;
         m_state.EnterFullScreen();
         return true;
@@ -157,8 +154,6 @@ bool CFrontBuffer::Create(int width, int height, int bpp)
 
 bool CFrontBuffer::ChangeMode(int width, int height, int bpp)
 {
-    if (width == m_nWidth && height == m_nHeight && bpp == m_nBpp)
-        return true;
     CDDrawMgr* mgr = Mgr();
     if (!mgr)
         return false;
@@ -402,17 +397,41 @@ bool CDisplay::RestoreLost()
     return (!m_pFront || m_pFront->Restore()) && (!m_pBack || m_pBack->Restore()) && (!m_pWork || m_pWork->Restore());
 }
 
-bool CDisplay::SwitchToWindowed()
+bool CDisplay::ChangeMode(int width, int height, int bpp)
+{
+    if (!m_pFront)
+        return false;
+    if (width == m_pFront->GetWidth() && height == m_pFront->GetHeight() && bpp == m_pFront->GetBpp())
+        return true;
+    // The old flip chain, and the back buffer attached to it, go with the old primary.
+    if (m_pBack)
+        m_pBack->Release();
+    return m_pFront->ChangeMode(width, height, bpp) && (!m_pBack || m_pBack->Resize(width, height, bpp, m_pFront)) &&
+           (!m_pWork || !m_pWork->GetSurface() || m_pWork->Resize(width, height, bpp, m_pFront));
+}
+
+bool CDisplay::Rebuild(int width, int height, int bpp)
 {
     CDDrawMgr* mgr = m_pCore ? m_pCore->GetManagerAs<CDDrawMgr>(ENGINE_MGR_DDRAW) : nullptr;
     if (!m_pFront || !mgr)
         return false;
-    const int width = m_pFront->GetWidth();
-    const int height = m_pFront->GetHeight();
-    const int bpp = m_pFront->GetBpp();
+    const int newDepth = m_pCore->IsWindowed() ? CDDrawMgr::GetDesktopDepth() : bpp;
+    const bool sameDepth = newDepth == m_pFront->GetBpp();
     Release();
-    mgr->Shutdown(true);
+    // At the same depth every image keeps its surface; at another the
+    // surfaces die and the images are made again from their sources.
+    if (sameDepth)
+        mgr->LeaveScreen(true);
+    else
+        mgr->Shutdown(true);
     return Create(width, height, bpp, m_pCore->GetFlags());
+}
+
+bool CDisplay::SwitchToWindowed()
+{
+    if (!m_pFront)
+        return false;
+    return Rebuild(m_pFront->GetWidth(), m_pFront->GetHeight(), m_pFront->GetBpp());
 }
 
 // The window state.

@@ -60,12 +60,16 @@ class CFrontBuffer : public CDisplayBuffer {
 public:
     explicit CFrontBuffer(CEngineCore* core) : CDisplayBuffer(core, BUFFER_FRONT) {}
     bool Create(int width, int height, int bpp);
-    bool ChangeMode(int width, int height, int bpp);
     bool Present(CDisplayBuffer* back);
     bool PresentBuffer(CDisplayBuffer* buffer);
     bool PresentRect(CDisplayBuffer* buffer, const RECT& rect);
     bool Restore();
     bool IsFullScreen() const;
+
+private:
+    friend class CDisplay;
+    // Through CDisplay::ChangeMode, which moves the back buffer to the new chain.
+    bool ChangeMode(int width, int height, int bpp);
 };
 
 class CBackBuffer : public CDisplayBuffer {
@@ -105,6 +109,12 @@ public:
     bool CaptureScreenToWork();
     bool LoadBufferFromRez(CRezItem* item, int which);
     bool RestoreLost();
+    // Full screen at another size or depth: a new flip chain, the back
+    // buffer on it and the work buffer at the new size.
+    bool ChangeMode(int width, int height, int bpp);
+    // Made again for the engine's current window mode; the images keep
+    // their surfaces when the depth stays.
+    bool Rebuild(int width, int height, int bpp);
     bool SwitchToWindowed();
 
     CFrontBuffer* GetFront() const { return m_pFront; }

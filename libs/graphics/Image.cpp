@@ -42,6 +42,7 @@ bool CImage::TakeSurface(CDirSurf* surface)
     m_pSurface = surface;
     if (!surface)
         return false;
+    m_nSurfaceGeneration = CDDrawMgr::GetSurfaceGeneration();
     m_nWidth = surface->GetWidth();
     m_nHeight = surface->GetHeight();
     m_nHotspotX = m_nWidth / 2;
@@ -50,8 +51,20 @@ bool CImage::TakeSurface(CDirSurf* surface)
     return true;
 }
 
+bool CImage::HasLiveSurface() const
+{
+    return m_pSurface && m_nSurfaceGeneration == CDDrawMgr::GetSurfaceGeneration();
+}
+
+void CImage::DropDeadSurface()
+{
+    if (m_pSurface && !HasLiveSurface())
+        Forget();
+}
+
 void CImage::Release()
 {
+    DropDeadSurface();
     m_nWidth = m_nHeight = 0;
     if (m_pSurface)
         if (CDDrawMgr* mgr = Mgr())
@@ -137,6 +150,7 @@ bool CImage::LoadFromFile(const char* path, bool keyed)
 
 bool CImage::Restore(CRezItem* item, bool keyed)
 {
+    DropDeadSurface();
     if (!m_pSurface || m_pSurface->IsLost() == DD_OK)
         return true;
     if (SUCCEEDED(m_pSurface->Restore())) {
@@ -163,7 +177,8 @@ bool CImage::Reload(CRezItem* item, bool keyed)
 
 bool CImage::CopyFrom(const CImage& other)
 {
-    if (!m_pSurface || !other.m_pSurface || other.m_nWidth != m_nWidth || other.m_nHeight != m_nHeight)
+    DropDeadSurface();
+    if (!m_pSurface || !other.GetSurface() || other.m_nWidth != m_nWidth || other.m_nHeight != m_nHeight)
         return false;
     m_pSurface->Fill(0);
     return SUCCEEDED(m_pSurface->BltFrom(other.m_pSurface));
@@ -171,6 +186,7 @@ bool CImage::CopyFrom(const CImage& other)
 
 void CImage::FlipVertical()
 {
+    DropDeadSurface();
     if (m_pSurface)
         m_pSurface->FlipVertical();
 }
@@ -178,6 +194,7 @@ void CImage::FlipVertical()
 void CImage::Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta)
 {
     object.drawnMarker = -1;
+    DropDeadSurface();
     if (!m_pSurface || !buffer || !buffer->GetSurface() || (object.drawFlags & DRAW_HIDDEN))
         return;
     if (object.drawFlags & DRAW_BLINK) {

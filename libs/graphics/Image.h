@@ -65,6 +65,9 @@ public:
     bool LoadFromFile(const char* path, bool keyed);
     // Drops the surface pointer without releasing it (its manager already did).
     void Forget();
+    // False when the surface died with the display it was made for (a
+    // switch to another depth); the image is then empty until loaded again.
+    bool HasLiveSurface() const;
     bool Restore(CRezItem* item, bool keyed);
     bool Reload(CRezItem* item, bool keyed);
     bool CopyFrom(const CImage& other);
@@ -79,7 +82,7 @@ public:
     int GetOffsetX() const { return m_nOffsetX; }
     int GetOffsetY() const { return m_nOffsetY; }
     DWORD GetBlitFlags() const { return m_nBlitFlags; }
-    CDirSurf* GetSurface() const { return m_pSurface; }
+    CDirSurf* GetSurface() const { return HasLiveSurface() ? m_pSurface : nullptr; }
 
     // Whether an item name asks for system memory.
     static bool NameWantsSystemMemory(const char* name);
@@ -88,6 +91,8 @@ private:
     CDDrawMgr* Mgr() const;
     DWORD KeyFor(int format, bool keyed) const;
     bool TakeSurface(CDirSurf* surface);
+    // Forgets a surface that no longer exists.
+    void DropDeadSurface();
 
     int m_nWidth = 0;
     int m_nHeight = 0;
@@ -97,4 +102,5 @@ private:
     int m_nOffsetY = 0;
     DWORD m_nBlitFlags = DDBLTFAST_WAIT;
     CDirSurf* m_pSurface = nullptr;
+    uint32_t m_nSurfaceGeneration = 0;  // the manager's, when the surface was taken
 };

@@ -175,8 +175,8 @@ bool CImageSet::RestoreFrame(CRezItem* item, int frame, bool keyed)
     CImage* image = GetImage(frame);
     if (!image)
         return false;
-    image->Forget();  // its surface went with the old display
-    return image->Reload(item, keyed);
+    // A surface kept across the switch needs nothing; a dead one is forgotten by the reload.
+    return image->HasLiveSurface() || image->Reload(item, keyed);
 }
 
 template <class Step>

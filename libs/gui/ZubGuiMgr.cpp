@@ -23,6 +23,8 @@ bool CZubGuiMgr::Init(HWND owner, CZubGuiSoundBank* pBank)
 
 void CZubGuiMgr::Clear()
 {
+    // Losing the focus lets a pressed control undo what it holds (a slider's cursor clip).
+    SetFocus(nullptr);
     for (int i = 0; i < m_nCount; ++i)
         if (m_apControls[i]->HasState(GUI_OWNED))
             Dispose(m_apControls[i]);
@@ -99,7 +101,7 @@ bool CZubGuiMgr::RemoveControl(CZubGuiControl* pControl)
     if (index < 0)
         return false;
     if (m_pFocus == pControl)
-        m_pFocus = nullptr;
+        SetFocus(nullptr);
     if (m_pHover == pControl)
         m_pHover = nullptr;
     for (int i = index; i + 1 < m_nCount; ++i)

@@ -55,6 +55,8 @@ bool CZubGuiSlider::Init(uint32_t id, int left, int top, int right, int bottom, 
 
 void CZubGuiSlider::Reset()
 {
+    if (m_bDragging)
+        StopDragging();
     m_nPressCommand = m_nChangeCommand = m_nReleaseCommand = kNoCommand;
     m_nStartX = m_nStartY = m_nEndX = m_nEndY = 0;
     m_nMinimum = m_nMaximum = m_nValue = 0;

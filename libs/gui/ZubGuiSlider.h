@@ -13,7 +13,10 @@ class CZubGuiSlider : public CZubGuiControl {
 public:
     static constexpr uint32_t kNoCommand = 0xFFFFFFFFu;
 
+    // A slider deleted mid-drag must not leave the cursor confined.
+    ~CZubGuiSlider() override { CZubGuiSlider::Reset(); }
     using CZubGuiControl::Init;
+    // Releases the cursor clip of a drag in progress first.
     void Reset() override;
     bool OnMouseMove(WPARAM keys, int x, int y) override;
     bool OnLButtonDown(WPARAM keys, int x, int y) override;

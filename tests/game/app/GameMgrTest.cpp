@@ -25,6 +25,7 @@
 #include "libs/core/DataDir.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
+#include "platform/ddraw/DDraw.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
@@ -231,6 +232,20 @@ TEST_F(GameMgrTest, AFailedStartLeavesThePlayersFilesAsTheyWere)
         EXPECT_EQ(ReadAll(m_Folder / name), text) << name << " was changed by a failed start";
     EXPECT_TRUE(LogHasInOrder({"Initializing RezMgr by opening the main rez file...\n", "CGameMgr::Term() - Enter\n"}));
     EXPECT_EQ(Log().find("Added MAIN rez file"), std::string::npos);
+}
+
+TEST_F(GameMgrTest, ADisplayThatCannotStartLogsItsErrorCode)
+{
+    fs::create_directories(m_Folder);
+    // Full screen at 16 bits: one try, no fallback.
+    WriteAll(m_Folder / "Tavelore.ini", "[Display]\nFullScreen32Bit=0\n[Internal]\nEnableLogging=1\n");
+    DDrawFailNext(DDrawStep::CooperativeLevel, DDERR_GENERIC);
+    EXPECT_FALSE(Start());
+    g_GameApp.Term();
+    DDrawResetTestHooks();
+    EXPECT_NE(Log().find("ERROR - Can't initialize VEXOR32! Display error 33002, engine error 1008\n"),
+              std::string::npos)
+        << Log();
 }
 
 TEST_F(GameMgrTest, ASettingsFileOfGarbageStartsWithTheDefaults)

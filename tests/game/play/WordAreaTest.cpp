@@ -9,9 +9,16 @@
 #include "game/play/LetterSupply.h"
 #include "game/play/LevelParams.h"
 #include "game/play/Meter.h"
+#include "game/play/PlayCommands.h"
+#include "game/play/PlayState.h"
+#include "game/play/PuzzleView.h"
+#include "game/play/RecordGame.h"
 #include "game/play/SaveStream.h"
+#include "game/play/Splash.h"
 #include "game/play/WordListPanel.h"
 #include "libs/core/ByteOrder.h"
+#include "libs/gui/ZubGuiControl.h"
+#include "libs/gui/ZubGuiMgr.h"
 #include "tests/game/play/PlayRowFixture.h"
 
 namespace {
@@ -223,8 +230,9 @@ TEST_F(WordAreaTest, EachPowerupOfTheWordTakesEffect)
         ASSERT_TRUE(g_WordArea.SubmitWord()) << c.what;
         EXPECT_EQ(g_nTurns, c.turns) << c.what;
         EXPECT_EQ(g_nFreeWords, c.freeWords) << c.what;
-        if (c.kind == POWERUP_BLOCKERFREEZE)
+        if (c.kind == POWERUP_BLOCKERFREEZE) {
             EXPECT_EQ(g_GameModeMgr.GetFreezeUntil(), c.freezeAfter) << c.what;
+        }
         EXPECT_EQ(g_LetterGrid.GetCount(), c.rowTiles) << c.what;
         for (int i = 0; i < 4; ++i)
             EXPECT_NE(g_LetterGrid.GetTile(i)->m_nPowerup, static_cast<uint32_t>(c.kind)) << c.what;
@@ -425,4 +433,180 @@ TEST_F(WordAreaTest, TheSaveBlockRoundTripsInItsSizeAndRefusesBadCounts)
         EXPECT_FALSE(g_WordArea.Load(badIn)) << word;
         EXPECT_EQ(Word(), "EAT") << word;
     }
+}
+
+TEST_F(WordAreaTest, TheFreeWordSpellsTheLongestNewWordAndTheHintWordANewShortOne)
+{
+    Deal("GNITAES");
+    g_WordArea.PlayFreeWord();
+    EXPECT_EQ(Word(), "") << "the free word drops in letter by letter";
+    Run(3000);
+    EXPECT_EQ(Word(), "SEATING");
+    EXPECT_EQ(RowLetters(), "SEATING");
+
+    g_FoundWords.AddWord("SEATING");
+    g_WordArea.PlayFreeWord();
+    Run(3000);
+    EXPECT_EQ(Word().size(), 4u) << "the longest word not yet found";
+
+    for (int i = 0; i < 10; ++i) {
+        g_WordArea.PlayHintWord();
+        const std::string hint = Word();
+        EXPECT_GE(hint.size(), 3u);
+        EXPECT_LE(hint.size(), 6u);
+        EXPECT_TRUE(g_Dictionary.IsWord(hint.c_str())) << hint;
+        EXPECT_FALSE(g_FoundWords.IsWord(hint.c_str())) << hint;
+    }
+}
+
+TEST_F(WordAreaTest, AnAcceptedWordSplashesOverTwoRowsOneColumnPerLetter)
+{
+    Deal("SEAT");
+    Spell("SEA");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    std::vector<POINT> points;
+    for (CSprite* s = Sprites()->GetFirstSprite(); s; s = Sprites()->GetNextSprite())
+        if (s->GetId() == 2401)
+            points.push_back(POINT{s->x, s->y});
+    // The rectangle (400 - 45 + 8, 303) to (445, 323): 83 wide, columns 27 apart.
+    const std::vector<std::pair<int, int>> expected = {{363, 303}, {390, 303}, {417, 303},
+                                                       {363, 323}, {390, 323}, {417, 323}};
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].x, expected[i].first) << i;
+        EXPECT_EQ(points[i].y, expected[i].second) << i;
+    }
+    EXPECT_EQ(SplashGrid(RECT{0, 0, 99, 9}, 1, 1), 1);
+    EXPECT_EQ(SplashGrid(RECT{0, 0, 99, 9}, 0, 3), 0);
+}
+
+TEST_F(WordAreaTest, TheBoxIsDrawnFromItsEmptyFrameAtItsCentre)
+{
+    MakeSet("GAME_WORDAREA_ERASE", {0}, 340, 50, [](int) { return 0x3050A0u; });
+    MakeSet("GAME_WORDAREA_ERASE", {1}, 340, 50, [](int) { return 0xFF0000u; });
+    Deal("SEAT");
+    Spell("SEAT");
+    g_WordArea.Draw();
+    const CImage* box = Sets()->FindSet("GAME_WORDAREA_ERASE")->GetImage(1);
+    const int left = kAreaX - box->GetHotspotX(), top = kAreaY - box->GetHotspotY();
+    for (CDirSurf* surface : {Back(), Work()}) {
+        EXPECT_EQ(PixelAt(surface, left + 1, top + 1), 0x3050A0u) << "the working copy starts from the empty box";
+        EXPECT_EQ(PixelAt(surface, left + 338, top + 48), 0x3050A0u);
+        EXPECT_NE(PixelAt(surface, left - 1, top - 1), 0x3050A0u);
+    }
+}
+
+TEST_F(WordAreaTest, SubmitIsOfferedOnlyForAWordASubmissionWouldTake)
+{
+    CPlayState screen;
+    CZubGuiControl submit;
+    ASSERT_TRUE(submit.Init(CONTROL_SUBMIT, 0, 0, 10, 10, 0, 0));
+    ASSERT_TRUE(screen.GetControlList()->AddControl(&submit, false));
+    g_pPlayState = &screen;
+    Deal("SEATC");
+    g_FoundWords.AddWord("EAT");
+    const struct {
+        const char* word;
+        int step;
+        bool offered;
+    } cases[] = {{"SEAT", PLAYSTEP_PLAYING, true},  {"SEAT", PLAYSTEP_TIP, false}, {"TCA", PLAYSTEP_PLAYING, false},
+                 {"EAT", PLAYSTEP_PLAYING, false}, {"AT", PLAYSTEP_PLAYING, false},  {"", PLAYSTEP_PLAYING, false}};
+    for (const auto& c : cases) {
+        g_WordArea.Clear(true);
+        Spell(c.word);
+        g_nPlayStep = c.step;
+        g_WordArea.Update();
+        EXPECT_EQ(!submit.HasState(GUI_DISABLED), c.offered) << c.word << " in step " << c.step;
+    }
+    g_pPlayState = nullptr;
+    screen.GetControlList()->RemoveControl(&submit);
+}
+
+TEST_F(WordAreaTest, ExtraLettersFallDueByTheLevelsTileKindAndThePlayersShareOfThePicture)
+{
+    MakeSet("GAME_PUZZLEVIEW_SPRITE", {1}, 320, 240, [](int) { return 0x203040u; });
+    MakeSet("GAME_PUZZLEVIEW_PICTURE", {1}, 320, 240, [](int) { return 0x405060u; });
+    ASSERT_TRUE(g_PuzzleView.Init(100, 100, CPuzzleView::kPlayerVariant));
+    CImageSetMgr* sets = Sets();
+    ASSERT_TRUE(g_PuzzleView.GetGrid().Build(Display(), sets->GetImage("GAME_PUZZLEVIEW_SPRITE", 1),
+                                             sets->GetImage("GAME_PUZZLEVIEW_PICTURE", 1), 10, 10));
+    const auto setShare = [](int percent) {
+        for (int i = 0; i < 100; ++i)
+            g_PuzzleView.GetGrid().SetPieceState(i % 10, i / 10, i < percent ? PIECE_PLAYER : PIECE_COVERED, false);
+        ASSERT_EQ(g_PuzzleView.GetPercent(PIECE_PLAYER), percent);
+    };
+    g_nGameMode = GM_WORDDUEL;
+    Deal("SEAT");
+    const struct {
+        const char* what;
+        int tileKind, share;
+        bool onRow;
+        int givenBefore;  // extra letters the level gave before
+        bool due;
+    } cases[] = {
+        {"no extra letters in this level", 0, 90, false, 0, false},
+        {"kind 1 below half the picture", 1, 49, false, 0, false},
+        {"kind 1 at half", 1, 50, false, 0, true},
+        {"kind 2 from 35", 2, 35, false, 0, true},
+        {"kind 2 below 35", 2, 34, false, 0, false},
+        {"one on the row already", 1, 80, true, 0, false},
+        {"kind 1 gives one only", 1, 90, false, 1, false},
+        {"kind 2's second from 70", 2, 70, false, 1, true},
+        {"kind 2's second below 70", 2, 69, false, 1, false},
+        {"kind 2 gives two only", 2, 90, false, 2, false},
+    };
+    for (const auto& c : cases) {
+        g_WordArea.Init(12, kAreaX, kAreaY);
+        g_LevelParams.m_nTileKind = c.tileKind;
+        // The level's earlier extra letters, given through the new-power-up rule at a full share.
+        int given = 0;
+        for (int tries = 0; given < c.givenBefore && tries < 200; ++tries) {
+            setShare(100);
+            g_bPowerCheat = true;
+            g_FoundWords.Clear();
+            Spell("SEAT");
+            ASSERT_TRUE(g_WordArea.SubmitWord());
+            for (int i = 0; i < g_LetterGrid.GetCount(); ++i)
+                if (g_LetterGrid.GetTile(i)->m_nPowerup == POWERUP_EXTRALETTER) {
+                    ++given;
+                    g_LetterGrid.GetTile(i)->m_nPowerup = POWERUP_NONE;
+                }
+        }
+        ASSERT_EQ(given, c.givenBefore) << c.what;
+        g_bPowerCheat = false;
+        for (int i = 0; i < g_LetterGrid.GetCount(); ++i)
+            g_LetterGrid.GetTile(i)->m_nPowerup = POWERUP_NONE;
+        g_LetterGrid.GetTile(0)->m_nPowerup = c.onRow ? POWERUP_EXTRALETTER : POWERUP_NONE;
+        setShare(c.share);
+        EXPECT_EQ(g_WordArea.IsExtraLetterDue(), c.due) << c.what;
+    }
+    g_nGameMode = GM_RACING;
+    EXPECT_FALSE(g_WordArea.IsExtraLetterDue()) << "never in racing";
+    g_PuzzleView.Release();
+}
+
+TEST_F(WordAreaTest, RacingWordsGoIntoTheRecordingWithThePiecesTheyEarn)
+{
+    g_nGameMode = GM_RACING;
+    g_RecordGame.New("Player");
+    ASSERT_NE(g_RecordGame.AddRound("SEATC", 6, 6, 250), nullptr);
+    g_PieceMeter.Init(0, 0, 250, CMeter::kPieceMeter, 0.0f);
+    g_PieceMeter.SetValue(100);
+    Deal("SEATC");
+    g_nFrameTime = 4321;
+    g_WordArea.Update();
+    Spell("SEAT");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    const CRecordRound* round = g_RecordGame.GetLastRound();
+    ASSERT_EQ(round->m_nEntries, 1);
+    EXPECT_STREQ(round->m_Entries[0].m_szWord, "SEAT");
+    EXPECT_EQ(round->m_Entries[0].m_nTime, 4321u) << "the level clock";
+    EXPECT_EQ(round->m_Entries[0].m_nPieces, 2u) << "(100 + 450) / 250";
+    EXPECT_EQ(g_PieceMeter.GetValue(), 550);
+
+    g_PieceMeter.Init(0, 0, 0, CMeter::kPieceMeter, 0.0f);
+    Spell("CAT");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    EXPECT_EQ(round->m_Entries[1].m_nPieces, 0u) << "a meter without a maximum earns nothing";
+    g_RecordGame.Reset();
 }

@@ -83,9 +83,21 @@ TEST_F(DisplayTest, ModesAreSortedAndPresentsCountPages)
     const DWORD before = DDrawPresentCount();
     EXPECT_TRUE(Display()->ClearAllBuffers(0));
     EXPECT_EQ(DDrawPresentCount() - before, 3u);
-    EXPECT_TRUE(Display()->GetFront()->ChangeMode(800, 600, 32));  // unchanged: nothing to do
-    EXPECT_TRUE(Display()->GetFront()->ChangeMode(640, 480, 16));
-    EXPECT_EQ(Display()->GetFront()->GetBpp(), 16);
+    EXPECT_TRUE(Display()->ChangeMode(800, 600, 32));  // unchanged: nothing to do
+    ASSERT_TRUE(Display()->ChangeMode(640, 480, 16));
+    for (CDisplayBuffer* buffer : {static_cast<CDisplayBuffer*>(Display()->GetFront()),
+                                   static_cast<CDisplayBuffer*>(Display()->GetBack()),
+                                   static_cast<CDisplayBuffer*>(Display()->GetWork())}) {
+        ASSERT_NE(buffer->GetSurface(), nullptr) << buffer->Kind();
+        EXPECT_EQ(buffer->GetBpp(), 16) << buffer->Kind();
+        EXPECT_EQ(buffer->GetSurface()->GetBpp(), 16) << buffer->Kind();
+        EXPECT_EQ(buffer->GetSurface()->GetWidth(), 640) << buffer->Kind();
+    }
+    // The back buffer is the new chain's: what is drawn there is flipped onto the screen.
+    Display()->GetBack()->GetSurface()->Fill(0x07E0);
+    ASSERT_TRUE(Display()->Present());
+    EXPECT_EQ(PixelAt(Display()->GetFront()->GetSurface(), 5, 5), 0x00FF00u);
+    EXPECT_TRUE(Display()->RestoreBackFromWork());
 }
 
 TEST_F(DisplayTest, WindowSwitchesRebuildTheDisplay)

@@ -110,6 +110,45 @@ TEST_F(ImageSetTest, RestoresAfterALossAndRecreatesAfterASwitch)
     EXPECT_EQ(Sets()->RestoreAll(nullptr, "GAME", "_"), -1);
 }
 
+TEST_F(ImageSetTest, ImagesKeepTheirSurfacesAcrossASwitchAtTheSameDepthAndComeBackAfterAnother)
+{
+    Sets()->LoadDirTree(Dir("GAME/IMAGES"), "GAME", "_");
+    CImage* tile = Sets()->GetImage("GAME_BUTTONS", 1);
+    ASSERT_NE(tile, nullptr);
+    CImage loose(&m_core, 0);  // made outside any set
+    ASSERT_TRUE(loose.Create(8, 8, false, false));
+    loose.GetSurface()->Fill(0x00FF00);
+    CDirSurf* tileSurface = tile->GetSurface();
+    const size_t surfaces = Mgr()->GetSurfaceCount();
+
+    // The desktop and the full screen are both 32 bits: nothing is made again.
+    ASSERT_TRUE(m_core.SetFullScreen());
+    EXPECT_EQ(Mgr()->GetSurfaceCount(), surfaces);
+    EXPECT_EQ(tile->GetSurface(), tileSurface);
+    EXPECT_EQ(PixelAt(loose.GetSurface(), 4, 4), 0x00FF00u);
+    EXPECT_EQ(Sets()->RestoreAll(Dir("GAME/IMAGES"), "GAME", "_"), 1);
+    EXPECT_EQ(tile->GetSurface(), tileSurface) << "a kept surface is not loaded again";
+    EXPECT_EQ(Mgr()->GetSurfaceCount(), surfaces);
+
+    // Back to a window on a 16-bit desktop: the surfaces die with the old display.
+    DDrawSetDesktopBitCount(16);
+    ASSERT_TRUE(m_core.SetWindowed());
+    EXPECT_EQ(Display()->GetBack()->GetBpp(), 16);
+    EXPECT_FALSE(loose.HasLiveSurface());
+    EXPECT_EQ(loose.GetSurface(), nullptr);
+    SDrawState object;
+    object.x = object.y = 10;
+    loose.Draw(object, Display()->GetBack(), 0);
+    EXPECT_EQ(object.drawnMarker, -1) << "an image without its surface draws nothing";
+    loose.Release();
+    EXPECT_FALSE(tile->HasLiveSurface());
+    ASSERT_TRUE(Sets()->SetTransparentColor(255, 0, 255));
+    EXPECT_EQ(Sets()->RestoreAll(Dir("GAME/IMAGES"), "GAME", "_"), 1);
+    ASSERT_NE(tile->GetSurface(), nullptr);
+    EXPECT_EQ(tile->GetSurface()->GetBpp(), 16);
+    EXPECT_LE(ColourDistance(PixelAt(tile->GetSurface(), 3, 2), 0x336699u), 8);
+}
+
 TEST_F(ImageSetTest, TransparentColourPerDepth)
 {
     EXPECT_EQ(Sets()->GetTransparentColor(), 0xFF00FFu);

@@ -1,9 +1,11 @@
 // The controls: buttons, check boxes and sliders with their posted commands,
 // their drawn frames, blinking, the knob's mapping between values and
 // positions, sprite-shown controls and the throttled click sound.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "libs/DSndMgr/SoundItem.h"
 #include "libs/gui/GuiSound.h"
@@ -11,6 +13,7 @@
 #include "libs/gui/ZubGuiCheckBox.h"
 #include "libs/gui/ZubGuiSlider.h"
 #include "libs/rez/RezMgr.h"
+#include "platform/win32/SdlBridge.h"
 #include "tests/libs/DSndMgr/WaveTestFile.h"
 #include "tests/libs/gui/GuiFixture.h"
 #include "tools/rezpack/RezWriter.h"
@@ -249,6 +252,61 @@ TEST_F(GuiControlsTest, SliderWithoutCommandsPostsNothing)
     m_Gui.OnButtonUp(0, 190, 20);
     EXPECT_EQ(slider->GetValue(), 9);
     EXPECT_TRUE(Commands().empty());
+}
+
+// The mouse enters the window, as the window's input sees it, so that the
+// cursor clip has a window to confine to.
+void MoveMouseInto(HWND hwnd)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(GetSdlWindow(hwnd));
+    e.motion.x = e.motion.y = 20;
+    SDL_PushEvent(&e);
+    MSG msg;
+    while (PeekMessageA(&msg, hwnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
+TEST_F(GuiControlsTest, ASliderThatGoesAwayMidDragReleasesTheCursor)
+{
+    MakeSet("TEST_KNOB", {1, 2}, 10, FrameColour);
+    SDL_Window* window = GetSdlWindow(m_hWnd);
+    ASSERT_NE(window, nullptr);
+    MoveMouseInto(m_hWnd);
+    struct Case {
+        const char* how;
+        std::function<void(CZubGuiMgr&, CZubGuiSlider*)> end;
+        bool leftToTheTest = false;  // a reset control is no longer the list's to delete
+    };
+    const Case cases[] = {
+        {"list cleared", [](CZubGuiMgr& gui, CZubGuiSlider*) { gui.Clear(); }},
+        {"removed from the list", [](CZubGuiMgr& gui, CZubGuiSlider* s) { gui.RemoveControl(s); }},
+        {"deleted", [](CZubGuiMgr& gui, CZubGuiSlider* s) {
+             gui.Reset();
+             delete s;
+         }},
+        {"reset", [](CZubGuiMgr&, CZubGuiSlider* s) { s->Reset(); }, true},
+        {"image slider released", [](CZubGuiMgr&, CZubGuiSlider* s) { s->Term(); }, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_Gui.Init(m_hWnd, nullptr));
+        auto* slider = new CZubGuiImageSlider;
+        ASSERT_TRUE(slider->InitByName(9, 601, 602, 603, &m_core, "TEST_KNOB", 100, 20, 200, 20, 0, 100, 0, 0, 0,
+                                       true, m_hWnd, 0, 0));
+        ASSERT_TRUE(m_Gui.AddControl(slider, true));
+        m_Gui.OnLButtonDown(MK_LBUTTON, 150, 20);
+        ASSERT_NE(SDL_GetWindowMouseRect(window), nullptr) << c.how;
+        c.end(m_Gui, slider);
+        EXPECT_EQ(SDL_GetWindowMouseRect(window), nullptr) << c.how;
+        SDL_SetWindowMouseRect(window, nullptr);
+        if (c.leftToTheTest) {
+            m_Gui.RemoveControl(slider);
+            delete slider;
+        }
+    }
+    m_Gui.Clear();
+    Commands();
 }
 
 TEST_F(GuiControlsTest, ImageSliderDrawsItsTrackAndKnobOrKeepsAKnobSprite)

@@ -72,6 +72,24 @@ TEST_F(GuiMgrTest, ARemovedFocusedControlLeavesNoFocusBehind)
     EXPECT_TRUE(Commands().empty());
 }
 
+TEST_F(GuiMgrTest, AControlLeavingTheListLosesTheFocusFirst)
+{
+    for (const bool clearWholeList : {false, true}) {
+        CZubGuiButton kept;
+        kept.Init(1, 0, 0, 19, 19, 1001, 0, 0);
+        ASSERT_TRUE(m_Gui.Init(m_hWnd, nullptr));
+        ASSERT_TRUE(m_Gui.AddControl(&kept, false));
+        m_Gui.OnLButtonDown(MK_LBUTTON, 5, 5);
+        ASSERT_TRUE(kept.m_bPressed);
+        if (clearWholeList)
+            m_Gui.Clear();
+        else
+            ASSERT_TRUE(m_Gui.RemoveControl(&kept));
+        EXPECT_FALSE(kept.m_bPressed) << clearWholeList;
+        EXPECT_FALSE(kept.HasState(GUI_FOCUS)) << clearWholeList;
+    }
+}
+
 TEST_F(GuiMgrTest, FocusDropsOnTheFourthUpdateWithThePrimaryButtonUp)
 {
     CZubGuiButton* button = MakeButton(1, 0, 0);
