@@ -13,6 +13,7 @@
 #include "game/play/GameModeMgr.h"
 #include "game/play/LetterGrid.h"
 #include "game/play/LevelParams.h"
+#include "game/play/Opponent.h"
 #include "game/play/Meter.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
@@ -153,6 +154,26 @@ TEST_F(PlayFlowTest, ADuelAtLevelThreeIsPlayedAgainstTheBlockerAndAMainLevelFoll
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
     EXPECT_EQ(g_nLevel, 4);
     EXPECT_EQ(g_nGameMode, GM_MAIN) << "a duel is followed by a main level";
+}
+
+TEST_F(PlayFlowTest, ARacingRoundAgainstThreeBuiltInRecordingsLeadsToTheNext)
+{
+    std::strcpy(g_szRacingName, "#vimbo");
+    NewGame(GM_RACING, 1);
+    ASSERT_NE(Play(), nullptr) << "the opponents start from the built-in recordings";
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    for (int i = 0; i < COpponentMgr::kOpponents; ++i)
+        EXPECT_TRUE(g_OpponentMgr.Get(i).IsInitialized());
+    ASSERT_TRUE(m_Player.PlayUntil([] { return Step() != PLAYSTEP_PLAYING; }, kLevelBudgetMs));
+    EXPECT_EQ(g_PuzzleView.GetPercent(PIECE_PLAYER), 100);
+    EXPECT_TRUE(g_OpponentMgr.AllFinished()) << "the round waits for every racer";
+    EXPECT_GE(g_RaceStandings.GetTime(1, 0), 0) << "the player finished round 1";
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
+    m_Player.Click(400, 300);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
+    EXPECT_EQ(g_nLevel, 2);
+    EXPECT_EQ(g_nGameMode, GM_RACING);
+    EXPECT_EQ(g_RecordGame.GetRoundCount(), 2) << "the player's own recording has a round a level";
 }
 
 TEST_F(PlayFlowTest, ASavedDuelComesBackWithItsBlockerFreezeAndFreeWord)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -105,5 +106,13 @@ TEST_F(PlayScreenshotTest, TheDuelAtLevelThreeIsPlayedAgainstTheBlocker)
     PlayAndShoot("duel");
     EXPECT_EQ(g_nGameMode, GM_WORDDUEL);
     ASSERT_TRUE(PlayToTheEnd());
+}
+TEST_F(PlayScreenshotTest, ARacingRoundIsPlayedAgainstThreeBuiltInRecordings)
+{
+    std::strcpy(g_szRacingName, "#vimbo");
+    NewGame(GM_RACING, 1);
+    PlayAndShoot("racing");
+    EXPECT_EQ(g_nGameMode, GM_RACING);
+    ASSERT_TRUE(m_Player.PlayUntil([] { return Step() != PLAYSTEP_PLAYING; }, kLevelBudgetMs));
 }
 }  // namespace
