@@ -70,6 +70,16 @@ void PlaceSpriteImage(CSprite* sprite)
         objects->CreateImageObjectFromImage(sprite->x, sprite->y, sprite->m_pImage, false);
 }
 
+// The first run of a sprite shown later: no collisions, its picture at its place, hidden.
+void PlaceHidden(CLogicObject* object, CSprite* sprite, const char* set, int frame, int x, int y)
+{
+    MarkNoCollide(object);
+    sprite->SetImageSetByName(set, frame);
+    sprite->x = x;
+    sprite->y = y;
+    HideSprite(object);
+}
+
 bool IsMainPlaying()
 {
     return g_nPlayStep == PLAYSTEP_PLAYING && g_nGameMode == GM_MAIN;
@@ -511,11 +521,7 @@ void WordPaneResetLogic(CLogicObject* pObject)
         return;
     switch (logic->m_nState) {
     case LOGIC_STATE_NEW:
-        MarkNoCollide(pObject);
-        sprite->SetImageSetByName("GAME_LAYOUTS_TAV", 4);
-        sprite->x = 658;
-        sprite->y = 300;
-        HideSprite(pObject);
+        PlaceHidden(pObject, sprite, "GAME_LAYOUTS_TAV", 4, 658, 300);
         g_WordListPanel.SetHidden(true);
         StartFadeFromNow(pObject, 0, 750, LOGIC_STATE_FADE_IN);
         break;
@@ -554,11 +560,7 @@ void DuelPaneResetLogic(CLogicObject* pObject)
         return;
     switch (logic->m_nState) {
     case LOGIC_STATE_NEW:
-        MarkNoCollide(pObject);
-        sprite->SetImageSetByName("GAME_LAYOUTS_DUEL", 1);
-        sprite->x = 658;
-        sprite->y = 300;
-        HideSprite(pObject);
+        PlaceHidden(pObject, sprite, "GAME_LAYOUTS_DUEL", 1, 658, 300);
         StartFadeFromNow(pObject, 250, 750, LOGIC_STATE_FADE_IN);
         break;
     case LOGIC_STATE_FADE_IN:
@@ -608,11 +610,7 @@ void BonusPlateLogic(CLogicObject* pObject)
         return;
     switch (logic->m_nState) {
     case LOGIC_STATE_NEW:
-        MarkNoCollide(pObject);
-        sprite->SetImageSetByName("GAME_LAYOUTS_DUEL_SCALING", 1);
-        sprite->x = 276;
-        sprite->y = 141;
-        HideSprite(pObject);
+        PlaceHidden(pObject, sprite, "GAME_LAYOUTS_DUEL_SCALING", 1, 276, 141);
         logic->m_nWait = 100;
         logic->m_nState = LOGIC_STATE_APPEAR;
         break;

@@ -34,52 +34,15 @@
 #include "libs/core/DataDir.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
-#include "tests/support/ScriptedPlayer.h"
+#include "tests/game/play/PlayGameFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr DWORD kLevelBudgetMs = 15 * 60 * 1000;
 
-class PlayFlowTest : public ::testing::Test {
+class PlayFlowTest : public PlayGameFixture {
 protected:
-    void SetUp() override
-    {
-        fs::remove_all(fs::path(std::getenv("XDG_DATA_HOME")) / "tavelore");
-        ResetDataDirForTests();
-        ResetMessageQueueForTests();
-        SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
-        ASSERT_TRUE(m_Game.Start());
-    }
-    void TearDown() override
-    {
-        m_Game.Stop();
-        SetMessageBoxHookForTests({});
-        ResetDataDirForTests();
-    }
-
-    static CPlayState* Play() { return dynamic_cast<CPlayState*>(g_StateMgr.GetCurrentState()); }
-    static int Step() { return Play() ? Play()->GetStep() : -1; }
-    bool WaitForStep(int step, DWORD maxMs)
-    {
-        return m_Game.RunUntil([step] { return Step() == step; }, maxMs);
-    }
-    // A new game of the mode from the level, as the mode-select screen starts one.
-    void NewGame(int mode, int level, bool resume = false)
-    {
-        // The play screen ends (its level goes back to 1) before the new game's values are set.
-        Command(CMD_SET_STATE, STATE_TITLE);
-        g_nGameMode = mode;
-        g_nStartLevel = level;
-        g_bResumeSavedGame = resume;
-        PostMessageA(m_Game.Window(), WM_COMMAND, CMD_NEW_GAME, 0);
-        m_Game.Frame();
-    }
-    void Command(DWORD command, LPARAM lParam)
-    {
-        PostMessageA(m_Game.Window(), WM_COMMAND, command, lParam);
-        m_Game.Frame();
-    }
     // Plays the level as a person with the keyboard (or the mouse) until its round is over.
     bool PlayLevelToItsEnd(bool byMouse)
     {
@@ -88,9 +51,6 @@ protected:
             kLevelBudgetMs, byMouse);
         return ended || g_GameModeMgr.IsDone();
     }
-
-    CHeadlessGame m_Game;
-    CScriptedPlayer m_Player{m_Game};
 };
 
 TEST_F(PlayFlowTest, OpensOnTheMainGameAtLevelOneAndDealsItsLetters)

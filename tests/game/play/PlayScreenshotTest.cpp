@@ -24,45 +24,19 @@
 #include "libs/core/DataDir.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
-#include "tests/support/ScriptedPlayer.h"
+#include "tests/game/play/PlayGameFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr DWORD kLevelBudgetMs = 15 * 60 * 1000;
 
-int Step()
-{
-    auto* play = dynamic_cast<CPlayState*>(g_StateMgr.GetCurrentState());
-    return play ? play->GetStep() : -1;
-}
-
-class PlayScreenshotTest : public ::testing::Test {
+class PlayScreenshotTest : public PlayGameFixture {
 protected:
     void SetUp() override
     {
-        fs::remove_all(fs::path(std::getenv("XDG_DATA_HOME")) / "tavelore");
-        fs::create_directories(TL_SHOT_DIR);
-        ResetDataDirForTests();
-        ResetMessageQueueForTests();
-        SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
-        ASSERT_TRUE(m_Game.Start());
-    }
-    void TearDown() override
-    {
-        m_Game.Stop();
-        SetMessageBoxHookForTests({});
-        ResetDataDirForTests();
-    }
-
-    void NewGame(int mode, int level)
-    {
-        PostMessageA(m_Game.Window(), WM_COMMAND, CMD_SET_STATE, STATE_TITLE);
-        m_Game.Frame();
-        g_nGameMode = mode;
-        g_nStartLevel = level;
-        PostMessageA(m_Game.Window(), WM_COMMAND, CMD_NEW_GAME, 0);
-        m_Game.Frame();
+        std::filesystem::create_directories(TL_SHOT_DIR);
+        PlayGameFixture::SetUp();
     }
     // Plays until a share of the picture shows, then types part of a word
     // and keeps the screen.
@@ -87,9 +61,6 @@ protected:
         return m_Player.PlayUntil([] { return Step() != PLAYSTEP_PLAYING || g_GameModeMgr.IsDone(); },
                                   kLevelBudgetMs);
     }
-
-    CHeadlessGame m_Game;
-    CScriptedPlayer m_Player{m_Game};
 };
 
 TEST_F(PlayScreenshotTest, AMainLevelIsPlayedToItsEnd)
