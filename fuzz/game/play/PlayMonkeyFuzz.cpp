@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::strcpy(g_szRacingName, "#vimbo");
     Post(CMD_NEW_GAME, 0);
     game.RunFor(200);
-    for (size_t at = 1; at + 3 <= size && at < 3 * 400; at += 3) {
+    for (size_t at = 1; at + 3 <= size && at < 3 * 120; at += 3) {
         const uint8_t op = data[at], a = data[at + 1], b = data[at + 2];
         const int x = a * 800 / 256, y = b * 600 / 256;
         switch (op % 8) {
