@@ -8,6 +8,8 @@
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/LogicRegistry.h"
+#include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
@@ -270,6 +272,7 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
+    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore));
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
         sets->SetTransparentColor(255, 0, 255);
@@ -289,6 +292,7 @@ bool CGameMgr::StartStates()
 {
     LogPrintf("Initializing the State manager...\n");
     g_StateMgr.Init(nullptr);
+    g_StateMgr.RegisterStateMaker(STATE_PLAY, [] { return static_cast<CState*>(new CPlayState()); });
     m_nStarted |= STARTED_STATES;
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
@@ -300,7 +304,13 @@ bool CGameMgr::StartStates()
     SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
-    int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    // TEMPORARY until the logo and title screens land: the game opens on the
+    // play screen of a main game at level 1. That issue restores the order
+    // below (logo, or title when the logo is skipped).
+    //   int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    g_nGameMode = GM_MAIN;
+    g_nStartLevel = 1;
+    int first = STATE_PLAY;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
 }
@@ -403,6 +413,11 @@ void CGameMgr::Term()
     if (m_nStarted & STARTED_PACKS) {
         LogPrintf("Terminating Photo-Pack manager...\n");
         g_PackMgr.Term();
+    }
+    if (m_nStarted & STARTED_STATES) {
+        // The screen releases its pictures and sprites while the engine that made them still runs.
+        LogPrintf("Terminating the State manager...\n");
+        g_StateMgr.Term();
     }
     LogPrintf("Terminating VEXOR...\n");
     // The box surfaces belong to the display that ends here.

@@ -135,7 +135,8 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
     EnableLogging();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(g_bInitialized);
-    EXPECT_EQ(CurrentStateId(), STATE_LOGO);
+    // Until the logo and title screens land the game opens on the play screen.
+    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
     g_GameApp.Term();
     EXPECT_FALSE(g_bInitialized);
 
@@ -167,12 +168,16 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
         "Loading global sounds...\n",
         "Initializing message box draw statics...\n",
         "Initializing the music loader...\n",
-        "Setting starting state (1)...\n",
+        "Setting starting state (4)...\n",
+        "CPlayState::Init() - Enter\n",
+        "CPlayState::Init() - Exit\n",
         "CGameMgr::Init() - Exit\n",
         "CGameMgr::Term() - Enter\n",
         "Saving options...\n",
         "Saving global words...\n",
         "Terminating Photo-Pack manager...\n",
+        "Terminating the State manager...\n",
+        "CPlayState::Term() - Exit\n",
         "Terminating VEXOR...\n",
         "Closing RezMgr...\n",
         "Terminating the leaderboards...\n",
@@ -469,7 +474,9 @@ TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
     EXPECT_EQ(g_nGameTime, before) << "a paused game runs no frame";
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
     g_bDebugKeys = false;
-    EXPECT_FALSE(g_GameMgr.OnKeyDown(VK_PAUSE, 0)) << "Pause does nothing without the debug switch";
+    // Without the debug switch Pause is the play screen's (its menu), never the pause.
+    g_GameMgr.OnKeyDown(VK_PAUSE, 0);
+    EXPECT_FALSE(g_bPaused);
 }
 
 TEST_F(GameMgrTest, EachFrameUnloadsTheQueuedMusicThatHasStopped)
