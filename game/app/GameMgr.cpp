@@ -6,11 +6,18 @@
 #include <cstring>
 #include <string>
 
+#include "game/app/PlaySavedGame.h"
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/LogicRegistry.h"
+#include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/Logo2State.h"
+#include "game/screens/LogoState.h"
+#include "game/screens/ScoreTables.h"
 #include "game/shell/AboutBox.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -38,6 +45,7 @@
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/AniMgr.h"
 #include "libs/graphics/ImageSet.h"
+#include "libs/graphics/PaletteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/graphics/ZumDecoder.h"
 #include "libs/text/ZubText.h"
@@ -145,6 +153,8 @@ void CGameMgr::LoadInfoFiles()
 {
     LogPrintf("Loading zuf files...\n");
     g_Info.SetLogger(&g_LogFile);
+    // A start after an earlier one in the same process reads its files anew.
+    g_Info.Clear();
     for (const char* name : kInfoFiles) {
         EInfoSource source = g_Info.LoadGameFile(name, g_pRezFileReader);
         if (std::strcmp(name, "language.zuf") == 0)
@@ -161,6 +171,7 @@ void CGameMgr::LoadInfoFiles()
 void CGameMgr::LoadBuildKeys()
 {
     LogPrintf("Loading build parameter overrides...\n");
+    g_BuildKeys = CBuildKeys();
     g_BuildKeys.Load(g_Info);
     LogPrintf("Looking for a custom channel id...\n");
     if (LookUpChannelId(g_BuildKeys.m_sChannelId))
@@ -213,6 +224,13 @@ void CGameMgr::StartNetwork()
     if (g_bLogging)
         g_ServerPost.m_pLogger = &g_LogFile;
     g_ServerPost.Init();
+    g_ScoreServerSettings.m_sVersion = g_sShortVersion;
+    g_ScoreServerSettings.m_sLanguage = g_sLanguage;
+    g_ScoreServerSettings.m_sChannelId = g_BuildKeys.m_sChannelId;
+    // Without the boards the game plays on; the score box reports their failure.
+    if (!InitWorldScoreTables(&g_ServerPost))
+        LogPrintf("The leaderboards could not be made\n");
+    m_nStarted |= STARTED_NETWORK;
 }
 
 bool CGameMgr::CheckWindowMode()
@@ -251,6 +269,7 @@ bool CGameMgr::StartEngine()
 
     RegisterDisplayManagers(g_EngineCore);
     RegisterImageSetManager(g_EngineCore);
+    RegisterPaletteManager(g_EngineCore);
     RegisterSpriteManagers(g_EngineCore);
     RegisterSoundManagers(g_EngineCore);
     ResetDisplayError();
@@ -262,6 +281,7 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
+    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore));
     g_EngineCore.SetRestoreHandler(&RestorationHandler);
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
@@ -282,7 +302,11 @@ bool CGameMgr::StartStates()
 {
     LogPrintf("Initializing the State manager...\n");
     g_StateMgr.Init(nullptr);
+    g_StateMgr.RegisterStateMaker(STATE_PLAY, [] { return static_cast<CState*>(new CPlayState()); });
     m_nStarted |= STARTED_STATES;
+    g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
@@ -290,7 +314,13 @@ bool CGameMgr::StartStates()
     SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
-    int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    // TEMPORARY until the logo and title screens land: the game opens on the
+    // play screen of a main game at level 1. That issue restores the order
+    // below (logo, or title when the logo is skipped).
+    //   int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    g_nGameMode = GM_MAIN;
+    g_nStartLevel = 1;
+    int first = STATE_PLAY;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
 }
@@ -364,6 +394,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     LogPrintf("Adding photo-pack files...\n");
     g_PackMgr.AddPacksFromFolder(g_Paths.m_sBaseDir);
     m_nStarted |= STARTED_PACKS;
+    SetSavedGameContent(&g_PlaySavedGame);
     if (!StartStates())
         return false;
 
@@ -394,6 +425,11 @@ void CGameMgr::Term()
         LogPrintf("Terminating Photo-Pack manager...\n");
         g_PackMgr.Term();
     }
+    if (m_nStarted & STARTED_STATES) {
+        // The screen releases its pictures and sprites while the engine that made them still runs.
+        LogPrintf("Terminating the State manager...\n");
+        g_StateMgr.Term();
+    }
     LogPrintf("Terminating VEXOR...\n");
     // The box surfaces belong to the display that ends here.
     ReleaseBoxStatics(g_EngineCore);
@@ -416,6 +452,10 @@ void CGameMgr::Term()
         LogPrintf("Deleting the Zum decoder...\n");
         m_pZumDecoder.reset();
     }
+    if (m_nStarted & STARTED_NETWORK) {
+        LogPrintf("Terminating the leaderboards...\n");
+        TermWorldScoreTables();
+    }
     LogPrintf("Terminating the network communications...\n");
     g_ServerPost.Term();
     g_ServerPost.m_pLogger = nullptr;
@@ -434,6 +474,7 @@ void CGameMgr::Term()
 void CGameMgr::LoadOptions()
 {
     ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
+    LoadLocalScoreTable(&g_ServerPost, g_Paths.m_sSettings.c_str());
     m_nStarted |= STARTED_OPTIONS;
 }
 
@@ -457,6 +498,7 @@ void CGameMgr::SaveOptions()
     engine.m_bSoundOn = g_bSoundOn;
     ::SaveOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, engine, g_BuildKeys.m_bDoEmailCapture,
                   g_sShortVersion.c_str());
+    SaveLocalScoreTable(g_Paths.m_sSettings.c_str());
 }
 
 bool CGameMgr::Tick()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "game/play/Music.h"
+#include "game/play/PlayGlobals.h"
 #include "game/play/SoundQueue.h"
+#include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
@@ -145,7 +148,8 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
     EnableLogging();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(g_bInitialized);
-    EXPECT_EQ(CurrentStateId(), STATE_LOGO);
+    // Until the logo and title screens land the game opens on the play screen.
+    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
     g_GameApp.Term();
     EXPECT_FALSE(g_bInitialized);
 
@@ -177,14 +181,19 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
         "Loading global sounds...\n",
         "Initializing message box draw statics...\n",
         "Initializing the music loader...\n",
-        "Setting starting state (1)...\n",
+        "Setting starting state (4)...\n",
+        "CPlayState::Init() - Enter\n",
+        "CPlayState::Init() - Exit\n",
         "CGameMgr::Init() - Exit\n",
         "CGameMgr::Term() - Enter\n",
         "Saving options...\n",
         "Saving global words...\n",
         "Terminating Photo-Pack manager...\n",
+        "Terminating the State manager...\n",
+        "CPlayState::Term() - Exit\n",
         "Terminating VEXOR...\n",
         "Closing RezMgr...\n",
+        "Terminating the leaderboards...\n",
         "Terminating the network communications...\n",
         "Terminating the log system - END\n",
     }));
@@ -262,6 +271,40 @@ TEST_F(GameMgrTest, ASettingsFileOfGarbageStartsWithTheDefaults)
     ASSERT_TRUE(Start());
     EXPECT_EQ(g_nMusicVolume, 100);
     EXPECT_EQ(g_GameMgr.GetOwnOptions().m_nNumRuns, 1);
+}
+
+TEST_F(GameMgrTest, TheLocalScoresAreLoadedAtStartAndSavedAtTheEnd)
+{
+    fs::create_directories(m_Folder);
+    std::string ini = (m_Folder / "Tavelore.ini").string();
+    {
+        CZubServerPost queue;  // never started: the table is only written
+        CHighScoreMgr table;
+        ASSERT_TRUE(table.Init(&queue, SScoreServerSettings(), "tavelore", 25));
+        CHighScoreEntry row;
+        std::snprintf(row.name, sizeof(row.name), "Ann");
+        row.score = 1234;
+        ASSERT_TRUE(table.AddEntry(row));
+        ASSERT_EQ(table.Save(ini.c_str()), 1);
+    }
+    ASSERT_TRUE(Start());
+    CHighScoreMgr& local = g_aHighScoreTables[SCORE_TABLE_LOCAL];
+    ASSERT_EQ(local.GetCount(), 1);
+    EXPECT_EQ(local.GetEntry(0).score, 1234);
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_DAILY].GetBoard(), "tavelore_daily");
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_ALLTIME].GetCapacity(), 20);
+    CHighScoreEntry row;
+    std::snprintf(row.name, sizeof(row.name), "Bob");
+    row.score = 99;
+    ASSERT_TRUE(local.AddEntry(row));
+    g_GameApp.Term();
+    EXPECT_EQ(local.GetCount(), 0) << "ended with the settings";
+
+    CZubServerPost queue;
+    CHighScoreMgr reread;
+    ASSERT_TRUE(reread.Init(&queue, SScoreServerSettings(), "tavelore", 25));
+    ASSERT_EQ(reread.Load(ini.c_str()), 2);
+    EXPECT_STREQ(reread.GetEntry(1).name, "Bob");
 }
 
 TEST_F(GameMgrTest, CommandsGoToTheTableAfterTheScreen)
@@ -434,6 +477,9 @@ TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
     EXPECT_EQ(g_nGameTime, before);
     g_bGameTimeFrozen = false;
 
+    // The logo screen takes every key; the Pause key is the manager's on a
+    // screen that leaves it.
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
     g_bDebugKeys = true;
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
     before = g_nGameTime;
@@ -441,7 +487,9 @@ TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
     EXPECT_EQ(g_nGameTime, before) << "a paused game runs no frame";
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
     g_bDebugKeys = false;
-    EXPECT_FALSE(g_GameMgr.OnKeyDown(VK_PAUSE, 0)) << "Pause does nothing without the debug switch";
+    // Without the debug switch Pause is the play screen's (its menu), never the pause.
+    g_GameMgr.OnKeyDown(VK_PAUSE, 0);
+    EXPECT_FALSE(g_bPaused);
 }
 
 TEST_F(GameMgrTest, EachFrameUnloadsTheQueuedMusicThatHasStopped)
@@ -458,71 +506,6 @@ TEST_F(GameMgrTest, EachFrameUnloadsTheQueuedMusicThatHasStopped)
     EXPECT_STREQ(g_SoundQueue.GetName(1), "MUSIC_PLAY2");
     g_GameApp.Term();
     EXPECT_EQ(g_SoundQueue.GetCount(), 0) << "shut-down empties the queue";
-}
-
-namespace {
-// The play screen's side of the saved game, as far as the frame sees it: a
-// score written as four bytes, checked and handed back.
-class CScoreBlock : public ISavedGameContent {
-public:
-    size_t WriteBlocks(uint8_t* buffer, size_t size) override
-    {
-        if (size < 4)
-            return 0;
-        std::memcpy(buffer, &m_nScore, 4);
-        return 4;
-    }
-    bool CheckBlocks(const uint8_t*, size_t size, int) override { return size == 4; }
-    void ResumeFrom(const uint8_t* data, size_t) override { std::memcpy(&m_nResumedScore, data, 4); }
-
-    int m_nScore = 0;
-    int m_nResumedScore = -1;
-};
-}  // namespace
-
-TEST_F(GameMgrTest, AGameSavedInPlayLoadsBackAndABadFileIsRefusedWithTheBox)
-{
-    ASSERT_TRUE(Start());
-    g_BoxParams.m_bFade = false;
-    CScoreBlock play;
-    g_GameMgr.SetSavedGameContent(&play);
-    const fs::path save = m_Folder / "Tavelore.sav";
-    g_nGameMode = GM_WORDDUEL;
-    EXPECT_FALSE(g_GameMgr.SaveGame()) << "no play screen";
-    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_NEW_GAME, 0));
-    play.m_nScore = 4711;
-    ASSERT_TRUE(g_GameMgr.SaveGame());
-    EXPECT_EQ(fs::file_size(save), 3200000u);
-    EXPECT_TRUE(SavedGameExists());
-
-    g_nGameMode = GM_MAIN;
-    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_TITLE, 0));
-    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_LOAD_GAME, 0));
-    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
-    EXPECT_EQ(g_nGameMode, GM_WORDDUEL);
-    EXPECT_EQ(play.m_nResumedScore, 4711);
-
-    // A damaged file: the box, and the title screen and mode as they were.
-    std::string bytes = ReadAll(save);
-    bytes[10] = bytes[10] == 'a' ? 'b' : 'a';
-    WriteAll(save, bytes);
-    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_TITLE, 0));
-    g_nGameMode = GM_MAIN;
-    play.m_nResumedScore = -1;
-    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_LOAD_GAME, 0));
-    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
-    EXPECT_EQ(std::string(g_BoxParams.m_szBody).rfind("The saved game", 0), 0u);
-    EXPECT_EQ(g_nGameMode, GM_MAIN);
-    EXPECT_EQ(play.m_nResumedScore, -1);
-    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
-    RunPostedCommands();
-    EXPECT_EQ(CurrentStateId(), STATE_TITLE) << "the game goes on";
-
-    EXPECT_TRUE(DeleteSavedGame());
-    EXPECT_FALSE(SavedGameExists());
-    g_GameMgr.SetSavedGameContent(nullptr);
-    g_nGameMode = GM_NONE;
-    g_BoxParams.m_bFade = true;
 }
 
 TEST_F(GameMgrTest, AltEnterSwitchesBetweenWindowAndFullScreenKeepingTheScreen)
@@ -568,6 +551,7 @@ TEST_F(GameMgrTest, TheScreenSwitchIsRefusedOnTheLogosAndToASmallWindow)
 {
     ASSERT_TRUE(Start());
     g_BoxParams.m_bFade = false;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_LOGO));
     ASSERT_EQ(CurrentStateId(), STATE_LOGO);
     const bool windowed = g_EngineCore.IsWindowed();
     EXPECT_FALSE(g_GameMgr.ToggleScreen()) << "nothing on the logo screens";
@@ -694,5 +678,53 @@ TEST_F(GameMgrTest, WebLinksOpenAfterTheConnectionCheckAndOnlyOnce)
     g_WebLinks.Reset();
     g_BuildKeys = CBuildKeys{};
     SetWebLinkLauncherForTests(nullptr);
+    g_BoxParams.m_bFade = true;
+}
+
+TEST_F(GameMgrTest, AGameSavedInPlayResumesAndADamagedSaveIsRefusedWithTheBox)
+{
+    ASSERT_TRUE(Start());
+    g_BoxParams.m_bFade = false;
+    const fs::path save = m_Folder / "Tavelore.sav";
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+    EXPECT_FALSE(g_GameMgr.SaveGame()) << "no play screen";
+    g_nGameMode = GM_MAIN;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_NEW_GAME, 0));
+    ASSERT_EQ(CurrentStateId(), STATE_PLAY);
+    for (int i = 0; i < 5; ++i)
+        g_GameMgr.Tick();
+    g_nScore = 4321;
+    const int level = g_nLevel;
+    ASSERT_TRUE(g_GameMgr.SaveGame());
+    EXPECT_EQ(fs::file_size(save), 3200000u);
+    EXPECT_TRUE(SavedGameExists());
+
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_TITLE, 0));
+    g_nScore = 0;
+    g_nGameMode = GM_WORDDUEL;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_LOAD_GAME, 0));
+    RunPostedCommands();
+    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
+    EXPECT_EQ(g_nGameMode, GM_MAIN);
+    EXPECT_EQ(g_nScore, 4321);
+    EXPECT_EQ(g_nLevel, level);
+
+    // A damaged file: the box, and the title screen and mode as they were.
+    std::string bytes = ReadAll(save);
+    bytes[10] = bytes[10] == 'a' ? 'b' : 'a';
+    WriteAll(save, bytes);
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_TITLE, 0));
+    g_nGameMode = GM_WORDDUEL;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_LOAD_GAME, 0));
+    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    EXPECT_EQ(std::string(g_BoxParams.m_szBody).rfind("The saved game", 0), 0u);
+    EXPECT_EQ(g_nGameMode, GM_WORDDUEL);
+    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
+    RunPostedCommands();
+    EXPECT_EQ(CurrentStateId(), STATE_TITLE) << "the game goes on";
+
+    EXPECT_TRUE(DeleteSavedGame());
+    EXPECT_FALSE(SavedGameExists());
+    g_nGameMode = GM_NONE;
     g_BoxParams.m_bFade = true;
 }
