@@ -272,7 +272,9 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
-    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore));
+    int logoLogics = 0;
+    const CLogicEntry* logo = GetLogoLogics(&logoLogics);
+    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore, logo, logoLogics));
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
         sets->SetTransparentColor(255, 0, 255);
@@ -304,13 +306,11 @@ bool CGameMgr::StartStates()
     SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
-    // TEMPORARY until the logo and title screens land: the game opens on the
-    // play screen of a main game at level 1. That issue restores the order
-    // below (logo, or title when the logo is skipped).
-    //   int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    // Until the title screen lets the player choose, the intro screens lead
+    // to a main game from level 1.
     g_nGameMode = GM_MAIN;
     g_nStartLevel = 1;
-    int first = STATE_PLAY;
+    int first = g_BuildKeys.m_bSkipLogo1 ? STATE_AFTER_INTRO : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
 }
