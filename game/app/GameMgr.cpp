@@ -11,6 +11,8 @@
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
+#include "game/play/DictUpdate.h"
+#include "game/screens/SmallBoxes.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
@@ -274,6 +276,7 @@ bool CGameMgr::StartStates()
     LogPrintf("Initializing the State manager...\n");
     g_StateMgr.Init(nullptr);
     m_nStarted |= STARTED_STATES;
+    RegisterSmallBoxStates();
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
@@ -345,6 +348,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     InitWordTrees(g_pRezFileReader);
     m_nStarted |= STARTED_WORDS;
     StartNetwork();
+    g_DictUpdate.Init();
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
@@ -379,6 +383,7 @@ void CGameMgr::Term()
     }
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
+    g_DictUpdate.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     g_SoundQueue.Reset();
     if (m_nStarted & STARTED_PACKS) {

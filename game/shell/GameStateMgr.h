@@ -8,6 +8,15 @@ public:
     bool ChangeState(int id, DWORD p1, DWORD p2, DWORD p3) override;
     // A new object of the id's class, or null for an id without a state.
     CState* CreateState(int id) override;
+
+    // Screens built above the shell (the play screen) are made by a maker
+    // that the game registers at start-up; null removes it.
+    using StateMaker = CState* (*)();
+    void RegisterStateMaker(int id, StateMaker maker);
+
+private:
+    static constexpr int kMaxStateId = 64;
+    StateMaker m_apMakers[kMaxStateId] = {};
 };
 
 extern CGameStateMgr g_StateMgr;
