@@ -31,6 +31,7 @@ bool CNetCheckState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     if (!InitBox(id, p1, p2, p3))
         return false;
     m_nOpenTime = timeGetTime();
+    m_bClosing = false;
     // A check that cannot start counts as not connected once the box has shown.
     m_Check.Init(g_sNetCheckUrl.c_str(), kCheckTimeOut);
     return true;
@@ -65,6 +66,9 @@ bool CNetCheckState::OnKeyDown(WPARAM virtualKey, LPARAM)
 
 bool CNetCheckState::PollCheck(bool giveUp)
 {
+    // Closing runs Update once more; the box has its answer by then.
+    if (m_bClosing)
+        return false;
     if (static_cast<DWORD>(timeGetTime() - m_nOpenTime) < kShortestMs)
         return false;
     const int status = m_Check.GetStatus();
@@ -72,6 +76,7 @@ bool CNetCheckState::PollCheck(bool giveUp)
         return false;
     const int result = status == ZUBINET_STATUS_CONNECTED ? CMD_BOX_OK : CMD_BOX_CANCEL;
     m_Check.Term();
+    m_bClosing = true;
     CloseWith(result, CMD_NETCHECK_DONE, result);
     return true;
 }

@@ -24,6 +24,7 @@ public:
 private:
     CZubCheckINetConn m_Check;
     DWORD m_nOpenTime = 0;
+    bool m_bClosing = false;
 };
 
 bool ShowNetCheck(bool dim);
