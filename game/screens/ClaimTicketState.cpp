@@ -26,7 +26,7 @@ const char* GetClaimTicket()
 
 bool CClaimTicketState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    Configure(kFrame, CMD_BOX_SUBMIT, CMD_BOX_CANCEL, CMD_BOX_SUBMIT, CMD_BOX_CANCEL);
+    ConfigureBox(kFrame, CMD_BOX_SUBMIT, CMD_BOX_CANCEL, CMD_BOX_SUBMIT, CMD_BOX_CANCEL);
     AddField(kTicketChars, kTypedLimit, RECT{36, 140, 414, 163}, true).ShowCaret(g_nGameTime);
     return Start(id, p1, p2, p3);
 }

@@ -63,7 +63,7 @@ int CDictionaryState::SubmitWord(const char* word, const char* definition)
 
 bool CDictionaryState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    Configure(kFrame, CMD_BOX_SUBMIT, CMD_BOX_CANCEL, CMD_BOX_OK, CMD_BOX_CANCEL);
+    ConfigureBox(kFrame, CMD_BOX_SUBMIT, CMD_BOX_CANCEL, CMD_BOX_OK, CMD_BOX_CANCEL);
     AddField(kWordChars, kWordChars - 1, RECT{36, 165, 415, 188}, false).ShowCaret(g_nGameTime);
     AddField(kDefinitionChars, kDefinitionChars - 1, RECT{36, 230, 415, 253}, false);
     return Start(id, p1, p2, p3);
@@ -109,7 +109,7 @@ bool CDictionaryState::OnKeyDown(WPARAM virtualKey, LPARAM flags)
         SetFocus(m_nFocus == kWordField ? kDefinitionField : kWordField);
         return true;
     }
-    return CTextFieldBox::OnKeyDown(virtualKey, flags);
+    return CSmallBox::OnKeyDown(virtualKey, flags);
 }
 
 bool CDictionaryState::OnLButtonDown(WPARAM keys, int x, int y)

@@ -22,7 +22,7 @@ bool ShowEmailCapture(bool dim)
 
 bool CEmailCaptureState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    Configure(kFrame, CMD_BOX_SUBMIT, CMD_BOX_NO_THANKS, CMD_BOX_SUBMIT, CMD_BOX_NO_THANKS);
+    ConfigureBox(kFrame, CMD_BOX_SUBMIT, CMD_BOX_NO_THANKS, CMD_BOX_SUBMIT, CMD_BOX_NO_THANKS);
     AddField(kAddressChars, kAddressChars, RECT{36, 140, 414, 163}, false).ShowCaret(g_nGameTime);
     return Start(id, p1, p2, p3);
 }

@@ -29,8 +29,9 @@ bool IsLegalAgreed()
 
 bool CLegalAgreeState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    Configure(g_nLegalKind == LEGAL_CLAIM ? kClaimFrame : kShareFrame, LEGAL_AGREED, CMD_BOX_CANCEL, kButtonRaise,
-              kCheck, LEGAL_AGREED, CMD_BOX_CANCEL, false);
+    ConfigureBox(g_nLegalKind == LEGAL_CLAIM ? kClaimFrame : kShareFrame, LEGAL_AGREED, CMD_BOX_CANCEL, LEGAL_AGREED,
+                 CMD_BOX_CANCEL, kButtonRaise);
+    SetCheckBox(kCheck);
     return Start(id, p1, p2, p3);
 }
 

@@ -12,7 +12,8 @@ constexpr CCheckBoxPlace kCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWA
 
 bool CNoCommState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    Configure(kFrame, CMD_BOX_OK, 0, 0, kCheck, CMD_BOX_OK, CMD_BOX_OK, true);
+    ConfigureBox(kFrame, CMD_BOX_OK, 0, CMD_BOX_OK, CMD_BOX_OK, 0, true);
+    SetCheckBox(kCheck);
     return Start(id, p1, p2, p3);
 }
 

@@ -19,7 +19,8 @@ bool ShowNoNet(bool dim)
 
 bool CNoNetState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    Configure(kFrame, CMD_BOX_YES, CMD_BOX_NO, kButtonRaise, kCheck, CMD_BOX_YES, CMD_BOX_NO, false);
+    ConfigureBox(kFrame, CMD_BOX_YES, CMD_BOX_NO, CMD_BOX_YES, CMD_BOX_NO, kButtonRaise);
+    SetCheckBox(kCheck);
     return Start(id, p1, p2, p3);
 }
 

@@ -22,7 +22,7 @@ bool ShowRacingName(bool dim)
 
 bool CRacingNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    Configure(kFrame, CMD_BOX_OK, CMD_BOX_CANCEL, CMD_BOX_OK, CMD_BOX_CANCEL);
+    ConfigureBox(kFrame, CMD_BOX_OK, CMD_BOX_CANCEL, CMD_BOX_OK, CMD_BOX_CANCEL);
     // Room for the longest name and its caret.
     CBoxTextField& field = AddField(kNameChars + 1, kNameChars, RECT{36, 140, 414, 163}, false);
     field.SetText(g_szRacingName, kNameChars);

@@ -35,16 +35,7 @@
 
 namespace {
 
-struct CPosted {
-    int m_nCommand;
-    LPARAM m_nParam;
-    bool operator==(const CPosted& other) const = default;
-};
-
-void PrintTo(const CPosted& posted, std::ostream* out)
-{
-    *out << posted.m_nCommand << "(" << posted.m_nParam << ")";
-}
+using CPosted = CPostedCommand;
 
 class SmallBoxesTest : public ShellEngineFixture {
 protected:
@@ -85,14 +76,7 @@ protected:
         ShellEngineFixture::TearDown();
     }
 
-    static std::vector<CPosted> TakeCommands()
-    {
-        std::vector<CPosted> posted;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-            posted.push_back({LOWORD(msg.wParam), msg.lParam});
-        return posted;
-    }
+    static std::vector<CPosted> TakeCommands() { return TakePostedCommands(); }
     template <class Box = CMessageBoxState>
     static Box* Current()
     {

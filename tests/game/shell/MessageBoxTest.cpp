@@ -28,10 +28,7 @@ constexpr DWORD kFrameColour = 0x20A040;
 constexpr int kFrameWidth = 400, kFrameHeight = 200;
 constexpr int kFrameLeft = 200, kFrameTop = 200;
 
-struct CPosted {
-    int command;
-    LPARAM lParam;
-};
+using CPosted = CPostedCommand;
 
 class MessageBoxTest : public ShellEngineFixture {
 protected:
@@ -58,14 +55,7 @@ protected:
         ShellEngineFixture::TearDown();
     }
 
-    static std::vector<CPosted> TakeCommands()
-    {
-        std::vector<CPosted> posted;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-            posted.push_back({LOWORD(msg.wParam), msg.lParam});
-        return posted;
-    }
+    static std::vector<CPosted> TakeCommands() { return TakePostedCommands(); }
     static CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState()); }
     // The box's answer to a command, as the window hands it on.
     static void Answer(int command)
