@@ -208,6 +208,37 @@ TEST_F(DictUpdateServerTest, AReplyWithoutEditsOrRefusedAppliesNothing)
     EXPECT_EQ(g_nLastUpdateProcessed, 99);
 }
 
+TEST_F(DictUpdateServerTest, HostileRepliesCostNoMoreThanTheirPairs)
+{
+    std::string flood = "retval=ok&";
+    for (int i = 0; flood.size() < 3 * CDictUpdate::kReplySize; ++i)
+        flood += "id[" + std::to_string(4000000000000000000LL + i) + "]=100&action[" +
+                 std::to_string(4000000000000000000LL + i) + "]=addwordtoaddlist&";
+    const struct {
+        const char* m_pszName;
+        std::string m_sReply;
+    } cases[] = {
+        {"slots far apart", "retval=ok&id[1]=150&action[1]=addwordtoaddlist&data[1]=QUOLL&"
+                            "id[9223372036854775807]=151&action[9223372036854775807]=addwordtoaddlist&"
+                            "data[9223372036854775807]=ZEBU"},
+        {"a reply larger than the buffer", flood},
+        {"retval=ok alone, no separator", "retval=ok"},
+        {"binary", std::string("retval=ok&id[1]=5\0\377&action[1]=\001", 35)},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = c.m_sReply;
+        m_Server.Http().AddRoute(GetNetServicePath(NET_SERVICE_DICTIONARY),
+                                 [reply](const SHttpRequest&) { return SHttpResponse{200, reply, "text/plain"}; });
+        ASSERT_TRUE(g_DictUpdate.BeginUpdate(0, true)) << c.m_pszName;
+        const int result = Poll();
+        EXPECT_NE(result, DICT_POLL_BUSY) << c.m_pszName;
+        EXPECT_LE(g_DictUpdate.GetEntryCount(), CDictUpdate::kReplySize / 8) << c.m_pszName;
+        g_DictUpdate.ApplyAll();
+    }
+    EXPECT_TRUE(g_AddWords.IsWord("ZEBU"));
+    EXPECT_EQ(g_nLastUpdateProcessed, 151);
+}
+
 TEST_F(DictUpdateServerTest, AFailedUpdateLetsALaterOneRun)
 {
     m_Server.Stop();
