@@ -9,6 +9,7 @@
 
 class CAni;
 class CAniFrame;
+class CSaveStream;
 class CSprite;
 
 // Advance rules of a record.
@@ -39,6 +40,9 @@ public:
     void GotoRecord(int nIndex);
     // Returns the value of the record carried out, or -1 without an animation.
     int Update(uint32_t nElapsed);
+    // Saves or loads the player's record and its animation's name; a loaded
+    // name the animation manager does not know leaves the player without one.
+    bool SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB);
 
     const CAni* GetAni() const { return m_pAni; }
     int GetRecordIndex() const { return m_nIndex; }

@@ -2,7 +2,9 @@
 #include "libs/graphics/DisplayObject.h"
 
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/Level.h"
 #include "libs/graphics/LogicMgr.h"
+#include "libs/graphics/Plane.h"
 #include "libs/graphics/SpriteMgr.h"
 
 namespace {
@@ -21,7 +23,22 @@ void CDisplayObject::DrawImage(CImage* pImage, CDisplayBuffer* pTarget)
 {
     if (!pImage) return;
     objectFlags = m_nFlags;
+    const CLevel* level = (m_nFlags & SPRITE_WORLD) ? dynamic_cast<const CLevel*>(m_pLayer) : nullptr;
+    const CPlane* plane = level ? level->GetMainPlane() : nullptr;
+    if (!plane || x == UNSET_POSITION) {
+        pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta));
+        return;
+    }
+    // A world object is drawn at its place on the screen, clipped to the
+    // level's view, and keeps its world position and own clip.
+    const LONG worldX = x, worldY = y;
+    const RECT ownClip = clip;
+    plane->WorldToScreen(x, y);
+    clip = level->GetViewRect();
     pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta));
+    x = worldX;
+    y = worldY;
+    clip = ownClip;
 }
 
 bool CDisplayObject::InitPosition(int nX, int nY)
@@ -44,7 +61,7 @@ CLogicObject::CLogicObject(CEngineCore* core, uint32_t id, uint32_t flags)
 {
 }
 
-CLogicObject::~CLogicObject() = default;
+CLogicObject::~CLogicObject() { m_GridNode.Unfile(); }
 
 uint32_t CLogicObject::PeekNextUniqueId() { return g_nNextUniqueId; }
 
@@ -84,9 +101,9 @@ bool CLogicObject::Init(int nX, int nY, int depth, const CLogic* pTemplate)
     m_nCompanionWord = 0;
     m_dwCategoryMask = m_dwHitByMask = m_dwTouchMask = m_dwFourthMask = 0;
     m_rcThirdBox = m_rcBodyBox = m_rcReachBox = NoBox();
-    m_pGridOwner = this;
-    m_nGridX = nX;
-    m_nGridY = nY;
+    m_GridNode.m_pOwner = this;
+    m_GridNode.m_nX = nX;
+    m_GridNode.m_nY = nY;
     if (pTemplate->m_dwTemplateFlags & 1)
         m_nFlags |= SPRITE_GRID_CATEGORY1;
     else if (pTemplate->m_dwTemplateFlags & 2)

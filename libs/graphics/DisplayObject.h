@@ -10,9 +10,13 @@
 #include <string>
 
 #include "libs/core/EngineObject.h"
+#include "libs/graphics/GridNode.h"
 #include "libs/graphics/Image.h"
 #include "libs/graphics/Logic.h"
 #include "platform/win32/Win32Types.h"
+
+class CSaveFields;
+class CSaveStream;
 
 // The engine-object flags word of display objects.
 enum ESpriteFlags : uint32_t {
@@ -84,6 +88,10 @@ public:
 
     // Calls the main logic's function once with this object.
     void RunLogic();
+    // One pass of the save stream (ESaveLoadMode): this object's record, a
+    // call of the main logic in the pass's state, then the main logic's own
+    // record. False without a stream or a main logic, or when a step fails.
+    virtual bool SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB);
 
     // The program-wide counter behind the unique ids (the first is 1).
     static uint32_t PeekNextUniqueId();
@@ -99,13 +107,7 @@ public:
     std::unique_ptr<CLogic> m_pThirdLogic;
     intptr_t m_nCompanionWord = 0;
     CLogicObject* m_pLinked = nullptr;
-    // Sprite-grid node: next and previous in a cell's list, a spare word and the cell.
-    void* m_pGridNext = nullptr;
-    void* m_pGridPrev = nullptr;
-    intptr_t m_nGridSpare = 0;
-    void* m_pGridCell = nullptr;
-    LONG m_nGridX = 0, m_nGridY = 0;
-    CLogicObject* m_pGridOwner = nullptr;
+    SGridNode m_GridNode;  // filed in a level plane's sprite grid
     COldDrawn m_OldDrawn;
     std::string m_sName;
     intptr_t m_nWordAfterName = 0;
@@ -128,4 +130,6 @@ public:
 
 private:
     bool SetSlot(std::unique_ptr<CLogic>& slot, const CLogic* pTemplate);
+    void SaveLoadFields(CSaveFields& fields);
+    bool LoadLogicSlots(const std::string (&names)[3]);
 };

@@ -9,6 +9,7 @@
 #include "libs/core/EngineObject.h"
 
 class CLogicObject;
+class CSaveStream;
 
 // A logic: called with its object; what it returns is not looked at.
 using LogicFunction = void (*)(CLogicObject* pObject);
@@ -47,6 +48,10 @@ public:
     // taken down by one; only in frames not spent waiting).
     bool ShouldSkip(uint32_t nElapsed);
     bool Wait(uint32_t nElapsed);
+    // One pass of the save stream (ESaveLoadMode) over the record: its link,
+    // state, wait, skip, parameter words 0 to 79 and buffer, then the owned
+    // object, which decides the result (false when it cannot save itself).
+    bool SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB);
 
     uint32_t m_dwTemplateFlags = 0;
     LogicFunction m_pfnLogic = nullptr;

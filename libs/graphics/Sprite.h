@@ -35,6 +35,9 @@ public:
     void SetImageSetFirstFrame(const char* name);
     bool SetAnimationByName(const char* name, bool bRunNow);
     bool SetSoundByName(const char* name);
+    // The animation player's record, this sprite's frame, image set and
+    // sound, then the logic object's passes.
+    bool SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB) override;
 
     CSprite* CreateChild(uint32_t id, int x, int y, int depth, const CLogic* pTemplate, uint32_t flags);
     CSprite* CreateChildByLogicName(uint32_t id, int x, int y, int depth, const char* name, uint32_t flags);
@@ -58,5 +61,7 @@ public:
     CAnimPlayer m_AnimPlayer;
 
 private:
+    void SaveLoadFields(CSaveFields& fields);
+
     std::list<CLogicObject*> m_Children;
 };

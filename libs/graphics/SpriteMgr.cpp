@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/Level.h"
 #include "libs/graphics/LogicMgr.h"
+#include "libs/graphics/Plane.h"
 #include "libs/graphics/Sprite.h"
 #include "platform/win32/Clock.h"
 
@@ -99,8 +101,9 @@ void CSpriteMgr::PurgeDeleted()
 
 void CSpriteMgr::DeleteAll()
 {
-    // The engine's level (whose plane would hold sprite grids) is not part
-    // of this game, so there are no grids to empty first.
+    // The objects still filed in the main plane's grids go first.
+    if (CLevel* level = m_pCore ? GetLevel(*m_pCore) : nullptr)
+        if (CPlane* plane = level->GetMainPlane()) plane->EmptySpriteGrids();
     while (!m_List.empty()) {
         auto* sprite = static_cast<CSprite*>(m_List.front());
         EndingCall(sprite);

@@ -13,6 +13,12 @@ CSoundItem* FindSpriteSound(const CEngineCore* pCore, const char* name)
     return sounds ? sounds->GetItem(name) : nullptr;
 }
 
+std::string SpriteSoundName(const CEngineCore* pCore, const CSoundItem* pSound)
+{
+    CSoundSetMgr* sounds = pCore && pSound ? GetSoundSetMgr(*pCore) : nullptr;
+    return sounds ? sounds->GetName(pSound) : std::string();
+}
+
 void PlaySoundAtPosition(CSoundItem* pSound, int x)
 {
     if (pSound) pSound->PlayAtPosition(x, 0, 0, 0);

@@ -3,17 +3,12 @@
 
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/AniMgr.h"
+#include "libs/graphics/Level.h"
 #include "libs/graphics/LogicMgr.h"
 #include "libs/graphics/ObjectMgr.h"
 #include "libs/graphics/SpriteMgr.h"
 
 namespace {
-// The engine's level (tile planes, region maps) is not used by this game.
-class CEmptyLevel : public CEngineObject {
-public:
-    explicit CEmptyLevel(CEngineCore* core) : CEngineObject(core, 0, 0) {}
-};
-
 template <class T>
 CEngineObject* Make(CEngineCore& core)
 {
@@ -27,7 +22,7 @@ void RegisterSpriteManagers(CEngineCore& core)
     core.SetManagerFactory(ENGINE_MGR_OBJECTS, &Make<CObjectMgr>);
     core.SetManagerFactory(ENGINE_MGR_LOGICS, &Make<CLogicMgr>);
     core.SetManagerFactory(ENGINE_MGR_ANIS, &Make<CAniMgr>);
-    core.SetManagerFactory(ENGINE_MGR_LEVEL, &Make<CEmptyLevel>);
+    core.SetManagerFactory(ENGINE_MGR_LEVEL, &Make<CLevel>);
 }
 
 CSpriteMgr* GetSpriteMgr(const CEngineCore& core) { return core.GetManagerAs<CSpriteMgr>(ENGINE_MGR_SPRITES); }

@@ -1,6 +1,6 @@
 // The engine core's factories for the sprite, object, logic and animation
-// managers, and their accessors. This game loads no level, so the level's
-// slot holds an empty stand-in that only makes the engine complete.
+// managers and the level, and their accessors. This game loads no level
+// data, so its level stays empty with the screen as its view.
 #pragma once
 
 class CAniMgr;
