@@ -2,6 +2,7 @@
 #include "game/screens/TextFieldBox.h"
 
 #include "game/shell/BoxParams.h"
+#include "game/shell/BoxStatics.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/ShellUtil.h"
 
@@ -66,4 +67,12 @@ void CTextFieldBox::RemoveCarets()
 {
     for (int i = 0; i < m_nFieldCount; ++i)
         m_aFields[i].RemoveCaret(g_nGameTime);
+    // A fading box fades out from its picture, which should show the final texts.
+    if (!g_pBoxStatic)
+        return;
+    // The layer draws on the box picture only while the box fades in, else on the work buffer.
+    const bool fading = m_Layer.GetTarget() == g_pBoxStatic;
+    m_Layer.SetTarget(g_pBoxStatic);
+    DrawFields();
+    m_Layer.SetTarget(fading ? g_pBoxStatic : nullptr);
 }

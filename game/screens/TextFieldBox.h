@@ -23,7 +23,8 @@ protected:
     // The clipboard's text (up to 255 characters) cut to maxChars replaces
     // the focused field's text.
     void Paste(size_t maxChars);
-    // Every caret off, before the texts are used.
+    // Every caret off, before the texts are used; the fields go onto the box
+    // picture too, so that a fade-out shows them as they were sent.
     void RemoveCarets();
     void RedrawFields();
     // The focused field is drawn white, the others grey.

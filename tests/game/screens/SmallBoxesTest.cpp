@@ -161,6 +161,18 @@ TEST_F(SmallBoxesTest, AClaimTicketIsTypedInCapitalsAndKeptOnlyAfterOk)
     EXPECT_TRUE(TakeCommands().empty());
 }
 
+TEST_F(SmallBoxesTest, AFadingBoxFadesOutWithItsTypedText)
+{
+    g_BoxParams.m_bFade = true;
+    ASSERT_TRUE(ShowClaimTicket(true));
+    ASSERT_NE(g_pBoxStatic, nullptr);
+    Type("abc");
+    ASSERT_TRUE(Answer(CMD_BOX_SUBMIT));
+    EXPECT_EQ(CurrentId(), STATE_TITLE);
+    EXPECT_STREQ(GetClaimTicket(), "ABC");
+    EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_TICKET_ENTERED, 0}}));
+}
+
 TEST_F(SmallBoxesTest, AProposedWordIsCheckedBeforeItIsSent)
 {
     ASSERT_TRUE(g_Dictionary.Init(nullptr, nullptr, true, false, true));
