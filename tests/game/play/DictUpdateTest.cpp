@@ -179,8 +179,15 @@ TEST_F(DictUpdateServerTest, AnUpdateAppliesTheNewEditsAndTheNextStartsAfterThem
 
     ASSERT_TRUE(g_DictUpdate.BeginUpdate(0, false));  // the synchronous form
     EXPECT_EQ(g_DictUpdate.GetEntryCount(), 0);
+    m_Server.AddDictionaryEdit(123, "addwordtoaddlist", "QUOLL");
+    m_Server.AddDictionaryEdit(124, "addwordtoaddlist", "ZEBU");
+    ASSERT_TRUE(g_DictUpdate.BeginUpdate(1, false));
+    EXPECT_EQ(g_DictUpdate.ApplyAll(), 1);
+    EXPECT_TRUE(g_AddWords.IsWord("QUOLL"));
+    EXPECT_FALSE(g_AddWords.IsWord("ZEBU"));
     auto updates = Updates();
-    ASSERT_EQ(updates.size(), 2u);
+    ASSERT_EQ(updates.size(), 3u);
+    EXPECT_EQ(FormField(updates[2].m_Fields, "limit"), "1");
     const FormFields& first = updates[0].m_Fields;
     EXPECT_EQ(updates[0].m_Plain.rfind("action=update&limit=0&start=99&password=", 0), 0u);
     for (const char* key : {"installguid", "version", "lastgetquestion", "language", "region"})
