@@ -23,17 +23,15 @@
 #include "libs/rez/RezMgr.h"
 #include "libs/text/ZubText.h"
 #include "platform/win32/Messages.h"
-#include "tests/game/shell/ShellEngineFixture.h"
+#include "tests/game/shell/BoxScreenFixture.h"
 
 namespace {
 
-class SmallBoxShotsTest : public ShellEngineFixture {
+class SmallBoxShotsTest : public BoxScreenFixture {
 protected:
     void SetUp() override
     {
-        ShellEngineFixture::SetUp();
-        g_hMainWnd = m_hWnd;
-        g_BoxParams = CBoxParams();
+        BoxScreenFixture::SetUp();
         g_BoxParams.m_bFade = false;
         ASSERT_TRUE(g_RezMgr.OpenFromResource(nullptr, "MAIN"));
         ASSERT_GT(Sets()->LoadDirTree(g_RezMgr.FindDir("GAME_IMAGES"), "GAME", "_"), 0);
@@ -41,22 +39,15 @@ protected:
         CZubFont* arial = g_ZubText.LoadFontFromFile("LIBERATIONSANS-REGULAR.TTF", "Arial", 0, false, 1700);
         ASSERT_NE(arial, nullptr);
         g_ZubText.SetDefaultFont(arial);
-        g_StateMgr.Init(nullptr);
         RegisterSmallBoxStates();
-        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
     }
     void TearDown() override
     {
         g_StateMgr.Term();
-        ReleaseBoxStatics(g_EngineCore);
-        g_BoxParams = CBoxParams();
-        g_hMainWnd = nullptr;
         g_ZubText.Term();
         g_RezMgr.Close();
-        ShellEngineFixture::TearDown();
+        BoxScreenFixture::TearDown();
     }
-
-    static CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState()); }
 
     static void Save(const char* name)
     {

@@ -29,7 +29,7 @@
 #include "game/shell/StateIds.h"
 #include "libs/net/NetSettings.h"
 #include "platform/win32/Messages.h"
-#include "tests/game/shell/ShellEngineFixture.h"
+#include "tests/game/shell/BoxScreenFixture.h"
 #include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
 
@@ -37,14 +37,11 @@ namespace {
 
 using CPosted = CPostedCommand;
 
-class SmallBoxesTest : public ShellEngineFixture {
+class SmallBoxesTest : public BoxScreenFixture {
 protected:
     void SetUp() override
     {
-        ShellEngineFixture::SetUp();
-        ResetMessageQueueForTests();
-        g_hMainWnd = m_hWnd;
-        g_BoxParams = CBoxParams();
+        BoxScreenFixture::SetUp();
         g_BoxParams.m_bFade = false;
         MakeSet("GAME_MESSAGEBOXES", {7, 9, 10, 12, 25, 27, 30, 33, 34}, 480, 320, [](int) { return 0x20A040u; });
         for (const char* name : {"GAME_BUTTONS_OK", "GAME_BUTTONS_CANCEL", "GAME_BUTTONS_YES", "GAME_BUTTONS_NO",
@@ -54,29 +51,22 @@ protected:
         MakeSet("GAME_CHECKBOXES", {1, 2, 3, 4}, 22, 22, [](int f) { return 0x202020u * f; });
         MakeSet("GAME_TIPS_TAVELORE", {1, 2, 3, 4, 5}, 480, 300, [](int f) { return 0x300000u * f; });
         MakeSet("GAME_TIPS_WORDDUEL", {1}, 480, 300, [](int) { return 0x003000u; });
-        g_StateMgr.Init(nullptr);
         RegisterSmallBoxStates();
-        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
         m_Saved = {g_bAlwaysConnected, g_bDisableWorldRecords, g_bNeverDoGameHints, g_bSkipShareAgree,
                    g_bSkipClaimAgree, g_nGameMode};
         g_nGameTime = 5000;
     }
     void TearDown() override
     {
-        g_StateMgr.Term();
-        ReleaseBoxStatics(g_EngineCore);
-        g_BoxParams = CBoxParams();
-        g_hMainWnd = nullptr;
         g_bAlwaysConnected = m_Saved.m_bAlwaysConnected;
         g_bDisableWorldRecords = m_Saved.m_bDisableWorldRecords;
         g_bNeverDoGameHints = m_Saved.m_bNeverDoGameHints;
         g_bSkipShareAgree = m_Saved.m_bSkipShareAgree;
         g_bSkipClaimAgree = m_Saved.m_bSkipClaimAgree;
         g_nGameMode = m_Saved.m_nGameMode;
-        ShellEngineFixture::TearDown();
+        BoxScreenFixture::TearDown();
     }
 
-    static std::vector<CPosted> TakeCommands() { return TakePostedCommands(); }
     template <class Box = CMessageBoxState>
     static Box* Current()
     {
