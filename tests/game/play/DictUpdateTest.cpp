@@ -217,6 +217,7 @@ TEST_F(DictUpdateServerTest, AReplyWithoutEditsOrRefusedAppliesNothing)
 
 TEST_F(DictUpdateServerTest, HostileRepliesCostNoMoreThanTheirPairs)
 {
+    static const char kBinary[] = "retval=ok&id[1]=5\0\377&action[1]=\001";
     std::string flood = "retval=ok&";
     for (int i = 0; flood.size() < 3 * CDictUpdate::kReplySize; ++i)
         flood += "id[" + std::to_string(4000000000000000000LL + i) + "]=100&action[" +
@@ -230,7 +231,7 @@ TEST_F(DictUpdateServerTest, HostileRepliesCostNoMoreThanTheirPairs)
                             "data[9223372036854775807]=ZEBU"},
         {"a reply larger than the buffer", flood},
         {"retval=ok alone, no separator", "retval=ok"},
-        {"binary", std::string("retval=ok&id[1]=5\0\377&action[1]=\001", 35)},
+        {"binary", std::string(kBinary, sizeof kBinary - 1)},
     };
     for (const auto& c : cases) {
         const std::string reply = c.m_sReply;
