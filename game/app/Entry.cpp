@@ -7,7 +7,6 @@
 #include "game/shell/GameKeys.h"
 #include "game/shell/Globals.h"
 #include "game/shell/StartupOptions.h"
-#include "platform/win32/Clock.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Window.h"
@@ -27,7 +26,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
 {
     g_hInstance = instance;
     g_bStartupCancelled = false;
-    Sleep(100);
+    // No pause before reading Shift: no key state exists before the window
+    // does, so a pause here would only hold back the first frame.
     if ((GetAsyncKeyState(VK_SHIFT) & 0x8000) || WantsStartupOptions(commandLine)) {
         if (ShowStartupOptions() == IDCANCEL) {
             g_bStartupCancelled = true;

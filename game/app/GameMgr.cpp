@@ -8,10 +8,16 @@
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/DictUpdate.h"
+#include "game/play/LogicRegistry.h"
+#include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
-#include "game/play/DictUpdate.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/Logo2State.h"
+#include "game/screens/LogoState.h"
+#include "game/screens/ScoreTables.h"
 #include "game/screens/SmallBoxes.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -33,6 +39,7 @@
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/AniMgr.h"
 #include "libs/graphics/ImageSet.h"
+#include "libs/graphics/PaletteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/graphics/ZumDecoder.h"
 #include "libs/text/ZubText.h"
@@ -140,6 +147,8 @@ void CGameMgr::LoadInfoFiles()
 {
     LogPrintf("Loading zuf files...\n");
     g_Info.SetLogger(&g_LogFile);
+    // A start after an earlier one in the same process reads its files anew.
+    g_Info.Clear();
     for (const char* name : kInfoFiles) {
         EInfoSource source = g_Info.LoadGameFile(name, g_pRezFileReader);
         if (std::strcmp(name, "language.zuf") == 0)
@@ -156,6 +165,7 @@ void CGameMgr::LoadInfoFiles()
 void CGameMgr::LoadBuildKeys()
 {
     LogPrintf("Loading build parameter overrides...\n");
+    g_BuildKeys = CBuildKeys();
     g_BuildKeys.Load(g_Info);
     // This build carries no channel id of its own: only the build keys and
     // the registry store below can set one.
@@ -207,6 +217,13 @@ void CGameMgr::StartNetwork()
     if (g_bLogging)
         g_ServerPost.m_pLogger = &g_LogFile;
     g_ServerPost.Init();
+    g_ScoreServerSettings.m_sVersion = g_sShortVersion;
+    g_ScoreServerSettings.m_sLanguage = g_sLanguage;
+    g_ScoreServerSettings.m_sChannelId = g_BuildKeys.m_sChannelId;
+    // Without the boards the game plays on; the score box reports their failure.
+    if (!InitWorldScoreTables(&g_ServerPost))
+        LogPrintf("The leaderboards could not be made\n");
+    m_nStarted |= STARTED_NETWORK;
 }
 
 bool CGameMgr::CheckWindowMode()
@@ -245,6 +262,7 @@ bool CGameMgr::StartEngine()
 
     RegisterDisplayManagers(g_EngineCore);
     RegisterImageSetManager(g_EngineCore);
+    RegisterPaletteManager(g_EngineCore);
     RegisterSpriteManagers(g_EngineCore);
     RegisterSoundManagers(g_EngineCore);
     ResetDisplayError();
@@ -256,6 +274,7 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
+    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore));
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
         sets->SetTransparentColor(255, 0, 255);
@@ -275,7 +294,11 @@ bool CGameMgr::StartStates()
 {
     LogPrintf("Initializing the State manager...\n");
     g_StateMgr.Init(nullptr);
+    g_StateMgr.RegisterStateMaker(STATE_PLAY, [] { return static_cast<CState*>(new CPlayState()); });
     m_nStarted |= STARTED_STATES;
+    g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
     RegisterSmallBoxStates();
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
@@ -284,7 +307,13 @@ bool CGameMgr::StartStates()
     SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
-    int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    // TEMPORARY until the logo and title screens land: the game opens on the
+    // play screen of a main game at level 1. That issue restores the order
+    // below (logo, or title when the logo is skipped).
+    //   int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    g_nGameMode = GM_MAIN;
+    g_nStartLevel = 1;
+    int first = STATE_PLAY;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
 }
@@ -390,6 +419,11 @@ void CGameMgr::Term()
         LogPrintf("Terminating Photo-Pack manager...\n");
         g_PackMgr.Term();
     }
+    if (m_nStarted & STARTED_STATES) {
+        // The screen releases its pictures and sprites while the engine that made them still runs.
+        LogPrintf("Terminating the State manager...\n");
+        g_StateMgr.Term();
+    }
     LogPrintf("Terminating VEXOR...\n");
     // The box surfaces belong to the display that ends here.
     ReleaseBoxStatics(g_EngineCore);
@@ -412,6 +446,10 @@ void CGameMgr::Term()
         LogPrintf("Deleting the Zum decoder...\n");
         m_pZumDecoder.reset();
     }
+    if (m_nStarted & STARTED_NETWORK) {
+        LogPrintf("Terminating the leaderboards...\n");
+        TermWorldScoreTables();
+    }
     LogPrintf("Terminating the network communications...\n");
     g_ServerPost.Term();
     g_ServerPost.m_pLogger = nullptr;
@@ -430,6 +468,7 @@ void CGameMgr::Term()
 void CGameMgr::LoadOptions()
 {
     ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
+    LoadLocalScoreTable(&g_ServerPost, g_Paths.m_sSettings.c_str());
     m_nStarted |= STARTED_OPTIONS;
 }
 
@@ -453,6 +492,7 @@ void CGameMgr::SaveOptions()
     engine.m_bSoundOn = g_bSoundOn;
     ::SaveOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, engine, g_BuildKeys.m_bDoEmailCapture,
                   g_sShortVersion.c_str());
+    SaveLocalScoreTable(g_Paths.m_sSettings.c_str());
 }
 
 bool CGameMgr::Tick()

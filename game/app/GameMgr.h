@@ -53,6 +53,7 @@ private:
         STARTED_WORDS = 0x40,
         STARTED_FREETYPE = 0x80,
         STARTED_PACKS = 0x100,
+        STARTED_NETWORK = 0x200,
     };
 
     bool StartLogging();

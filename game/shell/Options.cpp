@@ -99,9 +99,10 @@ void LoadOptions(const CSettingsFile& file, COwnOptions& own, bool emailCapture)
 
     own.m_nNumRuns = file.GetInt(kMisc, "NumRuns", 0) + 1;
     ForEachModeRunKey([&](const char* key, int& value) { value = file.GetInt(kMisc, key, 0); });
-    // The local high-score table is read from [Scores] at this point once the
-    // score tables exist.
-    file.GetText(kMisc, "HighScoreDefaultName", "", own.m_szHighScoreDefaultName, sizeof own.m_szHighScoreDefaultName);
+    // The local high-score table in [Scores] is read by the game manager,
+    // which owns the score tables.
+    // An edited file's longer name is cut so that it and the caret fit the field.
+    file.GetText(kMisc, "HighScoreDefaultName", "", own.m_szHighScoreDefaultName, kMaxScoreNameLetters + 1);
     g_bDisableWorldRecords = file.GetFlag(kMisc, "DisableWorldRecords", false);
     if (emailCapture) {
         g_bEmailPosted = file.GetFlag(kMisc, "EmailPosted", false);
@@ -149,8 +150,7 @@ void SaveOptions(const CSettingsFile& file, const COwnOptions& own, const CEngin
 
     file.WriteInt(kMisc, "NumRuns", own.m_nNumRuns);
     ForEachModeRunKey([&](const char* key, int& value) { file.WriteInt(kMisc, key, value); });
-    // The local high-score table is written to [Scores] at this point once
-    // the score tables exist.
+    // The local high-score table in [Scores] is written by the game manager.
     file.WriteText(kMisc, "HighScoreDefaultName", own.m_szHighScoreDefaultName);
     file.WriteInt(kMisc, "DisableWorldRecords", g_bDisableWorldRecords);
     if (emailCapture) {

@@ -3,6 +3,7 @@
 // shut-down. The game manager keeps its own few (sound muted, runs, full
 // screen, default score name) in COwnOptions.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "game/shell/SettingsFile.h"
@@ -46,6 +47,10 @@ extern char g_szShareYourEmail[62];
 // [Legal]
 extern bool g_bSkipShareAgree;
 extern bool g_bSkipClaimAgree;
+
+// A score name holds at most this many letters: with the blinking caret
+// behind it, it fills the name box's 32-character field.
+constexpr size_t kMaxScoreNameLetters = 30;
 
 // The game manager's own settings.
 struct COwnOptions {

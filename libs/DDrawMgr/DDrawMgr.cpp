@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libs/DDrawMgr/DirPal.h"
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/DDrawMgr/ImageDecoders.h"
 #include "libs/core/EngineCore.h"
@@ -168,7 +169,13 @@ CDDrawMgr* CDDrawMgr::GetCurrent() { return g_pCurrent; }
 
 CDDrawMgr::CDDrawMgr() = default;
 
-CDDrawMgr::~CDDrawMgr() { Shutdown(true); }
+CDDrawMgr::~CDDrawMgr()
+{
+    Shutdown(true);
+    // Palettes outlive a shutdown for a mode switch: their owners keep them.
+    for (CDirPal* palette : m_palettes)
+        delete palette;
+}
 
 bool CDDrawMgr::FailInit(int code)
 {
@@ -390,4 +397,50 @@ CDirSurf* CDDrawMgr::GetAttachedSurface(CDirSurf* surface, DWORD caps)
     auto wrapped = std::make_unique<CDirSurf>();
     wrapped->Attach(attached);
     return Keep(std::move(wrapped), true);
+}
+
+CDirPal* CDDrawMgr::Keep(std::unique_ptr<CDirPal> palette, bool created)
+{
+    if (!created)
+        return nullptr;
+    CDirPal* kept = palette.release();
+    m_palettes.push_back(kept);
+    kept->m_listPosition = std::prev(m_palettes.end());
+    return kept;
+}
+
+template <class Load>
+CDirPal* CDDrawMgr::MakePalette(Load load)
+{
+    auto palette = std::make_unique<CDirPal>();
+    const bool created = load(*palette);
+    return Keep(std::move(palette), created);
+}
+
+CDirPal* CDDrawMgr::CreatePaletteFromFile(const char* path, DWORD caps)
+{
+    return MakePalette([&](CDirPal& p) { return p.LoadFile(m_pDD2, path, caps); });
+}
+
+CDirPal* CDDrawMgr::CreatePaletteFromRgb(const BYTE* rgb, size_t size, DWORD caps)
+{
+    return MakePalette([&](CDirPal& p) { return p.CreateFromRgb(m_pDD2, rgb, size, caps); });
+}
+
+CDirPal* CDDrawMgr::CreatePalette(const PALETTEENTRY* entries, DWORD caps)
+{
+    return MakePalette([&](CDirPal& p) { return p.Create(m_pDD2, entries, caps); });
+}
+
+CDirPal* CDDrawMgr::CreatePaletteFromDataEnd(const BYTE* data, size_t size, DWORD caps)
+{
+    return MakePalette([&](CDirPal& p) { return p.CreateFromDataEnd(m_pDD2, data, size, caps); });
+}
+
+void CDDrawMgr::DestroyPalette(CDirPal* palette)
+{
+    if (!palette)
+        return;
+    m_palettes.erase(palette->m_listPosition);
+    delete palette;
 }

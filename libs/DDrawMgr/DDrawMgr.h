@@ -1,5 +1,6 @@
 // The engine's single owner of DirectDraw: cooperative level, display mode,
-// the sorted mode list, and the factory and owner of every surface. Beside it
+// the sorted mode list, and the factory and owner of every surface and
+// palette. Beside it
 // the error reporter that every DirectDraw call site hands its failures to.
 // Depends on platform/ddraw and libs/core (the engine object base).
 #pragma once
@@ -10,6 +11,7 @@
 #include "libs/core/EngineObject.h"
 #include "platform/ddraw/DDraw.h"
 
+class CDirPal;
 class CDirSurf;
 
 // Manager error codes (the first failure of Init is kept).
@@ -64,6 +66,14 @@ public:
     void RegisterSurface(CDirSurf* surface);
     void DestroySurface(CDirSurf* surface);
 
+    // Palette factories: a registered palette, or null (a failed one is deleted).
+    CDirPal* CreatePaletteFromFile(const char* path, DWORD caps);
+    CDirPal* CreatePaletteFromRgb(const BYTE* rgb, size_t size, DWORD caps);
+    CDirPal* CreatePalette(const PALETTEENTRY* entries, DWORD caps);
+    CDirPal* CreatePaletteFromDataEnd(const BYTE* data, size_t size, DWORD caps);
+    void DestroyPalette(CDirPal* palette);
+    size_t GetPaletteCount() const { return m_palettes.size(); }
+
     // Every failing DirectDraw call comes here with its source file and line.
     static void ReportError(const char* file, int line, HRESULT code);
     static void SetRestoreHandler(DDrawRestoreHandler handler);
@@ -85,12 +95,16 @@ public:
 private:
     bool FailInit(int code);
     CDirSurf* Keep(std::unique_ptr<CDirSurf> surface, bool created);
+    CDirPal* Keep(std::unique_ptr<CDirPal> palette, bool created);
+    template <class Load>
+    CDirPal* MakePalette(Load load);
 
     IDirectDraw2* m_pDD2 = nullptr;
     IDirectDraw* m_pDD = nullptr;
     DDCAPS m_driverCaps{};
     DDCAPS m_emulationCaps{};
     std::list<CDirSurf*> m_surfaces;
+    std::list<CDirPal*> m_palettes;
     std::vector<DDSURFACEDESC> m_modes;
     int m_nDisplayBpp = 0;
     BYTE m_palette[1024] = {};

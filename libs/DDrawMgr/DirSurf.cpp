@@ -8,6 +8,7 @@
 #endif
 
 #include "libs/DDrawMgr/DDrawMgr.h"
+#include "libs/DDrawMgr/DirPal.h"
 #include "libs/DDrawMgr/ImageDecoders.h"
 #include "libs/core/ByteOrder.h"
 #include "libs/core/LogFile.h"
@@ -57,16 +58,6 @@ bool RectInside(const RECT& r, int width, int height)
 {
     return r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height && r.right > r.left &&
            r.bottom > r.top;
-}
-
-// One 16-bit pixel blended by the tables: the OR of the three channel entries.
-inline uint16_t Blend16(uint16_t d, uint16_t s, const uint16_t* red, const uint16_t* green, const uint16_t* blue,
-                        bool is565)
-{
-    const int dr = (d >> (is565 ? 11 : 10)) & 31, sr = (s >> (is565 ? 11 : 10)) & 31;
-    const int dg = (d >> (is565 ? 6 : 5)) & 31, sg = (s >> (is565 ? 6 : 5)) & 31;
-    const int db = d & 31, sb = s & 31;
-    return static_cast<uint16_t>(red[dr * 32 + sr] | green[dg * 32 + sg] | blue[db * 32 + sb]);
 }
 
 // One translucent row at 32 bits: per colour byte (s × (255 − level) +
@@ -573,6 +564,16 @@ int CDirSurf::FindNearestPaletteColor(const BYTE* palette, int r, int g, int b)
         }
     }
     return best;
+}
+
+bool CDirSurf::SetPalette(CDirPal* palette)
+{
+    if (!m_pSurface || !palette || !palette->GetPalette())
+        return false;
+    const HRESULT result = m_pSurface->SetPalette(palette->GetPalette());
+    if (FAILED(result))
+        REPORT(result);
+    return SUCCEEDED(result);
 }
 
 bool CDirSurf::ConvertDepth(const BYTE* bits, size_t size, int sourceBpp, const BYTE* palette, int order)

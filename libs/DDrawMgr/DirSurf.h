@@ -12,6 +12,7 @@
 #include "platform/ddraw/DDraw.h"
 
 class CDDrawMgr;
+class CDirPal;
 
 // The display's channel format: per red, green, blue the index of the lowest
 // mask bit (-1 for none) and 8 minus the number of mask bits.
@@ -28,6 +29,16 @@ constexpr int kBlendLevels = 33;
 // Entry [level][d * 32 + s] of a channel's table: (d * L + s * (32 - L)) / 32
 // already shifted into place.
 const uint16_t* GetBlendTable(int channel, int level);
+// One 16-bit pixel blended by the tables of one level: the OR of the three
+// channel entries.
+inline uint16_t Blend16(uint16_t d, uint16_t s, const uint16_t* red, const uint16_t* green, const uint16_t* blue,
+                        bool is565)
+{
+    const int dr = (d >> (is565 ? 11 : 10)) & 31, sr = (s >> (is565 ? 11 : 10)) & 31;
+    const int dg = (d >> (is565 ? 6 : 5)) & 31, sg = (s >> (is565 ? 6 : 5)) & 31;
+    const int db = d & 31, sb = s & 31;
+    return static_cast<uint16_t>(red[dr * 32 + sr] | green[dg * 32 + sg] | blue[db * 32 + sb]);
+}
 
 // Depth conversions take source rows top-down or, with this order, bottom-up.
 constexpr int kRowsBottomUp = 2;
@@ -68,6 +79,8 @@ public:
     bool Fill(DWORD color);
     bool FillRect(const RECT* rect, DWORD color);
     void SetColorKey(DWORD key);
+    // The palette an 8-bit surface is shown and drawn onto deeper ones through.
+    bool SetPalette(CDirPal* palette);
     DWORD GetColorKey() const { return m_nColorKey; }
     bool HasColorKey() const { return m_bHasColorKey; }
 

@@ -23,10 +23,13 @@ void CDisplayObject::DrawImage(CImage* pImage, CDisplayBuffer* pTarget)
 {
     if (!pImage) return;
     objectFlags = m_nFlags;
+    // The effect's first parameter would be a table; this engine sets none.
+    const SRleEffect effect{m_nEffectMode, nullptr, m_nEffectParam2};
+    const SRleEffect* rle = m_nEffectEnable ? &effect : nullptr;
     const CLevel* level = (m_nFlags & SPRITE_WORLD) ? dynamic_cast<const CLevel*>(m_pLayer) : nullptr;
     const CPlane* plane = level ? level->GetMainPlane() : nullptr;
     if (!plane || x == UNSET_POSITION) {
-        pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta));
+        pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta), rle);
         return;
     }
     // A world object is drawn at its place on the screen, clipped to the
@@ -35,7 +38,7 @@ void CDisplayObject::DrawImage(CImage* pImage, CDisplayBuffer* pTarget)
     const RECT ownClip = clip;
     plane->WorldToScreen(x, y);
     clip = level->GetViewRect();
-    pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta));
+    pImage->Draw(*this, pTarget, static_cast<LONG>(g_nSpriteDelta), rle);
     x = worldX;
     y = worldY;
     clip = ownClip;

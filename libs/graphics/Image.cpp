@@ -51,6 +51,23 @@ bool CImage::TakeSurface(CDirSurf* surface)
     return true;
 }
 
+bool CImage::LoadRleSprite(const BYTE* data, DWORD size)
+{
+    CDDrawMgr* mgr = Mgr();
+    auto sprite = std::make_unique<CRleSprite>();
+    if (!mgr || !sprite->LoadFromPid(data, size, mgr->GetDisplayBpp()))
+        return false;
+    if (ReadLe32(data + 4) & PID_RLE_MODE2)
+        sprite->SetMode(RLE_MODE_TABLE_SRC_DST, nullptr);
+    m_nWidth = sprite->GetWidth();
+    m_nHeight = sprite->GetHeight();
+    m_nHotspotX = m_nWidth / 2;
+    m_nHotspotY = m_nHeight / 2;
+    m_nBlitFlags = DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY;
+    m_pRleSprite = std::move(sprite);
+    return true;
+}
+
 bool CImage::HasLiveSurface() const
 {
     return m_pSurface && m_nSurfaceGeneration == CDDrawMgr::GetSurfaceGeneration();
@@ -66,6 +83,7 @@ void CImage::Release()
 {
     DropDeadSurface();
     m_nWidth = m_nHeight = 0;
+    m_pRleSprite.reset();
     if (m_pSurface)
         if (CDDrawMgr* mgr = Mgr())
             mgr->DestroySurface(m_pSurface);
@@ -76,6 +94,8 @@ void CImage::Forget()
 {
     m_nWidth = m_nHeight = 0;
     m_pSurface = nullptr;
+    // The sprite is this image's own, not the manager's.
+    m_pRleSprite.reset();
 }
 
 bool CImage::Create(int width, int height, bool keyed, bool systemMemory)
@@ -100,11 +120,10 @@ bool CImage::LoadFromMemory(const BYTE* data, int format, DWORD size, bool keyed
     if (format == IMAGE_FORMAT_PID || format == IMAGE_FORMAT_RID) {
         if (size < kPidHeaderSize)
             return false;
-        // Compressed PIDs are RLE sprites, which this engine does not draw yet.
-        if (format == IMAGE_FORMAT_PID && (data[4] & PID_COMPRESSED))
-            return false;
         m_nOffsetX = Le32Signed(data + 16);
         m_nOffsetY = Le32Signed(data + 20);
+        if (format == IMAGE_FORMAT_PID && (ReadLe32(data + 4) & PID_COMPRESSED))
+            return LoadRleSprite(data, size);
     }
     const bool photo = format == IMAGE_FORMAT_JPG || format == IMAGE_FORMAT_JP2;
     const DWORD caps = (systemMemory || photo) ? DDSCAPS_SYSTEMMEMORY : 0;
@@ -191,11 +210,11 @@ void CImage::FlipVertical()
         m_pSurface->FlipVertical();
 }
 
-void CImage::Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta)
+void CImage::Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta, const SRleEffect* effect)
 {
     object.drawnMarker = -1;
     DropDeadSurface();
-    if (!m_pSurface || !buffer || !buffer->GetSurface() || (object.drawFlags & DRAW_HIDDEN))
+    if ((!m_pSurface && !m_pRleSprite) || !buffer || !buffer->GetSurface() || (object.drawFlags & DRAW_HIDDEN))
         return;
     if (object.drawFlags & DRAW_BLINK) {
         if (object.blinkCountdown > spriteDelta) {
@@ -240,7 +259,14 @@ void CImage::Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta)
     RECT dest{clipped.left, clipped.top, clipped.right + 1, clipped.bottom + 1};
     // Only a blit that was done counts as drawn.
     bool drawn = false;
-    if (mirrorX || mirrorY) {
+    if (m_pRleSprite) {
+        if (effect) {
+            m_pRleSprite->SetMode(effect->mode, effect->table);
+            m_pRleSprite->SetLevel(effect->level);
+        }
+        const RECT inclusiveSource{source.left, source.top, source.right - 1, source.bottom - 1};
+        drawn = m_pRleSprite->Draw(clipped, target, inclusiveSource, mirrorX, mirrorY);
+    } else if (mirrorX || mirrorY) {
         DDBLTFX fx{100, (mirrorX ? DDBLTFX_MIRRORLEFTRIGHT : 0u) | (mirrorY ? DDBLTFX_MIRRORUPDOWN : 0u), 0};
         drawn = SUCCEEDED(target->Blt(&dest, m_pSurface, &source, DDBLT_KEYSRC | DDBLT_DDFX, &fx));
     } else if (object.drawFlags & DRAW_OWN_BLIT) {

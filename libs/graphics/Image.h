@@ -1,11 +1,15 @@
-// One picture ready to draw: a surface with its size, hotspot, drawing
-// offsets and blit flags, loaded from archive items, memory, files or a kit
-// image, restored after a lost surface, and drawn for display objects with
-// hiding, blinking, mirroring, translucency and clipping.
+// One picture ready to draw: a surface (or, for compressed PID data, a
+// run-length sprite) with its size, hotspot, drawing offsets and blit
+// flags, loaded from archive items, memory, files or a kit image, restored
+// after a lost surface, and drawn for display objects with hiding,
+// blinking, mirroring, translucency and clipping.
 // Depends on libs/DDrawMgr (surfaces, decoders, display buffers) and libs/rez.
 #pragma once
+#include <memory>
+
 #include "libs/DDrawMgr/Display.h"
 #include "libs/DDrawMgr/ImageDecoders.h"
+#include "libs/DDrawMgr/RleSprite.h"
 #include "libs/core/EngineObject.h"
 
 class CRezItem;
@@ -44,6 +48,14 @@ struct SDrawState {
     DWORD objectFlags = 0;
 };
 
+// A display object's run-length drawing effect: the sprite's mode, table
+// and level while it is drawn.
+struct SRleEffect {
+    int mode = RLE_MODE_PLAIN;
+    const SRleTable* table = nullptr;
+    int level = CRleSprite::kDefaultLevel;
+};
+
 // The colour key that keyed images get (set by the image-set manager).
 DWORD GetImageTransparentColor();
 void SetImageTransparentColor(DWORD key);
@@ -63,7 +75,8 @@ public:
     bool LoadFromKitImage(const CxImage& image);
     bool LoadFromRezItem(CRezItem* item, bool keyed);
     bool LoadFromFile(const char* path, bool keyed);
-    // Drops the surface pointer without releasing it (its manager already did).
+    // Drops the surface pointer without releasing it (its manager already
+    // did); a run-length sprite, the image's own, is deleted.
     void Forget();
     // False when the surface died with the display it was made for (a
     // switch to another depth); the image is then empty until loaded again.
@@ -72,8 +85,9 @@ public:
     bool Reload(CRezItem* item, bool keyed);
     bool CopyFrom(const CImage& other);
     void FlipVertical();
-    // spriteDelta: milliseconds between the last two sprite updates (blinking).
-    void Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta);
+    // spriteDelta: milliseconds between the last two sprite updates (blinking);
+    // effect, when given, sets a run-length sprite's drawing mode first.
+    void Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta, const SRleEffect* effect = nullptr);
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
@@ -83,6 +97,7 @@ public:
     int GetOffsetY() const { return m_nOffsetY; }
     DWORD GetBlitFlags() const { return m_nBlitFlags; }
     CDirSurf* GetSurface() const { return HasLiveSurface() ? m_pSurface : nullptr; }
+    CRleSprite* GetRleSprite() const { return m_pRleSprite.get(); }
 
     // Whether an item name asks for system memory.
     static bool NameWantsSystemMemory(const char* name);
@@ -91,6 +106,7 @@ private:
     CDDrawMgr* Mgr() const;
     DWORD KeyFor(int format, bool keyed) const;
     bool TakeSurface(CDirSurf* surface);
+    bool LoadRleSprite(const BYTE* data, DWORD size);
     // Forgets a surface that no longer exists.
     void DropDeadSurface();
 
@@ -103,4 +119,5 @@ private:
     DWORD m_nBlitFlags = DDBLTFAST_WAIT;
     CDirSurf* m_pSurface = nullptr;
     uint32_t m_nSurfaceGeneration = 0;  // the manager's, when the surface was taken
+    std::unique_ptr<CRleSprite> m_pRleSprite;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/PaletteMgr.h"
 #include "libs/rez/RezMgr.h"
 
 namespace {
@@ -395,9 +396,18 @@ bool CImageSetMgr::SetTransparentColor(BYTE r, BYTE g, BYTE b)
         SetImageTransparentColor(static_cast<DWORD>(((r >> f.loss[0]) << f.shift[0]) |
                                                     ((g >> f.loss[1]) << f.shift[1]) | (b >> f.loss[2])));
     } else {
-        // 8-bit displays take the palette's index; the palettes of such
-        // displays are not built by this engine, so the key stays.
-        return false;
+        // 8-bit displays key the first entry of the current palette with
+        // that colour; none matching leaves the key as it was.
+        CPaletteMgr* palettes = GetPaletteMgr(*m_pCore);
+        CPaletteItem* current = palettes ? palettes->GetCurrent() : nullptr;
+        if (!current || !current->GetPalette())
+            return false;
+        const PALETTEENTRY* entries = current->GetPalette()->GetEntries();
+        for (int i = 0; i < CDirPal::kEntries; ++i)
+            if (entries[i].peRed == r && entries[i].peGreen == g && entries[i].peBlue == b) {
+                SetImageTransparentColor(static_cast<DWORD>(i));
+                break;
+            }
     }
     return true;
 }

@@ -1,15 +1,12 @@
 // The leaderboard client: bodies, polling, row lookup and the offline copy.
 #include "libs/net/ZubLeaderBoard.h"
 
-#include <strings.h>
-
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "libs/net/FormAnswer.h"
 #include "libs/net/FormValue.h"
 #include "libs/net/Scrambler.h"
 #include "libs/net/ZubServerPost.h"
@@ -27,18 +24,6 @@ constexpr int kRetryInterval = 10;
 void CopyField(char* out, const char* value)
 {
     std::snprintf(out, CZubLeaderBoard::kFieldSize, "%s", value ? value : "");
-}
-
-// A decimal integer, clamped to the type's range.
-int64_t ParseDecimal(const char* text, int64_t low, int64_t high)
-{
-    errno = 0;
-    long long value = std::strtoll(text, nullptr, 10);
-    if (value < low)
-        return low;
-    if (value > high)
-        return high;
-    return value;
 }
 
 }  // namespace
@@ -222,14 +207,8 @@ void CZubLeaderBoard::ReadRank(const char* sAnswer, const char* sName, int nInde
 {
     if (nIndex == 0 || !pnOut)
         return;
-    char key[64];
-    if (nIndex > 0)
-        std::snprintf(key, sizeof(key), "%s[%i]", sName, nIndex);
-    else
-        std::snprintf(key, sizeof(key), "%s", sName);
-    char value[64];
-    if (FindFormValue(sAnswer, key, value, sizeof(value)))
-        *pnOut = static_cast<int>(ParseDecimal(value, INT32_MIN, INT32_MAX));
+    // -1 asks for the plain key.
+    *pnOut = CFormAnswer(sAnswer).GetInt(nIndex > 0 ? nIndex : 0, sName, *pnOut);
 }
 
 int CZubLeaderBoard::Poll()
@@ -243,7 +222,13 @@ int CZubLeaderBoard::Poll()
         return state;
     if (state != SPR_DONE)
         return ZUBLB_FAILED;
-    const char* answer = m_bPendingIsGet ? m_pGetAnswer.get() : m_pPutAnswer.get();
+    char* answer = m_bPendingIsGet ? m_pGetAnswer.get() : m_pPutAnswer.get();
+    // An answer that filled the whole buffer was cut: its last row or rank
+    // cannot be trusted, so none of it is read.
+    if (m_pQueue->GetResponseSize(m_hRequest) >= kAnswerSize - 1) {
+        answer[0] = '\0';
+        return ZUBLB_FAILED;
+    }
     ReadRank(answer, "rank", m_nRankIndex, m_pnRank);
     ReadRank(answer, "dailyrank", m_nDailyIndex, m_pnDailyRank);
     m_pQueue->ReleaseRequest(m_hRequest);
@@ -266,43 +251,30 @@ int CZubLeaderBoard::Cancel()
 
 bool CZubLeaderBoard::GetValue(int nIndex, const char* sName, char* sOut, int nOutSize)
 {
-    if (!m_bInitialized || nIndex < 1 || !sName || !*sName || !sOut || nOutSize < 1)
+    if (!m_bInitialized || nIndex < 1 || nOutSize < 1)
         return false;
-    sOut[0] = '\0';
-    char key[kMaxNameLength + 32];
-    if (std::snprintf(key, sizeof(key), "%s[%i]", sName, nIndex) >= static_cast<int>(sizeof(key)))
-        return false;
-    return FindFormValue(m_pGetAnswer.get(), key, sOut, static_cast<size_t>(nOutSize));
+    return CFormAnswer(m_pGetAnswer.get()).GetText(nIndex, sName, sOut, static_cast<size_t>(nOutSize));
 }
 
 int CZubLeaderBoard::GetValueInt(int nIndex, const char* sName, int nDefault)
 {
     if (!m_bInitialized)
         return 0;
-    char value[64];
-    if (!GetValue(nIndex, sName, value, sizeof(value)))
-        return nDefault;
-    return static_cast<int>(ParseDecimal(value, INT32_MIN, INT32_MAX));
+    return nIndex < 1 ? nDefault : CFormAnswer(m_pGetAnswer.get()).GetInt(nIndex, sName, nDefault);
 }
 
 int64_t CZubLeaderBoard::GetValueInt64(int nIndex, const char* sName, int64_t nDefault)
 {
     if (!m_bInitialized)
         return 0;
-    char value[64];
-    if (!GetValue(nIndex, sName, value, sizeof(value)))
-        return nDefault;
-    return ParseDecimal(value, INT64_MIN, INT64_MAX);
+    return nIndex < 1 ? nDefault : CFormAnswer(m_pGetAnswer.get()).GetInt64(nIndex, sName, nDefault);
 }
 
 bool CZubLeaderBoard::GetValueBool(int nIndex, const char* sName, bool bDefault)
 {
     if (!m_bInitialized)
         return false;
-    char value[64];
-    if (!GetValue(nIndex, sName, value, sizeof(value)))
-        return bDefault;
-    return strcasecmp(value, "true") == 0;
+    return nIndex < 1 ? bDefault : CFormAnswer(m_pGetAnswer.get()).GetBool(nIndex, sName, bDefault);
 }
 
 bool CZubLeaderBoard::SaveOffline(const char* sBoard, const char* sIniFile, const char* sSection)

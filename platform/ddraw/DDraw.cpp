@@ -46,7 +46,7 @@ DDPIXELFORMAT DDrawPixelFormat(DWORD bpp)
     return format;
 }
 
-void DDrawSetDesktopBitCount(DWORD bpp) { g_nDesktopBpp = bpp == 16 ? 16 : 32; }
+void DDrawSetDesktopBitCount(DWORD bpp) { g_nDesktopBpp = (bpp == 16 || bpp == 8) ? bpp : 32; }
 
 DWORD IDirectDraw2::DesktopBitCount() { return g_nDesktopBpp; }
 
@@ -261,3 +261,48 @@ ULONG IDirectDrawClipper::Release()
     delete this;
     return 0;
 }
+
+IDirectDrawPalette::IDirectDrawPalette(const PALETTEENTRY* entries)
+{
+    std::memcpy(m_entries, entries, sizeof(m_entries));
+}
+
+ULONG IDirectDrawPalette::AddRef() { return ++m_nRefs; }
+
+ULONG IDirectDrawPalette::Release()
+{
+    const ULONG left = --m_nRefs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT IDirectDrawPalette::GetEntries(DWORD /*flags*/, DWORD start, DWORD count, PALETTEENTRY* entries) const
+{
+    if (!entries || start >= kEntries || count > kEntries - start)
+        return DDERR_INVALIDPARAMS;
+    std::memcpy(entries, m_entries + start, count * sizeof(PALETTEENTRY));
+    return DD_OK;
+}
+
+HRESULT IDirectDrawPalette::SetEntries(DWORD /*flags*/, DWORD start, DWORD count, const PALETTEENTRY* entries)
+{
+    if (!entries || start >= kEntries || count > kEntries - start)
+        return DDERR_INVALIDPARAMS;
+    std::memmove(m_entries + start, entries, count * sizeof(PALETTEENTRY));
+    return DD_OK;
+}
+
+HRESULT IDirectDraw2::CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** out,
+                                    void* /*outer*/)
+{
+    if (!out)
+        return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!entries || !(flags & DDPCAPS_8BIT))
+        return DDERR_INVALIDPARAMS;
+    *out = new IDirectDrawPalette(entries);
+    return DD_OK;
+}
+
+HRESULT IDirectDraw2::WaitForVerticalBlank(DWORD /*flags*/, HANDLE /*event*/) { return DD_OK; }

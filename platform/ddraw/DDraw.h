@@ -1,13 +1,15 @@
 // The DirectDraw stand-in: memory surfaces in the display format (XRGB8888
 // at 32 bits, RGB565 at 16), the blits the engine uses, Lock and Unlock, and
 // presenting the primary surface through one SDL streaming texture of the
-// window (platform/win32's SDL bridge). The exclusive full-screen level is
+// window (platform/win32's SDL bridge). 8-bit surfaces with a palette are
+// drawn onto 16- and 32-bit ones through it. The exclusive full-screen level is
 // SDL's desktop full screen; display modes are a fixed list. Test hooks make
 // calls fail and surfaces lost so that every restore path can run headless.
 #pragma once
 #include <cstddef>
 #include <vector>
 
+#include "platform/win32/SystemPalette.h"
 #include "platform/win32/Win32Types.h"
 
 // Results.
@@ -102,6 +104,9 @@ constexpr DWORD DDGFS_ISFLIPDONE = 0x2;
 constexpr DWORD DDCKEY_SRCBLT = 0x8;
 constexpr DWORD DDLOCK_WAIT = 0x1;
 constexpr DWORD DDLOCK_NOSYSLOCK = 0x800;
+constexpr DWORD DDPCAPS_8BIT = 0x4;
+constexpr DWORD DDPCAPS_ALLOW256 = 0x40;
+constexpr DWORD DDWAITVB_BLOCKBEGIN = 0x1;
 
 struct DDPIXELFORMAT {
     DWORD dwSize;
@@ -158,6 +163,25 @@ struct GUID {
 class IDirectDrawSurface3;
 class IDirectDraw2;
 
+// 256 entries of red, green, blue and flags.
+class IDirectDrawPalette {
+public:
+    static constexpr DWORD kEntries = 256;
+    ULONG AddRef();
+    ULONG Release();
+    HRESULT GetEntries(DWORD flags, DWORD start, DWORD count, PALETTEENTRY* entries) const;
+    HRESULT SetEntries(DWORD flags, DWORD start, DWORD count, const PALETTEENTRY* entries);
+    const PALETTEENTRY* Entries() const { return m_entries; }
+
+private:
+    friend class IDirectDraw2;
+    explicit IDirectDrawPalette(const PALETTEENTRY* entries);
+    ~IDirectDrawPalette() = default;
+
+    PALETTEENTRY m_entries[kEntries];
+    ULONG m_nRefs = 1;
+};
+
 class IDirectDrawClipper {
 public:
     HRESULT SetHWnd(DWORD flags, HWND window);
@@ -185,6 +209,10 @@ public:
     HRESULT GetSurfaceDesc(DDSURFACEDESC* desc);
     HRESULT GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface3** out);
     HRESULT SetClipper(IDirectDrawClipper* clipper);
+    // The palette an 8-bit surface is drawn through (null detaches); the
+    // surface holds a reference.
+    HRESULT SetPalette(IDirectDrawPalette* palette);
+    HRESULT GetPalette(IDirectDrawPalette** out);
 
     // Direct access for the presenter and the tests.
     DWORD Width() const { return m_nWidth; }
@@ -195,6 +223,7 @@ public:
     const BYTE* Pixels() const { return m_pBits; }
     bool HasColorKey() const { return m_bHasKey; }
     DWORD ColorKey() const { return m_nKey; }
+    const IDirectDrawPalette* Palette() const { return m_pPalette; }
 
 private:
     friend class IDirectDraw2;
@@ -223,6 +252,7 @@ private:
     DWORD m_nModeSerial;  // the display mode it was made in
     bool m_bLost = false;
     bool m_bClipped = false;  // a primary bound to its window by a clipper
+    IDirectDrawPalette* m_pPalette = nullptr;
     friend void DDrawLoseSurfaces(bool wrongMode);
 };
 
@@ -244,6 +274,10 @@ public:
     HRESULT CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface3** out, void* outer);
     HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation);
     HRESULT CreateClipper(DWORD flags, IDirectDrawClipper** out, void* outer);
+    // Only 256-entry palettes (DDPCAPS_8BIT) are made.
+    HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** out, void* outer);
+    // Memory surfaces have no beam to wait for: answers at once.
+    HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event);
 
     DWORD DisplayBitCount() const { return m_nModeBpp ? m_nModeBpp : DesktopBitCount(); }
     static DWORD DesktopBitCount();
@@ -273,7 +307,8 @@ HRESULT DirectDrawCreate(GUID* driver, IDirectDraw2** out, void* outer);
 // The pixel format of a depth: 16 bits is 5-6-5, 24 and 32 bits are 8-8-8.
 DDPIXELFORMAT DDrawPixelFormat(DWORD bpp);
 
-// The desktop's depth (32 unless set): a window's surfaces take it.
+// The desktop's depth (32 unless set to 16 or 8): a window's surfaces take
+// it. An 8-bit primary is shown through its palette.
 void DDrawSetDesktopBitCount(DWORD bpp);
 
 // Test hooks.

@@ -1,6 +1,7 @@
 // The stand-in's memory surfaces and their blits: colour fill, copies with
-// and without a source colour key, mirrored and stretched copies, BltFast,
-// flipping, locking, and loss and restoration.
+// and without a source colour key, mirrored and stretched copies, 8-bit
+// sources drawn through their palette, BltFast, flipping, locking, and loss
+// and restoration.
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -10,6 +11,7 @@
 #endif
 
 #include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/PixelAccess.h"
 #include "platform/ddraw/SdlPresenter.h"
 #include "platform/win32/Window.h"
 
@@ -20,41 +22,6 @@ std::set<IDirectDrawSurface3*>& LiveSurfaces()
 {
     static std::set<IDirectDrawSurface3*> surfaces;
     return surfaces;
-}
-
-template <int N>
-inline DWORD LoadPixel(const BYTE* p)
-{
-    if constexpr (N == 1) {
-        return *p;
-    } else if constexpr (N == 2) {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    } else if constexpr (N == 3) {
-        return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16));
-    } else {
-        DWORD v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-}
-
-template <int N>
-inline void StorePixel(BYTE* p, DWORD v)
-{
-    if constexpr (N == 1) {
-        *p = static_cast<BYTE>(v);
-    } else if constexpr (N == 2) {
-        const uint16_t w = static_cast<uint16_t>(v);
-        std::memcpy(p, &w, 2);
-    } else if constexpr (N == 3) {
-        p[0] = static_cast<BYTE>(v);
-        p[1] = static_cast<BYTE>(v >> 8);
-        p[2] = static_cast<BYTE>(v >> 16);
-    } else {
-        std::memcpy(p, &v, 4);
-    }
 }
 
 // The bits that a colour key compares: at 32 bits the unused byte is ignored.
@@ -178,11 +145,12 @@ void KeyedRows(const BlitJob& j)
     }
 }
 
-// Mirrored or stretched copies, with or without the key: nearest sampling.
-template <int N>
-void GeneralRows(const BlitJob& j)
+// Nearest sampling of the source rectangle onto the destination, mirrored
+// on request; fetch gives the pixel to store for a source row and column,
+// or false for a key pixel.
+template <int N, class Fetch>
+void SampleRows(const BlitJob& j, Fetch fetch)
 {
-    const DWORD key = j.key & KeyMask<N>();
     for (LONG y = 0; y < j.dh; ++y) {
         LONG sy = static_cast<LONG>(static_cast<int64_t>(y) * j.sh / j.dh);
         if (j.mirrorY)
@@ -193,10 +161,44 @@ void GeneralRows(const BlitJob& j)
             LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * j.sw / j.dw);
             if (j.mirrorX)
                 sx = j.sw - 1 - sx;
-            const DWORD v = LoadPixel<N>(src + sx * N);
-            if (!j.keyed || (v & KeyMask<N>()) != key)
+            DWORD v;
+            if (fetch(src, sx, v))
                 StorePixel<N>(dst + x * N, v);
         }
+    }
+}
+
+// Mirrored or stretched copies, with or without the key.
+template <int N>
+void GeneralRows(const BlitJob& j)
+{
+    const DWORD key = j.key & KeyMask<N>();
+    SampleRows<N>(j, [&](const BYTE* row, LONG sx, DWORD& v) {
+        v = LoadPixel<N>(row + sx * N);
+        return !j.keyed || (v & KeyMask<N>()) != key;
+    });
+}
+
+// An 8-bit source through its palette: each index becomes the destination
+// pixel of its entry; the key compares indices.
+template <int N>
+void PaletteRows(const BlitJob& j, const DWORD* pixelOfIndex)
+{
+    const DWORD key = j.key & 0xFFu;
+    SampleRows<N>(j, [&](const BYTE* row, LONG sx, DWORD& v) {
+        const BYTE index = row[sx];
+        v = pixelOfIndex[index];
+        return !j.keyed || index != key;
+    });
+}
+
+// The destination pixels of a palette's entries at 16 (5-6-5), 24 or 32 bits.
+void PalettePixels(const IDirectDrawPalette& palette, DWORD bpp, DWORD* out)
+{
+    for (DWORD i = 0; i < IDirectDrawPalette::kEntries; ++i) {
+        const PALETTEENTRY& e = palette.Entries()[i];
+        out[i] = bpp == 16 ? static_cast<DWORD>(((e.peRed >> 3) << 11) | ((e.peGreen >> 2) << 5) | (e.peBlue >> 3))
+                           : static_cast<DWORD>((e.peRed << 16) | (e.peGreen << 8) | e.peBlue);
     }
 }
 
@@ -284,6 +286,8 @@ IDirectDrawSurface3::IDirectDrawSurface3(IDirectDraw2* owner, DWORD width, DWORD
 IDirectDrawSurface3::~IDirectDrawSurface3()
 {
     LiveSurfaces().erase(this);
+    if (m_pPalette)
+        m_pPalette->Release();
     if (m_pBackBuffer) {
         m_pBackBuffer->m_pFront = nullptr;
         m_pBackBuffer->Release();
@@ -403,6 +407,27 @@ HRESULT IDirectDrawSurface3::SetClipper(IDirectDrawClipper* clipper)
     return DD_OK;
 }
 
+HRESULT IDirectDrawSurface3::SetPalette(IDirectDrawPalette* palette)
+{
+    if (palette)
+        palette->AddRef();
+    if (m_pPalette)
+        m_pPalette->Release();
+    m_pPalette = palette;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface3::GetPalette(IDirectDrawPalette** out)
+{
+    if (!out)
+        return DDERR_INVALIDPARAMS;
+    *out = m_pPalette;
+    if (!m_pPalette)
+        return DDERR_NOTFOUND;
+    m_pPalette->AddRef();
+    return DD_OK;
+}
+
 HRESULT IDirectDrawSurface3::GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface3** out)
 {
     if (!caps || !out)
@@ -466,7 +491,8 @@ HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RE
     }
     if (!source)
         return DDERR_INVALIDPARAMS;
-    if (source->m_nBpp != m_nBpp)
+    const bool throughPalette = source->m_nBpp == 8 && m_nBpp > 8 && source->m_pPalette;
+    if (source->m_nBpp != m_nBpp && !throughPalette)
         return DDERR_INVALIDPIXELFORMAT;
     RECT srcFull{0, 0, static_cast<LONG>(source->m_nWidth), static_cast<LONG>(source->m_nHeight)};
     const RECT src = sourceRect ? *sourceRect : srcFull;
@@ -477,7 +503,7 @@ HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RE
     job.dst = m_pBits + static_cast<size_t>(dst.top) * m_nPitch + static_cast<size_t>(dst.left) * bytes;
     job.dstPitch = static_cast<LONG>(m_nPitch);
     job.src = source->m_pBits + static_cast<size_t>(src.top) * source->m_nPitch +
-              static_cast<size_t>(src.left) * bytes;
+              static_cast<size_t>(src.left) * (source->m_nBpp / 8);
     job.srcPitch = static_cast<LONG>(source->m_nPitch);
     job.dw = dst.right - dst.left;
     job.dh = dst.bottom - dst.top;
@@ -487,7 +513,17 @@ HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RE
     job.mirrorY = (effects & DDBLTFX_MIRRORUPDOWN) != 0;
     job.keyed = (flags & DDBLT_KEYSRC) && source->m_bHasKey;
     job.key = source->m_nKey;
-    DispatchBlit(bytes, job);
+    if (throughPalette) {
+        DWORD pixelOfIndex[IDirectDrawPalette::kEntries];
+        PalettePixels(*source->m_pPalette, m_nBpp, pixelOfIndex);
+        switch (bytes) {
+        case 2: PaletteRows<2>(job, pixelOfIndex); break;
+        case 3: PaletteRows<3>(job, pixelOfIndex); break;
+        default: PaletteRows<4>(job, pixelOfIndex); break;
+        }
+    } else {
+        DispatchBlit(bytes, job);
+    }
     PresentIfPrimary();
     return DD_OK;
 }

@@ -83,6 +83,12 @@ static void KeepFrame(const IDirectDrawSurface3& primary, std::vector<DWORD>& fr
                 const DWORD r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
                 out[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
             }
+        } else if (primary.BitCount() == 8 && primary.Palette()) {
+            const PALETTEENTRY* entries = primary.Palette()->Entries();
+            for (DWORD x = 0; x < w; ++x) {
+                const PALETTEENTRY& e = entries[row[x]];
+                out[x] = (DWORD(e.peRed) << 16) | (DWORD(e.peGreen) << 8) | e.peBlue;
+            }
         } else {
             std::memset(out, 0, w * sizeof(DWORD));
         }
@@ -93,6 +99,20 @@ void CSdlPresenter::Present(HWND window, const IDirectDrawSurface3& primary)
 {
     ++m_nPresents;
     SDL_Window* sdl = window ? GetSdlWindow(window) : nullptr;
+    if (primary.BitCount() == 8) {
+        // Indices are shown through the primary's palette as XRGB8888.
+        KeepFrame(primary, m_frame);
+        m_nFrameWidth = primary.Width();
+        m_nFrameHeight = primary.Height();
+        if (sdl && Prepare(sdl, primary.Width(), primary.Height(), 32)) {
+            SDL_UpdateTexture(m_pTexture, nullptr, m_frame.data(), static_cast<int>(primary.Width() * 4));
+            Draw();
+            SDL_RenderPresent(m_pRenderer);
+        } else if (!sdl) {
+            Drop();
+        }
+        return;
+    }
     if (!sdl || (primary.BitCount() != 16 && primary.BitCount() != 32) ||
         !Prepare(sdl, primary.Width(), primary.Height(), primary.BitCount())) {
         // Nowhere to show it: keep the frame for reading back.

@@ -197,6 +197,12 @@ void CGameTestServer::AddLeaderRow(const std::string& sBoard, const FormFields& 
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     auto& rows = m_Boards[sBoard];
+    // A game posted again (the game posts each row up to three times) keeps one row.
+    std::string game = FormField(fields, "gameguid");
+    if (!game.empty())
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [&](const SLeaderRow& row) { return FormField(row.m_Fields, "gameguid") == game; }),
+                   rows.end());
     rows.push_back({fields});
     std::stable_sort(rows.begin(), rows.end(), [](const SLeaderRow& a, const SLeaderRow& b) { return a.Score() > b.Score(); });
 }
@@ -273,19 +279,64 @@ SHttpResponse CGameTestServer::OnRacing(const SHttpRequest& request)
         answer += "&data=" + m_aRacingGames[0] + m_aRacingGames[1] + m_aRacingGames[2];
         return {200, answer, "application/octet-stream"};
     }
-    std::string board = "tavelore_racing";
-    std::string answer;
+    std::string answer = "retval=ok";
     if (action == "addscores") {
-        FormFields row;
-        for (const char* key : {"name", "placed", "gametime"})
-            row.emplace_back(key, FormField(received.m_Fields, key));
-        AddLeaderRow(board, row);
-        answer = "retval=ok&rank=" + std::to_string(Board(board).size()) + "&dailyrank=1" +
-                 RowsAnswer(board, 1, 20).substr(9);
-    } else {
-        answer = RowsAnswer(board, 1, 20);
+        int rank = AddRace(received.m_Fields);
+        // Every race kept here is today's: both rankings are the same.
+        answer += "&rank=" + std::to_string(rank) + "&dailyrank=" + std::to_string(rank);
     }
-    return Answer(answer, received.m_eScheme);
+    return Answer(answer + RacingRowsAnswer(), received.m_eScheme);
+}
+
+std::vector<SRacer> CGameTestServer::RacingBoard()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Racers;
+}
+
+// Adds one race to its player's figures; returns the player's rank.
+int CGameTestServer::AddRace(const FormFields& fields)
+{
+    std::string name = Unescape(FormField(fields, "name"));
+    int placed = std::atoi(FormField(fields, "placed").c_str());
+    std::lock_guard<std::mutex> guard(m_Lock);
+    auto it = std::find_if(m_Racers.begin(), m_Racers.end(), [&](const SRacer& r) { return r.m_sName == name; });
+    if (it == m_Racers.end())
+        it = m_Racers.insert(m_Racers.end(), SRacer{name});
+    ++it->m_nGames;
+    it->m_nTotalTime += std::atoll(FormField(fields, "averagetime").c_str());
+    it->m_nTotalLpm += std::atoll(FormField(fields, "averagelpm").c_str());
+    if (placed >= 1 && placed <= 4)
+        ++it->m_anPlaces[placed - 1];
+    std::stable_sort(m_Racers.begin(), m_Racers.end(), [](const SRacer& a, const SRacer& b) {
+        return std::lexicographical_compare(b.m_anPlaces, b.m_anPlaces + 4, a.m_anPlaces, a.m_anPlaces + 4);
+    });
+    for (size_t i = 0; i < m_Racers.size(); ++i)
+        if (m_Racers[i].m_sName == name)
+            return static_cast<int>(i + 1);
+    return 0;
+}
+
+std::string CGameTestServer::RacingRowsAnswer()
+{
+    std::vector<SRacer> racers = RacingBoard();
+    std::string answer;
+    for (size_t i = 0; i < racers.size() && i < 20; ++i) {
+        const SRacer& r = racers[i];
+        std::string n = "[" + std::to_string(i + 1) + "]=";
+        long long games = std::max(r.m_nGames, 1);
+        for (const char* prefix : {"", "daily"}) {
+            std::string p = prefix;
+            answer += "&" + p + "name" + n + EscapeForTest(r.m_sName) + "&" + p + "rank" + n + std::to_string(i + 1) +
+                      "&" + p + "gamesplayed" + n + std::to_string(r.m_nGames) + "&" + p + "averagetime" + n +
+                      std::to_string(r.m_nTotalTime / games) + "&" + p + "averagelpm" + n +
+                      std::to_string(r.m_nTotalLpm / games);
+            const char* places[] = {"num1st", "num2nd", "num3rd", "num4th"};
+            for (int k = 0; k < 4; ++k)
+                answer += "&" + p + places[k] + n + std::to_string(r.m_anPlaces[k]);
+        }
+    }
+    return answer;
 }
 
 void CGameTestServer::AddPicture(int nNumber, const std::string& sBytes)

@@ -1,6 +1,7 @@
 // A stand-in for the game's servers on the loopback server: it unwraps the
 // scrambled bodies with the game's own tables, answers every request the
-// game sends (leaderboard put and get, racing data and the racing board,
+// game sends (leaderboard put and get with boards kept in memory, racing
+// data and the racing board with each player's figures,
 // picture list and pictures, pack list, pack files and pack submission,
 // dictionary update, word submission, e-mail) and records what arrived, so
 // tests can compare bodies and drive the fault modes of the server under it.
@@ -45,6 +46,14 @@ struct SLeaderRow {
     int Score() const;
 };
 
+// One player of the racing board: the figures of every race posted.
+struct SRacer {
+    std::string m_sName;
+    int m_nGames = 0;
+    long long m_nTotalTime = 0, m_nTotalLpm = 0;
+    int m_anPlaces[4] = {};
+};
+
 class CGameTestServer {
 public:
     CGameTestServer();
@@ -56,6 +65,8 @@ public:
     void SetScrambleAnswers(bool bScramble) { m_bScrambleAnswers = bScramble; }
     void AddLeaderRow(const std::string& sBoard, const FormFields& fields);
     std::vector<SLeaderRow> Board(const std::string& sBoard);
+    // The racing board, best first (most first places, then seconds, ...).
+    std::vector<SRacer> RacingBoard();
     // The racing data answer: three recorded games.
     void SetRacingGames(const std::string& s1, const std::string& s2, const std::string& s3);
     // Pictures by number, served under /pictures/<n>.jpg.
@@ -82,12 +93,15 @@ private:
     SHttpResponse OnWords(const SHttpRequest& request);
     std::string RowsAnswer(const std::string& sBoard, int nStart, int nEnd);
     std::string AddRows(const std::string& sBoard, const FormFields& fields);
+    int AddRace(const FormFields& fields);
+    std::string RacingRowsAnswer();
 
     CLoopbackServer m_Server;
     std::mutex m_Lock;
     bool m_bScrambleAnswers = false;
     std::map<std::string, std::vector<SLeaderRow>> m_Boards;
     std::string m_aRacingGames[3];
+    std::vector<SRacer> m_Racers;
     std::map<int, std::string> m_Pictures;
     struct SEdit {
         long long m_nId;

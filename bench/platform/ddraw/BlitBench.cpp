@@ -4,29 +4,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
-#include "libs/DDrawMgr/DDrawMgr.h"
-#include "libs/DDrawMgr/DirSurf.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600, kSprite = 64, kSprites = 200;
-
-CDDrawMgr& Manager()
-{
-    static CDDrawMgr* mgr = [] {
-        auto* m = new CDDrawMgr();
-        m->Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL);
-        return m;
-    }();
-    return *mgr;
-}
-
-DWORD Key(int bpp) { return bpp == 32 ? 0xFF00FF : 0xF81F; }
 
 // A picture with every other run of 8 pixels in the key colour.
 void Paint(BYTE* bits, int pitch, int width, int height, int bpp)
@@ -34,7 +18,7 @@ void Paint(BYTE* bits, int pitch, int width, int height, int bpp)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool key = ((x / 8) + (y / 8)) % 2 == 0;
-            const DWORD v = key ? Key(bpp) : static_cast<DWORD>((x * 3) ^ (y * 5) ^ 0x123456) & (bpp == 32 ? 0xFFFFFF : 0xFFFF);
+            const DWORD v = key ? BenchKey(bpp) : static_cast<DWORD>((x * 3) ^ (y * 5) ^ 0x123456) & (bpp == 32 ? 0xFFFFFF : 0xFFFF);
             std::memcpy(bits + y * pitch + x * (bpp / 8), &v, bpp / 8);
         }
 }
@@ -45,13 +29,10 @@ struct Ours {
     CDirSurf* sprite;
     explicit Ours(int bpp)
     {
-        if (bpp == 16)
-            SetChannelFormat(0xF800, 0x07E0, 0x001F);
-        else
-            SetChannelFormat(0xFF0000, 0x00FF00, 0x0000FF);
-        dst = Manager().CreateBlankSurface(kWidth, kHeight, bpp, 0, 0xFFFFFFFFu);
-        src = Manager().CreateBlankSurface(kWidth, kHeight, bpp, 0, Key(bpp));
-        sprite = Manager().CreateBlankSurface(kSprite, kSprite, bpp, 0, Key(bpp));
+        SetBenchFormat(bpp);
+        dst = BenchDDrawMgr().CreateBlankSurface(kWidth, kHeight, bpp, 0, 0xFFFFFFFFu);
+        src = BenchDDrawMgr().CreateBlankSurface(kWidth, kHeight, bpp, 0, BenchKey(bpp));
+        sprite = BenchDDrawMgr().CreateBlankSurface(kSprite, kSprite, bpp, 0, BenchKey(bpp));
         for (CDirSurf* s : {src, sprite}) {
             Paint(s->Lock(nullptr), s->GetPitch(), s->GetWidth(), s->GetHeight(), bpp);
             s->Unlock();
@@ -60,7 +41,7 @@ struct Ours {
     ~Ours()
     {
         for (CDirSurf* s : {dst, src, sprite})
-            Manager().DestroySurface(s);
+            BenchDDrawMgr().DestroySurface(s);
     }
 };
 
@@ -126,7 +107,7 @@ void OursKeyed(benchmark::State& state)
 void SdlKeyed(benchmark::State& state)
 {
     Sdl s(static_cast<int>(state.range(0)));
-    SDL_SetColorKey(s.src, SDL_TRUE, Key(static_cast<int>(state.range(0))));
+    SDL_SetColorKey(s.src, SDL_TRUE, BenchKey(static_cast<int>(state.range(0))));
     for (auto _ : state)
         SDL_BlitSurface(s.src, nullptr, s.dst, nullptr);
 }
@@ -166,7 +147,7 @@ void OursSprites(benchmark::State& state)
 void SdlSprites(benchmark::State& state)
 {
     Sdl s(static_cast<int>(state.range(0)));
-    SDL_SetColorKey(s.sprite, SDL_TRUE, Key(static_cast<int>(state.range(0))));
+    SDL_SetColorKey(s.sprite, SDL_TRUE, BenchKey(static_cast<int>(state.range(0))));
     for (auto _ : state)
         for (int i = 0; i < kSprites; ++i) {
             const POINT p = SpriteAt(i);
@@ -186,31 +167,6 @@ BENCHMARK(SdlTranslucent)->Arg(32)->Arg(16);
 BENCHMARK(OursSprites)->Arg(32)->Arg(16);
 BENCHMARK(SdlSprites)->Arg(32)->Arg(16);
 
-// Keeps each run's time per iteration by name, to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void PrintRatios() const
-    {
-        std::printf("\nratio ours / SDL (below 1.0: ours is faster)\n");
-        for (const auto& [name, ours] : m_times) {
-            if (name.rfind("Ours", 0) != 0)
-                continue;
-            auto sdl = m_times.find("Sdl" + name.substr(4));
-            if (sdl != m_times.end() && sdl->second > 0)
-                std::printf("  %-22s %.2f\n", name.substr(4).c_str(), ours / sdl->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -218,6 +174,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios("below 1.0: ours is faster");
     return 0;
 }

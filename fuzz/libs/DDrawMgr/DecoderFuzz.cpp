@@ -2,29 +2,16 @@
 // into a new surface at 32 bits, and into existing 32- and 16-bit surfaces.
 #include <cstdlib>
 
+#include "fuzz/support/FuzzDDrawMgr.h"
 #include "libs/DDrawMgr/DDrawMgr.h"
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/DDrawMgr/ImageDecoders.h"
 
-namespace {
-
-CDDrawMgr& Manager()
-{
-    static CDDrawMgr* mgr = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto* m = new CDDrawMgr();
-        m->Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL);
-        SetChannelFormat(0xFF0000, 0x00FF00, 0x0000FF);
-        return m;
-    }();
-    return *mgr;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CDDrawMgr& mgr = Manager();
+    CDDrawMgr& mgr = FuzzDDrawMgr();
+    static const bool kFormatSet = (SetChannelFormat(0xFF0000, 0x00FF00, 0x0000FF), true);
+    (void)kFormatSet;
     CDirSurf* created = mgr.CreateImageSurface(data, TL_FUZZ_IMAGE_FORMAT, static_cast<DWORD>(size), 0, 0xFF00FF);
     if (created)
         mgr.DestroySurface(created);

@@ -1,21 +1,16 @@
-// The leaderboard's offline copy read back from the settings file: the
-// file's bytes come from the fuzzer (byte 0 odd: the rest is first wrapped
-// in a valid scrambled copy, so the rows behind the check byte are reached).
+// The leaderboard's offline copy read back from the settings file, whose
+// [Scores] value comes from the fuzzer (fuzz/support/StoredScoresFile.h).
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "fuzz/support/FuzzFiles.h"
-#include "libs/net/Scrambler.h"
+#include "fuzz/support/StoredScoresFile.h"
 #include "libs/net/ZubLeaderBoard.h"
 #include "libs/net/ZubServerPost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
     static CZubServerPost s_Queue;  // never started: the client only needs one to exist
     static std::unique_ptr<CZubLeaderBoard> s_pBoard = [] {
         auto board = std::make_unique<CZubLeaderBoard>();
@@ -23,18 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return board;
     }();
     static const std::string s_sPath = FuzzScratchFolder("tl_fuzz_offline") + "settings.ini";
-    std::string value(reinterpret_cast<const char*>(data + 1), size - 1);
-    if ((data[0] & 1) && !value.empty()) {
-        std::vector<char> form(2 * value.size() + 64);
-        if (EncodeZubEnc1RequestBytes(value.data(), value.size(), form.data(), form.size(), 0))
-            value = form.data();
-    }
-    std::string file = "[Scores]\ntavelore=" + value + "\n";
-    FILE* out = std::fopen(s_sPath.c_str(), "wb");
-    if (!out)
+    if (!WriteStoredScoresFile(data, size, s_sPath))
         return 0;
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
     if (s_pBoard->LoadOffline("tavelore", s_sPath.c_str(), "Scores")) {
         char name[32];
         for (int i = 1; i <= 25; ++i) {

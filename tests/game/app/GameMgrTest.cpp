@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "game/play/Music.h"
 #include "game/play/SoundQueue.h"
+#include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
@@ -133,7 +135,8 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
     EnableLogging();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(g_bInitialized);
-    EXPECT_EQ(CurrentStateId(), STATE_LOGO);
+    // Until the logo and title screens land the game opens on the play screen.
+    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
     g_GameApp.Term();
     EXPECT_FALSE(g_bInitialized);
 
@@ -165,14 +168,19 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
         "Loading global sounds...\n",
         "Initializing message box draw statics...\n",
         "Initializing the music loader...\n",
-        "Setting starting state (1)...\n",
+        "Setting starting state (4)...\n",
+        "CPlayState::Init() - Enter\n",
+        "CPlayState::Init() - Exit\n",
         "CGameMgr::Init() - Exit\n",
         "CGameMgr::Term() - Enter\n",
         "Saving options...\n",
         "Saving global words...\n",
         "Terminating Photo-Pack manager...\n",
+        "Terminating the State manager...\n",
+        "CPlayState::Term() - Exit\n",
         "Terminating VEXOR...\n",
         "Closing RezMgr...\n",
+        "Terminating the leaderboards...\n",
         "Terminating the network communications...\n",
         "Terminating the log system - END\n",
     }));
@@ -250,6 +258,40 @@ TEST_F(GameMgrTest, ASettingsFileOfGarbageStartsWithTheDefaults)
     ASSERT_TRUE(Start());
     EXPECT_EQ(g_nMusicVolume, 100);
     EXPECT_EQ(g_GameMgr.GetOwnOptions().m_nNumRuns, 1);
+}
+
+TEST_F(GameMgrTest, TheLocalScoresAreLoadedAtStartAndSavedAtTheEnd)
+{
+    fs::create_directories(m_Folder);
+    std::string ini = (m_Folder / "Tavelore.ini").string();
+    {
+        CZubServerPost queue;  // never started: the table is only written
+        CHighScoreMgr table;
+        ASSERT_TRUE(table.Init(&queue, SScoreServerSettings(), "tavelore", 25));
+        CHighScoreEntry row;
+        std::snprintf(row.name, sizeof(row.name), "Ann");
+        row.score = 1234;
+        ASSERT_TRUE(table.AddEntry(row));
+        ASSERT_EQ(table.Save(ini.c_str()), 1);
+    }
+    ASSERT_TRUE(Start());
+    CHighScoreMgr& local = g_aHighScoreTables[SCORE_TABLE_LOCAL];
+    ASSERT_EQ(local.GetCount(), 1);
+    EXPECT_EQ(local.GetEntry(0).score, 1234);
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_DAILY].GetBoard(), "tavelore_daily");
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_ALLTIME].GetCapacity(), 20);
+    CHighScoreEntry row;
+    std::snprintf(row.name, sizeof(row.name), "Bob");
+    row.score = 99;
+    ASSERT_TRUE(local.AddEntry(row));
+    g_GameApp.Term();
+    EXPECT_EQ(local.GetCount(), 0) << "ended with the settings";
+
+    CZubServerPost queue;
+    CHighScoreMgr reread;
+    ASSERT_TRUE(reread.Init(&queue, SScoreServerSettings(), "tavelore", 25));
+    ASSERT_EQ(reread.Load(ini.c_str()), 2);
+    EXPECT_STREQ(reread.GetEntry(1).name, "Bob");
 }
 
 TEST_F(GameMgrTest, CommandsGoToTheTableAfterTheScreen)
@@ -422,6 +464,9 @@ TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
     EXPECT_EQ(g_nGameTime, before);
     g_bGameTimeFrozen = false;
 
+    // The logo screen takes every key; the Pause key is the manager's on a
+    // screen that leaves it.
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
     g_bDebugKeys = true;
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
     before = g_nGameTime;
@@ -429,7 +474,9 @@ TEST_F(GameMgrTest, TheClockAdvancesByTheCappedFrameTimeOnly)
     EXPECT_EQ(g_nGameTime, before) << "a paused game runs no frame";
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_PAUSE, 0));
     g_bDebugKeys = false;
-    EXPECT_FALSE(g_GameMgr.OnKeyDown(VK_PAUSE, 0)) << "Pause does nothing without the debug switch";
+    // Without the debug switch Pause is the play screen's (its menu), never the pause.
+    g_GameMgr.OnKeyDown(VK_PAUSE, 0);
+    EXPECT_FALSE(g_bPaused);
 }
 
 TEST_F(GameMgrTest, EachFrameUnloadsTheQueuedMusicThatHasStopped)

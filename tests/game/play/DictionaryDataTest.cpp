@@ -20,6 +20,7 @@
 #include "libs/core/TextResource.h"
 #include "libs/rez/RezFileReader.h"
 #include "libs/rez/RezMgr.h"
+#include "tests/game/play/Spells.h"
 
 namespace {
 std::vector<std::string> Tokens(const char* text)
@@ -29,17 +30,6 @@ std::vector<std::string> Tokens(const char* text)
     for (std::string token; in >> token;)
         tokens.push_back(token);
     return tokens;
-}
-
-bool Spells(const std::string& letters, const std::string& word)
-{
-    int left[256] = {};
-    for (unsigned char c : letters)
-        ++left[c];
-    for (unsigned char c : word)
-        if (--left[c] < 0)
-            return false;
-    return true;
 }
 
 bool HasNoneOf(const std::string& word, const char* letters)

@@ -1,10 +1,12 @@
 // Every small box drawn from the game's own archive in a real window: its
 // frame, buttons and check box are found by the names the boxes ask for, a
-// typed text shows in its field, and (with TL_SHOT_DIR set) each box is
-// saved as shot-box-<name>.png for a look.
+// typed text shows in its field, and each box is saved as
+// shot-box-<name>.png for a look (in the build's screenshots folder, or the
+// folder the environment's TL_SHOT_DIR names).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -53,7 +55,8 @@ protected:
     {
         const char* folder = std::getenv("TL_SHOT_DIR");
         if (!folder)
-            return;
+            folder = TL_SHOT_DIR;
+        std::filesystem::create_directories(folder);
         CDirSurf* screen = Work();
         CxImage shot = MakeKitImage(screen->GetWidth(), screen->GetHeight(),
                                     [screen](int x, int y) { return PixelAt(screen, x, y); });

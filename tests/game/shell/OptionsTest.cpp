@@ -75,7 +75,7 @@ TEST_F(OptionsTest, EditedValuesAreCutClampedOrIgnored)
     EXPECT_TRUE(g_nMusicTrack == 1 || g_nMusicTrack == 2) << "the stored track is not used";
     EXPECT_EQ(g_nMusicVolume, 100);
     EXPECT_EQ(std::strlen(g_szRacingName), sizeof g_szRacingName - 1);
-    EXPECT_EQ(std::strlen(own.m_szHighScoreDefaultName), 32u);
+    EXPECT_EQ(std::strlen(own.m_szHighScoreDefaultName), kMaxScoreNameLetters) << "room left for the caret";
     EXPECT_EQ(g_nLastUpdateProcessed, 0);
     EXPECT_EQ(g_nLastGetUpdatesTime, 123456789012);
     EXPECT_EQ(g_nLastGetContentTime, 0);

@@ -187,6 +187,19 @@ TEST_F(LeaderBoard, FailedRequestStaysUntilCancelled)
     EXPECT_EQ(m_pBoard->Poll(), ZUBLB_NOTHING_PENDING);
 }
 
+TEST_F(LeaderBoard, AnAnswerCutToTheBufferIsNotRead)
+{
+    AddRow(1, "Al", 10);
+    ASSERT_EQ(m_pBoard->PutScores("tavelore_daily", 1, nullptr, 0, nullptr), ZUBLB_STARTED);
+    ASSERT_EQ(PollToEnd(), ZUBLB_DONE);
+    m_Server.Http().SetFault({EServerFault::TooLong, 0, 200000});
+    ASSERT_EQ(m_pBoard->GetScores("tavelore_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0), ZUBLB_STARTED);
+    EXPECT_EQ(PollToEnd(), ZUBLB_FAILED);
+    char name[32];
+    EXPECT_FALSE(m_pBoard->GetValue(1, "name", name, sizeof(name))) << "no row of a cut answer";
+    EXPECT_EQ(m_pBoard->Cancel(), ZUBLB_CANCELLED);
+}
+
 TEST_F(LeaderBoard, OfflineCopyRoundTripsThroughTheSettingsFile)
 {
     std::string ini = IniPath();

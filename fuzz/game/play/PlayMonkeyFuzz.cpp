@@ -1,0 +1,100 @@
+// A monkey on the play screen: random clicks, pointer moves, keys (the debug
+// keys too) and the play screen's commands, in a game of any mode started at
+// any level, frame after frame. No input may crash the game, index out of
+// range or leave its values outside the game's ranges.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/play/LetterGrid.h"
+#include "game/play/PlayCommands.h"
+#include "game/play/PlayGlobals.h"
+#include "game/play/PlayState.h"
+#include "game/play/WordArea.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/Options.h"
+#include "game/shell/StateIds.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
+#include "tests/support/ScriptedPlayer.h"
+
+namespace {
+const int kKeys[] = {VK_RETURN, VK_BACK, VK_SPACE, VK_HOME, VK_DELETE, VK_INSERT, VK_ESCAPE, VK_PAUSE, VK_UP,
+                     VK_DOWN,   VK_LEFT, VK_RIGHT, 0x71,    0x72,      0x73,      0x75,      0x76,      0x77,
+                     0x78,      'A',     'E',      'S',     'T',       'Q',       VK_CONTROL, VK_SHIFT};
+const DWORD kCommands[] = {
+    CMD_PLAY_ADD_SCORE, CMD_PLAY_QUIT,      CMD_PLAY_MENU,       CMD_PLAY_SET_STEP,    CMD_PLAY_STEP,
+    CMD_PLAY_IDLE,      CMD_PLAY_METER_FULL, CMD_PLAY_STEP_LATER, CMD_PLAY_SUBMIT,     CMD_PLAY_CLEAR,
+    CMD_PLAY_SHUFFLE,   CMD_PLAY_HINT,      CMD_PLAY_PANEL_GONE, CMD_PLAY_NEXT_LEVEL, CMD_PLAY_FREE_WORD,
+    CMD_PLAY_BACKSPACE, CMD_PLAY_LAST_WORD, CMD_PLAY_DEBUG_KEYS, CMD_PLAY_POWER_CHEAT, CMD_PLAY_TIPS_CLOSED,
+    CMD_BOX_CLOSED,     CMD_ACCEL_CTRL_E,   CMD_ACCEL_SAVE,      CMD_PLAY_CHEAT_GAME_OVER, CMD_HELP,
+};
+
+CHeadlessGame& Game()
+{
+    static CHeadlessGame* game = [] {
+        SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
+        auto* started = new CHeadlessGame();
+        if (!started->Start())
+            std::abort();
+        // The fuzzer ends with exit(): the game stops before the platform's statics go.
+        std::atexit([] { Game().Stop(); });
+        return started;
+    }();
+    return *game;
+}
+
+void Post(DWORD command, LPARAM lParam)
+{
+    PostMessageA(Game().Window(), WM_COMMAND, command, lParam);
+}
+
+// The values the game keeps in range whatever it was told.
+void CheckInvariants()
+{
+    if (g_nLevel < 1 || g_nLevel > kMaxLevel || g_LetterGrid.GetCount() > CLetterGrid::kMaxSlots ||
+        g_WordArea.GetLetterCount() > CWordArea::kMaxLetters || g_nHintsLeft < 0 || g_nFreeWords < 0)
+        std::abort();
+    auto* play = dynamic_cast<CPlayState*>(g_StateMgr.GetCurrentState());
+    if (play && (play->GetStep() < 0 || play->GetStep() > PLAYSTEP_RESUME || play->GetStep() == 4))
+        std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CHeadlessGame& game = Game();
+    CScriptedPlayer hand(game);
+    if (size < 1)
+        return 0;
+    // A new game of the input's mode and level, as the mode-select screen starts one.
+    Post(CMD_SET_STATE, STATE_TITLE);
+    game.Frame();
+    g_nGameMode = 1 + data[0] % 3;
+    g_nStartLevel = 1 + (data[0] / 3) % 12;
+    std::strcpy(g_szRacingName, "#vimbo");
+    Post(CMD_NEW_GAME, 0);
+    game.RunFor(200);
+    for (size_t at = 1; at + 3 <= size && at < 3 * 120; at += 3) {
+        const uint8_t op = data[at], a = data[at + 1], b = data[at + 2];
+        const int x = a * 800 / 256, y = b * 600 / 256;
+        switch (op % 8) {
+        case 0: hand.Click(x, y); break;
+        case 1: hand.MoveMouse(x, y); break;
+        case 2: hand.PressKey(kKeys[a % (sizeof kKeys / sizeof kKeys[0])]); break;
+        case 3: Post(kCommands[a % (sizeof kCommands / sizeof kCommands[0])], b % 16); break;
+        case 4: game.RunFor(16u * (1 + a % 128)); break;
+        case 5: PostMessageA(game.Window(), WM_RBUTTONDOWN, 0, (y << 16) | x); break;
+        case 6: hand.PressKey('A' + a % 26); break;
+        default: hand.PlayOneWord(b & 1); break;
+        }
+        game.Frame();
+        CheckInvariants();
+    }
+    game.RunFor(1000);
+    CheckInvariants();
+    return 0;
+}

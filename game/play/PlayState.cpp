@@ -1,0 +1,403 @@
+// The play screen's start, end, frame, redraw and controls.
+#include "game/play/PlayState.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/play/GameModeMgr.h"
+#include "game/play/EndPanels.h"
+#include "game/play/LetterGrid.h"
+#include "game/play/LevelParams.h"
+#include "game/play/Meter.h"
+#include "game/play/Music.h"
+#include "game/play/Opponent.h"
+#include "game/play/PlayCommands.h"
+#include "game/play/PlayFields.h"
+#include "game/play/PuzzleView.h"
+#include "game/play/RaceStandings.h"
+#include "game/play/RecordGame.h"
+#include "game/play/SoundCues.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
+#include "game/play/WordLists.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/Globals.h"
+#include "game/shell/Options.h"
+#include "game/shell/ScreenWipes.h"
+#include "game/shell/ShellUtil.h"
+#include "game/shell/StateIds.h"
+#include "libs/core/EngineCore.h"
+#include "libs/core/LogFile.h"
+#include "libs/core/ShuffleBag.h"
+#include "libs/core/SystemTime.h"
+#include "libs/graphics/Sprite.h"
+#include "libs/graphics/SpriteMgr.h"
+#include "libs/graphics/SpriteStartup.h"
+#include "libs/gui/ZubGuiButton.h"
+#include "libs/gui/ZubGuiMgr.h"
+#include "platform/win32/Messages.h"
+
+namespace {
+CZubGuiMgr g_PlayControls;
+
+constexpr uint32_t kButtonFlags = 128;
+constexpr DWORD kMusicChangeMs = 120000;
+constexpr DWORD kMusicFadeMs = 3000;
+const char* const kLocalRacingNames[] = {"#vimbo", "#pruv"};
+constexpr int kBuiltInRecordings = 24;
+
+struct CButtonRow {
+    DWORD id;
+    const char* set;
+    int x, y;
+    DWORD command;
+};
+// The play screen's image buttons.
+const CButtonRow kImageButtons[] = {
+    {CONTROL_SHUFFLE, "GAME_BUTTONS_SHUFFLE", 505, 478, CMD_PLAY_SHUFFLE},
+    {CONTROL_LAST_WORD, "GAME_BUTTONS_LASTWORD", 563, 478, CMD_PLAY_LAST_WORD},
+    {CONTROL_SUBMIT, "GAME_BUTTONS_SUBMIT", 400, 478, CMD_PLAY_SUBMIT},
+    {CONTROL_BACKSPACE, "GAME_BUTTONS_PLAYBACK", 240, 478, CMD_PLAY_BACKSPACE},
+    {CONTROL_CLEAR, "GAME_BUTTONS_CLEAR", 298, 478, CMD_PLAY_CLEAR},
+    {CONTROL_QUIT, "GAME_BUTTONS_QUIT", 132, 488, CMD_PLAY_QUIT},
+    {CONTROL_MENU, "GAME_BUTTONS_MENU", 132, 532, CMD_PLAY_MENU},
+    {CONTROL_HELP, "GAME_BUTTONS_HELP", 132, 576, 42060},
+};
+
+bool AddImageButton(const CButtonRow& row)
+{
+    auto* button = new CZubGuiImageButton();
+    if (!button->InitByName(row.id, row.x, row.y, row.command, &g_EngineCore, row.set, 0, kButtonFlags) ||
+        !g_PlayControls.AddControl(button, true)) {
+        delete button;
+        return false;
+    }
+    return true;
+}
+
+CZubGuiSpriteButton* AddSpriteButton(DWORD id, const char* set, int x, int y, int depth, DWORD command,
+                                     const char* logic)
+{
+    auto* button = new CZubGuiSpriteButton();
+    bool made = logic ? button->InitByNames(id, x, y, depth, command, &g_EngineCore, set, logic, kButtonFlags)
+                      : button->InitByName(id, x, y, depth, command, &g_EngineCore, set, kButtonFlags);
+    if (!made || !g_PlayControls.AddControl(button, true)) {
+        delete button;
+        return nullptr;
+    }
+    return button;
+}
+
+CSprite* CreatePlaySprite(uint32_t id, int x, int y, int depth, const char* logic, uint32_t flags)
+{
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    return sprites ? sprites->CreateSpriteByLogicName(id, x, y, depth, logic, flags) : nullptr;
+}
+
+bool IsLocalRacingName(const char* name)
+{
+    for (const char* local : kLocalRacingNames)
+        if (std::strcmp(name, local) == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+int CPlayState::CountTargetWords()
+{
+    return g_WordListPanel.HasGroups() ? g_WordListPanel.CountWords() : 0;
+}
+
+int CPlayState::CountFoundTargetWords()
+{
+    return g_WordListPanel.HasGroups() ? g_WordListPanel.CountFound() : 0;
+}
+
+CZubGuiMgr* CPlayState::GetControlList()
+{
+    return &g_PlayControls;
+}
+
+void CPlayState::Reset()
+{
+    CGameState::Reset();
+    m_nStep = 0;
+    m_nDelayedStep = 0;
+    m_nDelayedStepTime = 0;
+    m_nDelayedCommand = 0;
+    m_nDelayedCommandTime = 0;
+    m_nClickStep = 0;
+    m_nClickCommand = 0;
+    m_nClickParam = 0;
+    m_nStepTime = 0;
+    for (bool& flag : m_abFlags)
+        flag = false;
+    m_nPlaybackHoverHints = 0;
+    m_nLastWordHoverHints = 0;
+    m_bDuelTipShown = false;
+}
+
+void CPlayState::ResetGameValues()
+{
+    if (g_nStartLevel < 1)
+        g_nStartLevel = 1;
+    g_bCheated = false;
+    g_bDebugKeys = false;
+    g_pPlayState = this;
+    g_GameStartTime = static_cast<int64_t>(GetSystemFileTime());
+    MakeGuidString(g_szGameId, sizeof g_szGameId);
+    g_nLevel = g_nStartLevel;
+    g_nGameTime = 0;
+    g_bGameRunning = true;
+    g_bClicked = g_bRightClicked = g_bKeyPressed = false;
+    g_nTurns = 20;
+    g_nScore = 0;
+    g_nTipNumber = g_nHighestTip = 1;
+    ClearAllStatistics();
+    g_nMusicTimer = 0;
+    g_nPlayTime = 0;
+    g_bPowerCheat = g_bRacingQuitEarly = g_bDuelLost = false;
+}
+
+bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
+{
+    LogPrintf("CPlayState::Init() - Enter\n");
+    if (!CGameState::Init(id, p1, p2, p3))
+        return false;
+    ResetGameValues();
+    if (g_nGameMode == GM_RACING)
+        g_RecordGame.New(g_szRacingName);
+    g_FoundWords.Clear();
+    g_FoundWords.Init();
+    LoadBackground("Play01", 2, false);
+    LoadBackground("Play01", 1, false);
+    CreateButtons();
+
+    g_ScoreDisplay.Reset();
+    g_ScoreDisplay.Init("GAME_NUMBERS_SCORELEVEL", 112, 219, 8, 40);
+    g_ScoreDisplay.SetEraseImage(112, 218, "GAME_ERASE_SCORE", 1);
+    g_ScoreDisplay.SetValue(0, true);
+    if (g_nGameMode == GM_RACING)
+        g_ScoreDisplay.SetFlags(g_ScoreDisplay.GetFlags() | NDF_HIDDEN);
+    g_WordArea.Init(8, 400, 309);
+    g_PuzzleView.Init(397, 148, CPuzzleView::kPlayerVariant);
+    CreatePlaySprite(SPRITE_TILE_HOVER, 0, 0, 0, "LetterGridTileHoverLogic", 0);
+    if (g_nGameMode != GM_RACING)
+        CreatePlaySprite(3201, 738, 214, 10, "BlockerFreezeLogic", 0);
+
+    if (g_nGameMode == GM_RACING && !StartOpponents()) {
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_SET_STATE, STATE_TITLE);
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_OPPONENTS_FAILED, 0);
+        LogPrintf("Unable to initialize the opponent manager...\n");
+        return true;
+    }
+    g_LevelParams.Init(g_nStartLevel);
+    if (!g_bResumeSavedGame) {
+        SetPlayStep(PLAYSTEP_START_LEVEL);
+    } else if (!ResumeSavedGame()) {
+        m_nStep = 0;
+        g_bResumeSavedGame = false;
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_SET_STATE, STATE_TITLE);
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_LOAD_FAILED, 0);
+        LogPrintf("Load game data failure...\n");
+        return true;
+    }
+    DrawScreenParts();
+    CGameState::Present();
+    DoScreenWipe(500);
+    LogPrintf("CPlayState::Init() - Exit\n");
+    return true;
+}
+
+bool CPlayState::StartOpponents()
+{
+    g_RaceStandings.Clear();
+    if (!IsLocalRacingName(g_szRacingName))
+        return false;  // the racing download is not part of this game yet
+    CShuffleBag numbers;
+    numbers.Init(1, kBuiltInRecordings);
+    char names[COpponentMgr::kOpponents][16];
+    for (auto& name : names)
+        std::snprintf(name, sizeof name, "Local%i", numbers.Draw(1, true));
+    bool ok = g_OpponentMgr.InitLocal(names[0], names[1], names[2]);
+    g_RaceStandings.Clear();
+    return ok;
+}
+
+void CPlayState::CreateButtons()
+{
+    g_PlayControls.Clear();
+    g_PlayControls.Init(g_hMainWnd, nullptr);
+    for (const CButtonRow& row : kImageButtons)
+        AddImageButton(row);
+    if (CZubGuiControl* submit = g_PlayControls.FindControl(CONTROL_SUBMIT)) {
+        g_PlayControls.DisableControl(CONTROL_SUBMIT);
+        submit->MarkDirty();
+    }
+    if (g_nGameMode != GM_RACING)
+        AddSpriteButton(CONTROL_HINT, "GAME_BUTTONS_HINT1", 166, 408, 10, CMD_PLAY_HINT, "HintButtonLogic");
+    AddSpriteButton(CONTROL_MINIMIZE, "GAME_BUTTONS_PLAYMINIMIZE", 750, 6, 999, CMD_PLAY_MINIMIZE, nullptr);
+    AddSpriteButton(CONTROL_CLOSE, "GAME_BUTTONS_PLAYCLOSE", 761, 6, 999, CMD_PLAY_CLOSE, nullptr);
+    UpdateWindowButtons();
+}
+
+void CPlayState::CreateLevelButton(bool duel)
+{
+    g_PlayControls.RemoveControlById(CONTROL_FREE_WORD);
+    g_PlayControls.RemoveControlById(CONTROL_NEXT_LEVEL);
+    if (duel)
+        AddSpriteButton(CONTROL_FREE_WORD, "GAME_BUTTONS_FREEWORD", 400, 550, 10, CMD_PLAY_FREE_WORD,
+                        "FreeWordButtonLogic");
+    else
+        AddSpriteButton(CONTROL_NEXT_LEVEL, "GAME_BUTTONS_NEXTLEVEL", 400, 550, 10, CMD_PLAY_NEXT_LEVEL,
+                        "NextLevelButtonLogic");
+}
+
+void CPlayState::UpdateWindowButtons()
+{
+    bool windowed = g_EngineCore.IsWindowed();
+    for (DWORD id : {CONTROL_MINIMIZE, CONTROL_CLOSE}) {
+        auto* button = dynamic_cast<CZubGuiSpriteButton*>(g_PlayControls.FindControl(id));
+        if (!button)
+            continue;
+        if (CSprite* sprite = button->GetSprite()) {
+            if (windowed)
+                sprite->drawFlags |= DRAW_HIDDEN;
+            else
+                sprite->drawFlags &= ~DRAW_HIDDEN;
+        }
+        if (windowed)
+            g_PlayControls.DisableControl(id);
+        else
+            g_PlayControls.EnableControl(id);
+    }
+}
+
+void CPlayState::Term()
+{
+    LogPrintf("CPlayState::Term() - Enter\n");
+    if (g_EngineCore.IsReady()) {
+        if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
+            sprites->DeleteAll();
+    }
+    CGameState::Term();
+    g_PlayControls.Clear();
+    g_PuzzleView.Release();
+    g_LetterGrid.Release();
+    g_WordArea.Reset();
+    if (g_nGameMode == GM_RACING)
+        g_OpponentMgr.Release();
+    g_FoundWords.Clear();
+    g_bResumeSavedGame = false;
+    Reset();
+    g_pPlayState = nullptr;
+    g_nPlayStep = 0;
+    g_nStartLevel = 1;
+    LogPrintf("CPlayState::Term() - Exit\n");
+}
+
+void CPlayState::DrawScreenParts()
+{
+    g_ScoreDisplay.SetValue(g_nScore, true);
+    g_ScoreDisplay.Draw();
+    g_PieceMeter.SetDirty();
+    g_PieceMeter.Draw(false);
+    g_GameModeMgr.Draw();
+    g_WordArea.RequestRedraw();
+    g_WordArea.Draw();
+    g_PlayControls.Draw(true);
+}
+
+bool CPlayState::Update()
+{
+    if (m_nStep == PLAYSTEP_FROZEN)
+        return true;
+    g_nPlayStep = m_nStep;
+    g_ScoreDisplay.SetValue(g_nScore, false);
+    g_PieceMeter.Update();
+    g_GameModeMgr.Update();
+    g_nPlayTime += g_nFrameTime;
+    m_nStepTime += g_nFrameTime;
+    g_WordArea.Update();
+    g_PuzzleView.Update();
+    UpdateMusic();
+    g_PlayControls.Update();
+    g_PlayControls.Draw(false);
+    CGameState::Present();
+    PostDueTimers();
+    g_bClicked = g_bRightClicked = g_bKeyPressed = false;
+    return true;
+}
+
+void CPlayState::UpdateMusic()
+{
+    g_nMusicTimer += g_nFrameTime;
+    if (g_nMusicTimer < kMusicChangeMs || g_nGameMode == GM_WORDDUEL)
+        return;
+    if (g_nGameMode == GM_RACING)
+        PlayNextMusic(kMusicFadeMs);
+    else
+        PlayMusic(GetMusicTrack() == 1 ? 2 : 1, kMusicFadeMs);
+    g_nMusicTimer = 0;
+}
+
+void CPlayState::PostDueTimers()
+{
+    if (m_nDelayedStep != 0 && static_cast<int32_t>(g_nGameTime - m_nDelayedStepTime) >= 0) {
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_SET_STEP, m_nDelayedStep);
+        m_nDelayedStep = 0;
+        m_nDelayedStepTime = 0;
+    }
+    if (m_nDelayedCommand != 0 && static_cast<int32_t>(g_nGameTime - m_nDelayedCommandTime) >= 0) {
+        PostMessageA(g_hMainWnd, WM_COMMAND, m_nDelayedCommand, 0);
+        m_nDelayedCommand = 0;
+        m_nDelayedCommandTime = 0;
+    }
+}
+
+bool CPlayState::Resume(int modalId)
+{
+    CGameState::Resume(modalId);
+    if (modalId == STATE_SCORENAME) {
+        m_nStep = PLAYSTEP_FROZEN;
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_SCORES, 0);
+        return true;
+    }
+    Redraw(true);
+    return true;
+}
+
+bool CPlayState::Redraw(bool)
+{
+    LoadBackground("Play01", 2, false);
+    LoadBackground("Play01", 1, false);
+    DrawScreenParts();
+    CGameState::Present();
+    return true;
+}
+
+bool CPlayState::RecreateImageSets()
+{
+    if (!CGameState::RecreateImageSets())
+        return false;
+    g_PuzzleView.Recreate();
+    if (g_nGameMode == GM_RACING)
+        g_OpponentMgr.Restore();
+    RedrawLevelEndTexts();
+    DrawGameOverBody();
+    UpdateWindowButtons();
+    return true;
+}
+
+bool CPlayState::RestoreImageSets()
+{
+    if (!CGameState::RestoreImageSets())
+        return false;
+    g_PuzzleView.Restore();
+    if (g_nGameMode == GM_RACING)
+        g_OpponentMgr.Restore();
+    RedrawLevelEndTexts();
+    DrawGameOverBody();
+    return true;
+}

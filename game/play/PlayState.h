@@ -1,0 +1,148 @@
+// The play screen: the one game screen of all three modes. It starts and
+// stops the play objects, runs them in a fixed order every frame, turns
+// mouse and keys into letter, word and button actions, answers the game's
+// commands and carries a game from level to level through its steps.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "game/play/PlayGlobals.h"
+#include "game/shell/GameState.h"
+
+class CZubGuiMgr;
+class CSaveReader;
+class CSaveWriter;
+
+class CPlayState : public CGameState {
+public:
+    // The play screen's own block of the saved game, and the found-word field in it.
+    static constexpr size_t kSaveBlockSize = 16304;
+    static constexpr int kMessageFlags = 7;
+    static constexpr int kFlags = 15;
+    // The flag bytes, in their saved order.
+    enum EFlag {
+        FLAG_WELCOME = 0,
+        FLAG_UNUSED = 1,
+        FLAG_ALMOST_BLOCKED = 2,
+        FLAG_CLICK_LETTERS = 3,
+        FLAG_SUBMIT_WORD = 4,
+        FLAG_WAIT_OPPONENTS = 5,
+        FLAG_DUEL_INSTRUCTIONS = 6,
+        FLAG_HINT_1 = 7,
+        FLAG_HINT_2 = 8,
+        FLAG_HINT_3 = 9,
+    };
+
+    bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
+    void Term() override;
+    void Reset() override;
+    bool Update() override;
+    bool Resume(int modalId) override;
+    bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
+    bool OnChar(WPARAM charCode, LPARAM flags) override;
+    bool OnKeyDown(WPARAM virtualKey, LPARAM flags) override;
+    bool OnMouseMove(WPARAM keys, int x, int y) override;
+    bool OnLButtonDown(WPARAM keys, int x, int y) override;
+    bool OnRButtonDown(WPARAM keys, int x, int y) override;
+    bool OnLButtonUp(WPARAM keys, int x, int y) override;
+    bool RecreateImageSets() override;
+    bool RestoreImageSets() override;
+    bool Redraw(bool fullRepaint) override;
+
+    // Starts the step at once; false (and step 0) for a step without a
+    // handler or a handler that fails.
+    bool SetPlayStep(int step);
+    // The step starts when the game clock has run ms further, replacing any pending one.
+    void SetPlayStepDelayed(int step, DWORD ms);
+    bool HasDelayedStep() const { return m_nDelayedStep != 0; }
+    // The step starts at the next click or key (the end panels arm it).
+    void SetClickStep(int step) { m_nClickStep = step; }
+    int GetStep() const { return m_nStep; }
+    int GetClickStep() const { return m_nClickStep; }
+    DWORD GetStepTime() const { return m_nStepTime; }
+    bool GetFlag(int flag) const { return flag >= 0 && flag < kFlags && m_abFlags[flag]; }
+
+    bool IsSavingAllowed() const;
+    void RequestSave();
+    CZubGuiMgr* GetControlList();
+
+    bool SaveGameState(CSaveWriter& out) const;
+    bool LoadGameState(CSaveReader& in);
+    // The play data of the saved game to resume when g_bResumeSavedGame is
+    // set (the saved-game file hands it over; it must outlive Init).
+    static void SetResumeData(const BYTE* data, size_t size);
+
+    // The target words over the panel's length groups, and those found; 0
+    // when the panel has no groups.
+    static int CountTargetWords();
+    static int CountFoundTargetWords();
+
+protected:
+    int m_nStep = 0;
+    int m_nDelayedStep = 0;
+    DWORD m_nDelayedStepTime = 0;
+    DWORD m_nDelayedCommand = 0;
+    DWORD m_nDelayedCommandTime = 0;
+    int m_nClickStep = 0;
+    DWORD m_nClickCommand = 0;
+    DWORD m_nClickParam = 0;
+    DWORD m_nStepTime = 0;
+
+private:
+    // Start-up and the per-level controls.
+    void ResetGameValues();
+    bool StartOpponents();
+    void CreateButtons();
+    void CreateLevelButton(bool duel);
+    void UpdateWindowButtons();
+    void DrawScreenParts();
+    void UpdateMusic();
+    void PostDueTimers();
+    bool ResumeSavedGame();
+    void RebuildAfterLoad();
+
+    // The steps.
+    bool RunStep(int step);
+    bool StartLevel();
+    bool StepTipCheck();
+    bool StepPlaying();
+    bool StepRoundOver();
+    bool StepLevelEnd();
+    bool StepWaitNextLevel();
+    bool StepGameOver();
+    bool StepEnd();
+    void OnPanelGone();
+    void EmptyMeters();
+    void EnableRoundControls(bool enable);
+    void StartWordReveal(DWORD start);
+    bool CheckGameplayTip();
+
+    // Input.
+    bool IsClickArmed() const { return m_nClickStep != 0 || m_nClickCommand != 0; }
+    bool ArePlayKeysAllowed() const;
+    bool HandlePlayKey(WPARAM key);
+    bool HandleDebugKey(WPARAM key);
+    void AddLetterByKey(int letter);
+    void SubmitOrRecall();
+    void Shuffle();
+    void UseFreeWord();
+    void UseHint();
+    void TwoUpdates();
+    void ShowEndConfirmation();
+    void ShowExitConfirmation();
+    bool OnBoxClosed(LPARAM context);
+    bool OnMenuClosed(LPARAM choice);
+    void GivePiece(int side);
+
+    bool m_abFlags[kFlags] = {};
+    int m_nPlaybackHoverHints = 0;
+    int m_nLastWordHoverHints = 0;
+    bool m_bDuelTipShown = false;
+};
+
+// The puzzle word used when none can be picked: "RESTLANG" repeated to the
+// level's letter count (at least 1, cut to size - 1).
+void MakeFallbackPuzzleWord(int letters, char* out, size_t size);
+// The deal delay of the tile at index: the first tile after first ms, each
+// gap 300 ms and 10 ms shorter than the one before.
+DWORD GetTileDealDelay(DWORD first, int index);

@@ -1,0 +1,402 @@
+// The play screen's mouse, keys and commands.
+#include "game/play/GameModeMgr.h"
+#include "game/play/LetterGrid.h"
+#include "game/play/Music.h"
+#include "game/play/PlayCommands.h"
+#include "game/play/PlayState.h"
+#include "game/play/PuzzleView.h"
+#include "game/play/Opponent.h"
+#include "game/play/SoundCues.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
+#include "game/shell/BoxParams.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/Globals.h"
+#include "game/shell/MessageBoxes.h"
+#include "game/shell/ShellUtil.h"
+#include "game/shell/StateIds.h"
+#include "libs/gui/ZubGuiMgr.h"
+#include "platform/win32/Messages.h"
+
+namespace {
+constexpr int kVkF2 = 0x71;
+constexpr int kVkF3 = 0x72;
+constexpr int kVkF4 = 0x73;
+constexpr int kVkF6 = 0x75;
+constexpr int kVkF7 = 0x76;
+constexpr int kVkF8 = 0x77;
+constexpr int kVkF9 = 0x78;
+constexpr DWORD kDebugFreezeMs = 10000;
+constexpr int kMaxDebugPieces = 999;
+
+bool IsHeld(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+int ClampLevel(int level)
+{
+    return level < 1 ? 1 : (level > kMaxLevel ? kMaxLevel : level);
+}
+}  // namespace
+
+bool CPlayState::OnLButtonDown(WPARAM keys, int x, int y)
+{
+    g_bClicked = true;
+    if (!IsClickArmed() && GetControlList()->OnLButtonDown(keys, x, y))
+        return true;
+    if (!IsInputDeadlinePassed())
+        return true;
+    if (m_nClickCommand != 0) {
+        PostMessageA(g_hMainWnd, WM_COMMAND, m_nClickCommand, m_nClickParam);
+        m_nClickCommand = m_nClickParam = 0;
+    }
+    if (m_nClickStep != 0) {
+        int step = m_nClickStep;
+        m_nClickStep = 0;
+        SetPlayStep(step);
+    }
+    return true;
+}
+
+bool CPlayState::OnLButtonUp(WPARAM keys, int x, int y)
+{
+    if (m_nStep == PLAYSTEP_FROZEN || IsClickArmed())
+        return true;
+    return GetControlList()->OnButtonUp(keys, x, y);
+}
+
+bool CPlayState::OnMouseMove(WPARAM keys, int x, int y)
+{
+    if (m_nStep == PLAYSTEP_FROZEN)
+        return true;
+    return GetControlList()->OnMouseMove(keys, x, y);
+}
+
+bool CPlayState::OnRButtonDown(WPARAM keys, int x, int y)
+{
+    g_bRightClicked = true;
+    if (m_nStep == PLAYSTEP_FROZEN || GetControlList()->OnRButtonDown(keys, x, y))
+        return true;
+    if (ArePlayKeysAllowed())
+        g_WordArea.SubmitWord();
+    return true;
+}
+
+bool CPlayState::OnChar(WPARAM, LPARAM)
+{
+    return false;
+}
+
+bool CPlayState::ArePlayKeysAllowed() const
+{
+    if (m_nStep != PLAYSTEP_PLAYING || IsHeld(VK_CONTROL) || IsHeld(VK_MENU))
+        return false;
+    return g_nGameMode == GM_MAIN || !g_GameModeMgr.IsDone();
+}
+
+bool CPlayState::OnKeyDown(WPARAM key, LPARAM flags)
+{
+    if (m_nStep == PLAYSTEP_FROZEN)
+        return true;
+    g_bKeyPressed = true;
+    bool escape = key == static_cast<WPARAM>(VK_ESCAPE) || key == static_cast<WPARAM>(VK_PAUSE);
+    if (IsClickArmed() && !escape)
+        return OnLButtonDown(0, g_ptMouse.x, g_ptMouse.y);
+    if (escape) {
+        g_bKeyPressed = false;
+        if (key == static_cast<WPARAM>(VK_PAUSE) && g_bDebugKeys)
+            return false;
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_MENU, 0);
+        return true;
+    }
+    if (ArePlayKeysAllowed())
+        HandlePlayKey(key);
+    if (g_bDebugKeys)
+        HandleDebugKey(key);
+    (void)flags;
+    return true;
+}
+
+bool CPlayState::HandlePlayKey(WPARAM key)
+{
+    if (key >= 'A' && key <= 'Z') {
+        AddLetterByKey(static_cast<int>(key));
+        return true;
+    }
+    switch (key) {
+    case VK_BACK: g_WordArea.RemoveLastTile(true, true); return true;
+    case VK_RETURN: SubmitOrRecall(); return true;
+    case VK_SPACE: Shuffle(); return true;
+    case VK_HOME:
+    case VK_DELETE: g_WordArea.Clear(true); return true;
+    case VK_INSERT:
+        if (g_nGameMode == GM_WORDDUEL)
+            UseFreeWord();
+        else if (g_nGameMode == GM_MAIN && g_nHintsLeft > 0)
+            PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_HINT, 0);
+        return true;
+    default: return false;
+    }
+}
+
+void CPlayState::AddLetterByKey(int letter)
+{
+    int index = -1;
+    if (!g_LetterGrid.FindPowerupTile(letter, false, &index) && !g_LetterGrid.FindTile(letter, false, false, &index))
+        return;
+    if (CLetterTile* tile = g_LetterGrid.GetTile(index))
+        g_WordArea.AddTile(tile, true, true);
+}
+
+void CPlayState::SubmitOrRecall()
+{
+    if (g_WordArea.GetLetterCount() == 0)
+        g_WordArea.RecallLastWord();
+    else
+        g_WordArea.SubmitWord();
+}
+
+void CPlayState::Shuffle()
+{
+    g_LetterGrid.Shuffle();
+    m_abFlags[FLAG_HINT_3] = true;
+}
+
+void CPlayState::UseFreeWord()
+{
+    if (g_nFreeWords <= 0)
+        return;
+    g_nFreeWords = 0;
+    g_WordArea.PlayFreeWord();
+}
+
+void CPlayState::UseHint()
+{
+    m_abFlags[FLAG_HINT_2] = true;
+    if (g_nHintsLeft <= 0)
+        return;
+    --g_nHintsLeft;
+    int revealed = g_WordListPanel.RevealHintLetters(true);
+    g_nLevelHintLetters += revealed;
+    g_nGameHintLetters += revealed;
+}
+
+bool CPlayState::HandleDebugKey(WPARAM key)
+{
+    bool shift = IsHeld(VK_SHIFT);
+    switch (key) {
+    case VK_UP:
+        if (shift)
+            g_nLevel = ClampLevel(g_nLevel + 3);
+        return SetPlayStep(PLAYSTEP_ROUND_OVER);
+    case VK_RIGHT:
+        g_nLevel = ClampLevel(g_nLevel + (shift ? 3 : 1));
+        return SetPlayStep(PLAYSTEP_START_LEVEL);
+    case VK_DOWN:
+        g_nTurns -= shift ? 5 : 1;
+        if (g_nTurns < 1)
+            g_nTurns = 1;
+        return true;
+    case VK_LEFT:
+        return m_nStep == PLAYSTEP_PLAYING && SetPlayStep(PLAYSTEP_GAME_OVER);
+    case kVkF2:
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_METER_FULL, 1);
+        return true;
+    case kVkF3:
+        if (g_nGameMode == GM_WORDDUEL)
+            PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_METER_FULL, 2);
+        return true;
+    case kVkF4:
+        if (g_nGameMode != GM_RACING)
+            g_nFreeWords = 1;
+        return true;
+    case kVkF6:
+        if (g_nGameMode != GM_RACING)
+            g_WordArea.PlayFreeWord();
+        return true;
+    case kVkF7:
+        if (g_nGameMode == GM_WORDDUEL) {
+            DWORD from = g_GameModeMgr.IsBlockerFrozen() ? g_GameModeMgr.GetFreezeUntil() : g_nGameTime;
+            g_GameModeMgr.SetFreezeUntil(from + kDebugFreezeMs);
+        }
+        return true;
+    case kVkF8:
+        g_WordArea.PlayHintWord();
+        return true;
+    case kVkF9:
+        if (g_nGameMode == GM_RACING && m_nStep == PLAYSTEP_PLAYING) {
+            for (int i = 0; i < kMaxDebugPieces && g_PuzzleView.GetPercent(PIECE_PLAYER) < 100; ++i)
+                if (!g_PuzzleView.GivePiece(PIECE_PLAYER))
+                    break;
+            g_OpponentMgr.CompletePictures();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CPlayState::TwoUpdates()
+{
+    Update();
+    Update();
+}
+
+void CPlayState::ShowEndConfirmation()
+{
+    ShowMessageBox(BOX_CONTEXT_END_CONFIRM, "GAME_MESSAGEBOXHEADERS_ENDCONFIRMATION", "MSG_ENDCONFIRMATION",
+                   CMD_BOX_YES, CMD_BOX_NO, 0, 0, true, 15, true);
+}
+
+void CPlayState::ShowExitConfirmation()
+{
+    ShowMessageBox(BOX_CONTEXT_QUIT_CONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", "MSG_QUITCONFIRMATION",
+                   CMD_BOX_YES, CMD_BOX_NO, 0, 0, true, 15, true);
+}
+
+void CPlayState::GivePiece(int side)
+{
+    if (m_nStep != PLAYSTEP_PLAYING || !g_PuzzleView.GivePiece(side))
+        return;
+    if (side == PIECE_PLAYER)
+        PlayPieceAppearSound();
+    else
+        PlayBlockerAppearSound();
+}
+
+bool CPlayState::IsSavingAllowed() const
+{
+    return g_bPlaying && g_nGameMode != GM_RACING;
+}
+
+void CPlayState::RequestSave()
+{
+    // The saved-game file is not part of the game yet: the request is
+    // refused as when saving is not allowed.
+    ShowOkBox("CANTSAVERIGHTNOW", true, BOX_CONTEXT_NOTICE);
+}
+
+bool CPlayState::OnBoxClosed(LPARAM context)
+{
+    int pressed = g_BoxParams.m_nPressedButton;
+    switch (context) {
+    case BOX_CONTEXT_END_CONFIRM:
+        if (pressed == CMD_BOX_YES) {
+            if (g_nGameMode == GM_RACING)
+                g_bRacingQuitEarly = true;
+            SetPlayStepDelayed(PLAYSTEP_GAME_OVER, 500);
+            SetInputDeadline(750);
+        }
+        return true;
+    case BOX_CONTEXT_DICTIONARY:
+        SendMessageA(g_hMainWnd, WM_COMMAND, 42131, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPlayState::OnMenuClosed(LPARAM choice)
+{
+    switch (choice) {
+    case MENU_END_GAME: ShowEndConfirmation(); break;
+    case MENU_EXIT: ShowExitConfirmation(); break;
+    case MENU_SAVE: RequestSave(); break;
+    default: break;
+    }
+    return true;
+}
+
+bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
+{
+    (void)notifyCode;
+    switch (static_cast<DWORD>(commandId)) {
+    case CMD_PLAY_ADD_SCORE: g_nScore += static_cast<int>(lParam); return true;
+    case CMD_PLAY_QUIT:
+    case CMD_ACCEL_CTRL_E:
+        // The quick-quit box is not part of the game yet: both ask to end the game.
+        ShowEndConfirmation();
+        return true;
+    case CMD_PLAY_MENU:
+        // The menu box is not part of the game yet: Esc and the menu button
+        // do nothing (the quit button and Ctrl+E end the game).
+        return true;
+    case CMD_PLAY_STEP:
+        // A level ends once: a second request for its round over (the mode
+        // and a debug key at once) is dropped.
+        if (lParam == PLAYSTEP_ROUND_OVER && m_nStep != PLAYSTEP_PLAYING)
+            return true;
+        SetPlayStep(static_cast<int>(lParam));
+        return true;
+    case CMD_PLAY_SET_STEP: SetPlayStep(static_cast<int>(lParam)); return true;
+    case CMD_PLAY_DEBUG_KEYS:
+        g_bDebugKeys = !g_bDebugKeys;
+        PlayCheatSound();
+        return true;
+    case CMD_BOX_CLOSED: return OnBoxClosed(lParam);
+    case CMD_PLAY_MENU_CLOSED: return OnMenuClosed(lParam);
+    case CMD_HELP: return true;  // the game-play tips box is not part of the game yet
+    case CMD_PLAY_POWER_CHEAT:
+        g_bPowerCheat = !g_bPowerCheat;
+        PlayCheatSound();
+        return true;
+    case CMD_PLAY_TIPS_CLOSED:
+        if (m_nStep == PLAYSTEP_TIP && (lParam == CMD_BOX_OK || lParam == TIPS_BOX_OK))
+            SetPlayStepDelayed(PLAYSTEP_RESUME, 500);
+        return true;
+    case CMD_PLAY_CHEAT_SOUND: PlayCheatSound(); return true;
+    case CMD_PLAY_CHEAT_GAME_OVER:
+        PlayCheatSound();
+        SetPlayStep(PLAYSTEP_GAME_OVER);
+        return true;
+    case CMD_PLAY_IDLE: SetPlayStep(PLAYSTEP_IDLE); return true;
+    case CMD_PLAY_METER_FULL:
+        GivePiece(lParam == 2 ? PIECE_OPPONENT : PIECE_PLAYER);
+        return true;
+    case CMD_ACCEL_SAVE:
+        TwoUpdates();
+        if (g_nGameMode == GM_RACING)
+            ShowOkBox("ZUS_ERROR_NORACINGSAVE", false, BOX_CONTEXT_NOTICE);
+        else
+            RequestSave();
+        return true;
+    case CMD_PLAY_SAVE_NOW: return true;  // no save is confirmed while saving is refused
+    case CMD_ACCEL_NEW: PlayNextMusic(3000); return true;
+    case CMD_PLAY_STEP_LATER:
+        if (!HasDelayedStep())
+            SetPlayStepDelayed(static_cast<int>(lParam), 500);
+        return true;
+    case CMD_PLAY_MINIMIZE: PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); return true;
+    case CMD_PLAY_CLOSE: ShowExitConfirmation(); return true;
+    case CMD_PLAY_SUBMIT:
+        if (ArePlayKeysAllowed())
+            SubmitOrRecall();
+        return true;
+    case CMD_PLAY_CLEAR:
+        if (ArePlayKeysAllowed())
+            g_WordArea.Clear(true);
+        return true;
+    case CMD_PLAY_SHUFFLE:
+        if (ArePlayKeysAllowed())
+            Shuffle();
+        return true;
+    case CMD_PLAY_HINT: UseHint(); return true;
+    case CMD_PLAY_PANEL_GONE: OnPanelGone(); return true;
+    case CMD_PLAY_NEXT_LEVEL:
+        if (g_nGameMode == GM_MAIN && m_nStep == PLAYSTEP_PLAYING)
+            SetPlayStep(PLAYSTEP_ROUND_OVER);
+        return true;
+    case CMD_PLAY_FREE_WORD: UseFreeWord(); return true;
+    case CMD_PLAY_BACKSPACE:
+        if (ArePlayKeysAllowed())
+            g_WordArea.RemoveLastTile(true, true);
+        return true;
+    case CMD_PLAY_LAST_WORD:
+        if (ArePlayKeysAllowed())
+            g_WordArea.RecallLastWord();
+        return true;
+    default: return false;
+    }
+}

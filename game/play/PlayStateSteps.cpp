@@ -1,0 +1,364 @@
+// The play steps: a level dealt, played, its round over, the level-end
+// panel, the next level, and the game-over panel and the game's end.
+#include <cstring>
+
+#include "game/play/EndPanels.h"
+#include "game/play/GameModeMgr.h"
+#include "game/play/LetterGrid.h"
+#include "game/play/LetterSupply.h"
+#include "game/play/LevelParams.h"
+#include "game/play/Meter.h"
+#include "game/play/Music.h"
+#include "game/play/Opponent.h"
+#include "game/play/PlayCommands.h"
+#include "game/play/PlayFields.h"
+#include "game/play/PlayState.h"
+#include "game/play/PuzzleView.h"
+#include "game/play/RecordGame.h"
+#include "game/play/SoundCues.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
+#include "game/play/WordLists.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/Globals.h"
+#include "game/shell/Options.h"
+#include "game/shell/SpriteQueries.h"
+#include "libs/core/EngineCore.h"
+#include "libs/core/RandomRange.h"
+#include "libs/graphics/Sprite.h"
+#include "libs/graphics/SpriteMgr.h"
+#include "libs/graphics/SpriteStartup.h"
+#include "libs/gui/ZubGuiMgr.h"
+#include "platform/win32/Messages.h"
+
+namespace {
+constexpr int kRacingRounds = 5;
+constexpr int kMaxDealtLetters = 12;
+constexpr const char* kFallbackWord = "RESTLANG";
+constexpr DWORD kTileGapMs = 300;
+constexpr DWORD kTileGapShrinkMs = 10;
+constexpr int kDuelMusicTrack = 3;
+
+CSprite* CreateStepSprite(uint32_t id, int x, int y, int depth, const char* logic, uint32_t flags)
+{
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    return sprites ? sprites->CreateSpriteByLogicName(id, x, y, depth, logic, flags) : nullptr;
+}
+
+// The mode of the level: every third level of a main game is a duel, and a
+// duel is always followed by a main level.
+void ChooseLevelMode()
+{
+    if (g_nGameMode == GM_MAIN && g_nLevel % 3 == 0)
+        g_nGameMode = GM_WORDDUEL;
+    else if (g_nGameMode == GM_WORDDUEL)
+        g_nGameMode = GM_MAIN;
+}
+
+DWORD FirstTileDelay()
+{
+    switch (g_nGameMode) {
+    case GM_RACING: return 600;
+    case GM_WORDDUEL: return 1500;
+    default: return 2500;
+    }
+}
+
+// The reveal of the words not found: faster when many are missing.
+DWORD RevealInterval()
+{
+    int missing = CPlayState::CountTargetWords() - CPlayState::CountFoundTargetWords();
+    if (missing < 6)
+        return 300;
+    return missing < 11 ? 200 : 150;
+}
+}  // namespace
+
+// The fallback puzzle word repeated to the level's letter count, so that
+// every dealt tile has a letter whatever the count.
+void MakeFallbackPuzzleWord(int letters, char* out, size_t size)
+{
+    size_t length = std::strlen(kFallbackWord);
+    size_t count = letters < 1 ? 1 : static_cast<size_t>(letters);
+    if (count >= size)
+        count = size - 1;
+    for (size_t i = 0; i < count; ++i)
+        out[i] = kFallbackWord[i % length];
+    out[count] = '\0';
+}
+
+DWORD GetTileDealDelay(DWORD first, int index)
+{
+    DWORD delay = first;
+    for (int i = 0; i < index; ++i)
+        delay += kTileGapMs > i * kTileGapShrinkMs ? kTileGapMs - i * kTileGapShrinkMs : 0;
+    return delay;
+}
+
+bool CPlayState::SetPlayStep(int step)
+{
+    m_nStep = step;
+    m_nStepTime = 0;
+    if (RunStep(step))
+        return true;
+    m_nStep = 0;
+    return false;
+}
+
+void CPlayState::SetPlayStepDelayed(int step, DWORD ms)
+{
+    m_nDelayedStep = step;
+    m_nDelayedStepTime = g_nGameTime + ms;
+}
+
+bool CPlayState::RunStep(int step)
+{
+    switch (step) {
+    case PLAYSTEP_START_LEVEL: return StartLevel();
+    case PLAYSTEP_PLAYING: return StepPlaying();
+    case PLAYSTEP_TIP: return StepTipCheck();
+    case PLAYSTEP_IDLE:
+    case PLAYSTEP_FROZEN: return true;
+    case PLAYSTEP_LEVEL_END: return StepLevelEnd();
+    case PLAYSTEP_END: return StepEnd();
+    case PLAYSTEP_ROUND_OVER: return StepRoundOver();
+    case PLAYSTEP_NEXT_LEVEL: return StepWaitNextLevel();
+    case PLAYSTEP_GAME_OVER: return StepGameOver();
+    case PLAYSTEP_RESUME: return SetPlayStep(PLAYSTEP_PLAYING);
+    default: return false;
+    }
+}
+
+bool CPlayState::StartLevel()
+{
+    ChooseLevelMode();
+    for (int i = 0; i < kMessageFlags; ++i)
+        m_abFlags[i] = false;
+    ClearLevelStatistics();
+    g_nHintsLeft = 0;
+    g_nFreeWords = 0;
+    g_FoundWords.Clear();
+    g_bPlaying = false;
+    g_bDuelLost = false;
+    if (g_nGameMode == GM_RACING)
+        g_nScore = 0;
+
+    g_LevelParams.SetLevel(g_nLevel);
+    if (g_nGameMode == GM_WORDDUEL) {
+        PlayMusic(kDuelMusicTrack, 3000);
+    } else if (GetMusicTrack() == kDuelMusicTrack) {
+        PlayMusic(RandomRange(1, 2), 3000);
+        g_nMusicTimer = 0;
+    }
+    if (g_nGameMode != GM_RACING)
+        CreateLevelButton(g_nGameMode == GM_WORDDUEL);
+    if (g_nGameMode == GM_WORDDUEL)
+        CreateStepSprite(2501, 276, 141, 1500, "BonusPlateLogic", 0);
+    if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL) {
+        g_nLastLevel[g_nGameMode] = g_nLevel;
+        if (g_nMaxLevel[g_nGameMode] < g_nLevel)
+            g_nMaxLevel[g_nGameMode] = g_nLevel;
+    }
+    if (g_nGameMode == GM_MAIN)
+        g_nHintsLeft = g_LevelParams.m_nHints;
+
+    g_PieceMeter.Init(g_nGameMode == GM_RACING ? 113 : 733, 312, g_LevelParams.m_nMeterMax, CMeter::kPieceMeter, 0.08f);
+    g_GameModeMgr.Init(g_nGameMode);
+    g_LevelDisplay.SetValue(g_nLevel, true);
+    g_FoundWords.Init();
+    g_WordArea.Init(8, 400, 313);
+    g_LetterSupply.Reset();
+
+    int letters = g_LevelParams.m_nLetters;
+    if (letters < 1)
+        letters = 1;
+    if (letters > kMaxDealtLetters)
+        letters = kMaxDealtLetters;
+    char word[CLetterSupply::kWordSize] = {};
+    bool picked = g_nGameMode == GM_MAIN ? g_LetterSupply.PickPuzzleWordForList(letters, word)
+                                         : g_LetterSupply.PickPuzzleWord(letters, word);
+    if (!picked || static_cast<int>(std::strlen(word)) < letters)
+        MakeFallbackPuzzleWord(letters, word, sizeof word);
+    g_LetterGrid.Init(12, g_nGameMode == GM_RACING ? 375 : 400, 402);
+    char scrambled[CLetterSupply::kWordSize] = {};
+    if (!g_LetterSupply.Scramble(word, scrambled))
+        std::memcpy(scrambled, word, sizeof scrambled);
+    DWORD first = FirstTileDelay();
+    for (int i = 0; i < letters && scrambled[i]; ++i)
+        g_LetterGrid.AddTile(static_cast<unsigned char>(scrambled[i]), static_cast<int>(GetTileDealDelay(first, i)));
+
+    g_PuzzleView.LoadPicture(g_LevelParams.m_nPuzzleSize, g_LevelParams.m_nPuzzleSize);
+    g_PuzzleView.Update();
+    if (g_nGameMode == GM_RACING) {
+        char row[CLetterGrid::kMaxSlots + 1] = {};
+        g_LetterGrid.GetLetters(row, sizeof row);
+        g_RecordGame.AddRound(row, g_LevelParams.m_nPuzzleSize, g_LevelParams.m_nPuzzleSize,
+                              g_LevelParams.m_nMeterMax);
+        SetPlayStepDelayed(PLAYSTEP_TIP, 101);
+        return true;
+    }
+    if (g_nGameMode == GM_MAIN)
+        g_LetterSupply.BuildWordList();
+    CreateStepSprite(1701, 658, 300, 1000, g_nGameMode == GM_MAIN ? "WordPaneResetLogic" : "DuelPaneResetLogic",
+                     SPRITE_RUN_AT_CREATION);
+    return true;
+}
+
+bool CPlayState::StepTipCheck()
+{
+    // The game-play tips box is not part of the game yet: play starts at once.
+    return SetPlayStep(PLAYSTEP_RESUME);
+}
+
+bool CPlayState::StepPlaying()
+{
+    g_bPlaying = true;
+    PlayIntroLettersSound();
+    return true;
+}
+
+void CPlayState::EmptyMeters()
+{
+    g_PieceMeter.Empty();
+    g_BlockerMeter.Empty();
+}
+
+void CPlayState::EnableRoundControls(bool enable)
+{
+    for (DWORD id : {CONTROL_SUBMIT, CONTROL_CLEAR, CONTROL_BACKSPACE, CONTROL_LAST_WORD, CONTROL_SHUFFLE,
+                     CONTROL_MENU, CONTROL_HELP, CONTROL_QUIT}) {
+        if (enable)
+            GetControlList()->EnableControl(id);
+        else
+            GetControlList()->DisableControl(id);
+    }
+}
+
+void CPlayState::StartWordReveal(DWORD start)
+{
+    if (g_nGameMode == GM_MAIN)
+        g_WordListPanel.StartReveal(start, RevealInterval());
+}
+
+bool CPlayState::StepRoundOver()
+{
+    g_bPlaying = false;
+    EmptyMeters();
+    g_nFreeWords = 0;
+    if (g_nGameMode == GM_RACING) {
+        if (CRecordRound* round = g_RecordGame.GetLastRound()) {
+            round->m_nTime = g_WordArea.GetLevelClock();
+            round->m_fAvgWordLength = g_fLevelAvgWordLength;
+            round->m_nLpm = static_cast<uint32_t>(g_nLevelLpm);
+        }
+    }
+    RemoveSpritesById(1301, false);
+    RemoveSpritesById(1302, false);
+    EnableRoundControls(false);
+    SetSpriteLogicState(SPRITE_LETTER_TILE, 12049);
+    g_WordArea.Clear(true);
+
+    DWORD delay = 0;
+    if (g_nGameMode != GM_RACING && !g_bDuelLost) {
+        bool perfect = g_nGameMode == GM_WORDDUEL ||
+                       (CountTargetWords() > 0 && CountFoundTargetWords() >= CountTargetWords());
+        delay = perfect ? 1600 : 350;
+        g_PuzzleView.StartFade(g_nGameTime + delay, 750);
+        if (perfect)
+            PlayPuzzleCompletedSound();
+    }
+    StartWordReveal(g_nGameTime + delay + 1000);
+    if (g_bDuelLost) {
+        PlayWordDuelFailedSound();
+        delay = 300;
+    }
+    SetPlayStepDelayed(PLAYSTEP_LEVEL_END, delay + 1250);
+    return true;
+}
+
+bool CPlayState::StepLevelEnd()
+{
+    g_bPlaying = false;
+    g_WordArea.Erase();
+    g_WordArea.ClearMessage();
+    for (int piece = 1; piece <= 4; ++piece)
+        if (CSprite* sprite = CreateStepSprite(kPanelSpriteId, -150, -150, 2000, "LevelEndPieceLogic", 0))
+            sprite->m_pLogic->m_anParams[0] = piece;
+    return true;
+}
+
+bool CPlayState::StepWaitNextLevel()
+{
+    m_nClickStep = 0;
+    RemoveSpritesById(kPanelPromptSpriteId, false);
+    SetSpriteLogicState(kPanelSpriteId, 12049);
+    EnableRoundControls(true);
+    if (GetMusicTrack() == kMusicTrackTitle) {
+        StopMusic(2000);
+        g_nMusicTimer = 0;
+    }
+    return true;
+}
+
+void CPlayState::OnPanelGone()
+{
+    if (m_nStep != PLAYSTEP_NEXT_LEVEL)
+        return;
+    if (g_nGameMode != GM_RACING || g_nLevel < kRacingRounds) {
+        g_PuzzleView.CoverAll(400);
+        if (g_nGameMode == GM_RACING)
+            g_OpponentMgr.CoverAll(400);
+    }
+    g_nLevel = g_nLevel >= kMaxLevel ? kMaxLevel : g_nLevel + 1;
+    g_LevelDisplay.SetValue(g_nLevel, true);
+    if (g_nGameMode == GM_RACING && g_nLevel == kRacingRounds) {
+        if (CSprite* sign = CreateStepSprite(2601, 111, 164, 10, "TileFadeInLogic", 0)) {
+            sign->SetImageSetByName("GAME_LAYOUTS_RACING", 5);
+            sign->m_pLogic->m_anParams[0] = g_nGameTime + 700;
+            sign->m_pLogic->m_anParams[1] = g_nGameTime + 1100;
+        }
+    }
+    if (g_nGameMode == GM_RACING && g_nLevel > kRacingRounds) {
+        g_nLevel = kRacingRounds;
+        g_LevelDisplay.SetValue(g_nLevel, true);
+        SetPlayStepDelayed(PLAYSTEP_GAME_OVER, 1250);
+    } else {
+        SetPlayStepDelayed(PLAYSTEP_START_LEVEL, 1250);
+    }
+}
+
+bool CPlayState::StepGameOver()
+{
+    g_bPlaying = false;
+    EmptyMeters();
+    g_WordArea.Erase();
+    g_WordArea.ClearMessage();
+    StartWordReveal(g_nGameTime + 500);
+    EnableRoundControls(false);
+    for (int piece = 1; piece <= 2; ++piece)
+        if (CSprite* sprite = CreateStepSprite(kPanelSpriteId, -150, 435, 2000, "GameOverPieceLogic", 0))
+            sprite->m_pLogic->m_anParams[0] = piece;
+    return true;
+}
+
+bool CPlayState::StepEnd()
+{
+    g_bPlaying = false;
+    m_nClickStep = 0;
+    if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL)
+        g_nLastLevel[g_nGameMode] = g_nLevel;
+    if (g_nGameMode == GM_RACING && g_bRacingQuitEarly) {
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_TITLE, 0);
+        return true;
+    }
+    if (g_nGameMode == GM_WORDDUEL)
+        g_nGameMode = GM_MAIN;
+    SendMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_GAME_ENDED, 0);
+    // TEMPORARY until the score entry and title screens land: a finished game
+    // starts a new main game at level 1 instead of opening the score entry
+    // (command 42069); that issue restores the score entry here.
+    g_nGameMode = GM_MAIN;
+    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_NEW_GAME, 0);
+    return true;
+}

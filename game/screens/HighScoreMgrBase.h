@@ -1,0 +1,28 @@
+// What the score-name box and the scores screen drive every table through:
+// start a put or a get, poll it each frame, cancel it when the box closes;
+// and the server settings every table's clients are made with.
+#pragma once
+#include <string>
+
+// Results of Update.
+enum EScoreUpdate { SCORES_IDLE = 0, SCORES_BUSY = 1, SCORES_DONE = 2, SCORES_FAILED = 3 };
+
+// The values every request of the score tables carries.
+struct SScoreServerSettings {
+    std::string m_sVersion = "v1.1";
+    std::string m_sLanguage = "english";
+    std::string m_sRegion = "northamerica";
+    std::string m_sPartnerId;
+    std::string m_sChannelId;
+};
+
+class CHighScoreMgrBase {
+public:
+    virtual ~CHighScoreMgrBase() = default;
+    // False when the request could not be started (or, while another one
+    // is busy, refused).
+    virtual bool BeginPutEntriesToServer() = 0;
+    virtual bool BeginGetEntriesFromServer() = 0;
+    virtual int Update() = 0;
+    virtual void Cancel() = 0;
+};

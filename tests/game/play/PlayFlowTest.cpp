@@ -1,0 +1,250 @@
+// The play screen in the whole game, played by the scripted player: the
+// first screen, a main level from its start to its end and the next level,
+// the duel at level 3 against the blocker, a racing round, the game-over
+// panel, the debug keys and the click-armed step.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "game/play/GameModeMgr.h"
+#include "game/play/LetterGrid.h"
+#include "game/play/LevelParams.h"
+#include "game/play/Opponent.h"
+#include "game/play/Meter.h"
+#include "game/play/PlayCommands.h"
+#include "game/play/PlayState.h"
+#include "game/play/PuzzleView.h"
+#include "game/play/RaceStandings.h"
+#include "game/play/RecordGame.h"
+#include "game/play/SaveStream.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
+#include "game/shell/BoxParams.h"
+#include "libs/gui/ZubGuiControl.h"
+#include "libs/gui/ZubGuiMgr.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/Options.h"
+#include "game/shell/StateIds.h"
+#include "libs/core/DataDir.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
+#include "tests/game/play/PlayGameFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr DWORD kLevelBudgetMs = 15 * 60 * 1000;
+
+class PlayFlowTest : public PlayGameFixture {
+protected:
+    // Plays the level as a person with the keyboard (or the mouse) until its round is over.
+    bool PlayLevelToItsEnd(bool byMouse)
+    {
+        bool ended = m_Player.PlayUntil(
+            [] { return Step() != PLAYSTEP_PLAYING && Step() != PLAYSTEP_TIP && Step() != PLAYSTEP_START_LEVEL; },
+            kLevelBudgetMs, byMouse);
+        return ended || g_GameModeMgr.IsDone();
+    }
+};
+
+TEST_F(PlayFlowTest, OpensOnTheMainGameAtLevelOneAndDealsItsLetters)
+{
+    ASSERT_NE(Play(), nullptr) << "the first screen is the play screen";
+    EXPECT_EQ(g_nGameMode, GM_MAIN);
+    EXPECT_EQ(g_nLevel, 1);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    EXPECT_EQ(g_LetterGrid.GetCount(), g_LevelParams.m_nLetters);
+    EXPECT_TRUE(g_bPlaying);
+    EXPECT_TRUE(g_PuzzleView.IsReady());
+    EXPECT_TRUE(g_WordListPanel.HasGroups());
+}
+
+TEST_F(PlayFlowTest, AMainLevelPlayedWithTheKeyboardEndsAndTheNextLevelFollows)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    int scoreBefore = g_nScore;
+    ASSERT_TRUE(PlayLevelToItsEnd(false)) << "words played: " << m_Player.GetWordsPlayed();
+    EXPECT_GT(m_Player.GetWordsPlayed(), 0);
+    EXPECT_GT(g_nScore, scoreBefore);
+    if (Step() == PLAYSTEP_PLAYING) {
+        // The picture is complete with target words missing: the next-level button ends the level.
+        ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetControlList() != nullptr; }, 100));
+        m_Game.RunFor(3000);
+        m_Player.Click(400, 550);
+    }
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 20000))
+        << "the level-end panel arms the next step";
+    m_Player.PressKey('X');
+    EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
+    EXPECT_EQ(g_nLevel, 2);
+    EXPECT_EQ(g_nGameMode, GM_MAIN);
+}
+
+TEST_F(PlayFlowTest, ClicksOnTheTilesAndOnSubmitPlayAWord)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    std::vector<std::string> words = m_Player.FindWords();
+    ASSERT_FALSE(words.empty());
+    ASSERT_TRUE(m_Player.ClickWord(words.front()));
+    m_Game.RunFor(200);
+    EXPECT_EQ(g_WordArea.GetWordsAccepted(), 1) << words.front();
+    EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
+}
+
+TEST_F(PlayFlowTest, ADuelAtLevelThreeIsPlayedAgainstTheBlockerAndAMainLevelFollows)
+{
+    NewGame(GM_MAIN, 3);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    EXPECT_EQ(g_nGameMode, GM_WORDDUEL) << "every third level is a duel";
+    EXPECT_FALSE(g_BlockerMeter.IsHidden()) << "the duel pane shows the blocker's meter";
+    m_Game.RunFor(2000);
+    EXPECT_EQ(g_BlockerMeter.GetValue(), 0) << "the blocker waits for the player's first letter";
+    ASSERT_TRUE(PlayLevelToItsEnd(false));
+    EXPECT_TRUE(g_GameModeMgr.IsDone() || g_bDuelLost);
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 20000));
+    m_Player.Click(400, 300);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
+    EXPECT_EQ(g_nLevel, 4);
+    EXPECT_EQ(g_nGameMode, GM_MAIN) << "a duel is followed by a main level";
+}
+
+TEST_F(PlayFlowTest, ARacingRoundAgainstThreeBuiltInRecordingsLeadsToTheNext)
+{
+    std::strcpy(g_szRacingName, "#vimbo");
+    NewGame(GM_RACING, 1);
+    ASSERT_NE(Play(), nullptr) << "the opponents start from the built-in recordings";
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    for (int i = 0; i < COpponentMgr::kOpponents; ++i)
+        EXPECT_TRUE(g_OpponentMgr.Get(i).IsInitialized());
+    ASSERT_TRUE(m_Player.PlayUntil([] { return Step() != PLAYSTEP_PLAYING; }, kLevelBudgetMs));
+    EXPECT_EQ(g_PuzzleView.GetPercent(PIECE_PLAYER), 100);
+    EXPECT_TRUE(g_OpponentMgr.AllFinished()) << "the round waits for every racer";
+    EXPECT_GE(g_RaceStandings.GetTime(1, 0), 0) << "the player finished round 1";
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
+    m_Player.Click(400, 300);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
+    EXPECT_EQ(g_nLevel, 2);
+    EXPECT_EQ(g_nGameMode, GM_RACING);
+    EXPECT_EQ(g_RecordGame.GetRoundCount(), 2) << "the player's own recording has a round a level";
+}
+
+TEST_F(PlayFlowTest, ASavedDuelComesBackWithItsBlockerFreezeAndFreeWord)
+{
+    NewGame(GM_MAIN, 3);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_TRUE(m_Player.PlayUntil([] { return g_WordArea.GetWordsAccepted() >= 2; }, 120000))
+        << g_WordArea.GetWordsAccepted() << " step " << Step();
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    m_Player.PressKey(0x76);  // F7: the blocker frozen 10 s
+    m_Player.PressKey(0x73);  // F4: a free word held
+    m_Game.RunFor(1000);
+    ASSERT_EQ(Step(), PLAYSTEP_PLAYING);
+    const DWORD freezeUntil = g_GameModeMgr.GetFreezeUntil();
+    const int blockerFrame = g_BlockerMeter.GetShownFrame(), score = g_nScore, level = g_nLevel;
+
+    std::vector<BYTE> saved(4 << 20);
+    CSaveWriter out(saved.data(), saved.size());
+    ASSERT_TRUE(Play()->SaveGameState(out));
+    saved.resize(saved.size() - out.Room());
+    // The screen's own block closes the data: the step at 196, the found words' field last.
+    CSaveReader tail(saved.data() + saved.size() - CPlayState::kSaveBlockSize, CPlayState::kSaveBlockSize);
+    EXPECT_EQ(tail.Get32(), g_nGameTime);
+    std::vector<BYTE> scratch(saved.size() - 1);
+    CSaveWriter tooSmall(scratch.data(), scratch.size());
+    EXPECT_FALSE(Play()->SaveGameState(tooSmall)) << "a buffer a byte short fails";
+
+    CPlayState::SetResumeData(saved.data(), saved.size());
+    NewGame(GM_WORDDUEL, 1, true);
+    CPlayState::SetResumeData(nullptr, 0);
+    EXPECT_EQ(Step(), PLAYSTEP_PLAYING) << "a saved game goes on playing";
+    EXPECT_TRUE(g_bPlaying);
+    EXPECT_EQ(g_nGameMode, GM_WORDDUEL);
+    EXPECT_EQ(g_nLevel, level);
+    EXPECT_EQ(g_nScore, score);
+    EXPECT_EQ(g_GameModeMgr.GetFreezeUntil(), freezeUntil);
+    // The meter's full redraw maps the pinned value back through whole percents, which may cost a frame.
+    EXPECT_NEAR(g_BlockerMeter.GetShownFrame(), blockerFrame, 1) << "the frozen blocker holds where it was";
+    EXPECT_TRUE(g_GameModeMgr.IsBlockerFrozen());
+    EXPECT_EQ(g_nFreeWords, 1);
+    m_Game.Frame();
+    CZubGuiControl* freeWord = Play()->GetControlList()->FindControl(CONTROL_FREE_WORD);
+    ASSERT_NE(freeWord, nullptr);
+    EXPECT_FALSE(freeWord->HasState(GUI_DISABLED)) << "the free-word button is enabled at once";
+}
+
+TEST_F(PlayFlowTest, ADamagedSavedGameReturnsToTheTitle)
+{
+    std::vector<BYTE> damaged(1000, 0xFF);
+    CPlayState::SetResumeData(damaged.data(), damaged.size());
+    NewGame(GM_MAIN, 1, true);
+    CPlayState::SetResumeData(nullptr, 0);
+    EXPECT_FALSE(g_bResumeSavedGame);
+    m_Game.RunFor(100);
+    EXPECT_NE(g_StateMgr.GetCurrentState()->GetId(), STATE_PLAY) << "back to the title, with its message";
+}
+
+TEST_F(PlayFlowTest, TheEndConfirmationLeadsToTheGameOverPanelAndANewGame)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    m_Player.PlayOneWord(false);
+    g_BoxParams.m_nPressedButton = CMD_BOX_YES;
+    Command(CMD_BOX_CLOSED, BOX_CONTEXT_END_CONFIRM);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 2000));
+    EXPECT_FALSE(g_bPlaying);
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+    m_Game.RunFor(1000);  // the input dead time of the confirmation
+    m_Player.Click(400, 300);
+    // Until the score entry lands a finished game starts a new main game.
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Step() == PLAYSTEP_PLAYING && g_nScore == 0; }, 20000));
+    EXPECT_EQ(g_nLevel, 1);
+}
+
+TEST_F(PlayFlowTest, DebugKeysWorkOnlyWhenSwitchedOn)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    m_Player.PressKey(VK_RIGHT);
+    EXPECT_EQ(g_nLevel, 1) << "no debug keys without the typed code";
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    ASSERT_TRUE(g_bDebugKeys);
+    m_Player.PressKey(VK_RIGHT);
+    EXPECT_EQ(g_nLevel, 2);
+    EXPECT_EQ(Step(), PLAYSTEP_START_LEVEL) << "the level starts again";
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    g_nTurns = 3;
+    m_Player.PressKey(VK_DOWN);
+    m_Player.PressKey(VK_DOWN);
+    m_Player.PressKey(VK_DOWN);
+    EXPECT_EQ(g_nTurns, 1) << "never below 1";
+    int pieces = g_PuzzleView.GetGrid().CountState(PIECE_PLAYER);
+    m_Player.PressKey(0x71);  // F2: a piece for the player
+    m_Game.Frame();
+    EXPECT_EQ(g_PuzzleView.GetGrid().CountState(PIECE_PLAYER), pieces + 1);
+    m_Player.PressKey(VK_UP);
+    EXPECT_EQ(Step(), PLAYSTEP_ROUND_OVER);
+    Command(CMD_PLAY_STEP, PLAYSTEP_ROUND_OVER);
+    EXPECT_EQ(Step(), PLAYSTEP_ROUND_OVER) << "a level ends once";
+}
+
+TEST_F(PlayFlowTest, AnArmedStepStartsAtAnyKeyButEscapeAndNothingElseHappens)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    m_Player.PressKey(VK_UP);
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 20000));
+    int letters = g_WordArea.GetLetterCount();
+    m_Player.PressKey(VK_ESCAPE);
+    EXPECT_EQ(Step(), PLAYSTEP_LEVEL_END) << "Esc does not continue";
+    m_Player.PressKey('A');
+    EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
+    EXPECT_EQ(g_WordArea.GetLetterCount(), letters) << "the key only continued";
+    EXPECT_EQ(Play()->GetClickStep(), 0);
+}
+}  // namespace

@@ -1,0 +1,307 @@
+// The game run frame by frame in the test's process, and its scripted player.
+#include "tests/support/ScriptedPlayer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "game/app/GameApp.h"
+#include "game/app/GameMgr.h"
+#include "game/play/LetterGrid.h"
+#include "game/play/PlayGlobals.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordLists.h"
+#include "game/shell/GameGlobals.h"
+#include "libs/DDrawMgr/Display.h"
+#include "libs/DDrawMgr/DirSurf.h"
+#include "libs/core/EngineCore.h"
+#include "libs/graphics/Sprite.h"
+#include "libs/graphics/SpriteMgr.h"
+#include "libs/graphics/SpriteStartup.h"
+#include "platform/imagekit/xImage.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/SdlBridge.h"
+
+namespace {
+constexpr int kSubmitX = 400;
+constexpr int kSubmitY = 478;
+constexpr int kMaxWordLetters = 12;
+
+bool IsFreeTile(const CLetterTile* tile)
+{
+    return tile && tile->m_bUsed && !tile->m_nInWord && tile->m_nLetter >= 'A' && tile->m_nLetter <= 'Z';
+}
+
+std::string FreeLetters()
+{
+    std::string letters;
+    for (int i = 0; i < CLetterGrid::kMaxSlots; ++i) {
+        const CLetterTile* tile = g_LetterGrid.GetTile(i);
+        if (IsFreeTile(tile))
+            letters += static_cast<char>(tile->m_nLetter);
+    }
+    return letters;
+}
+}  // namespace
+
+bool CHeadlessGame::Start()
+{
+    m_pOldClock = SetClock(&m_Clock);
+    m_Clock.Set(1000);
+    // Busy waits (the screen wipe) end because every read moves the clock on.
+    m_Clock.SetStepPerRead(1);
+    m_bStarted = true;
+    return g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600);
+}
+
+void CHeadlessGame::Stop()
+{
+    if (!m_bStarted)
+        return;
+    g_GameApp.Term();
+    SetClock(m_pOldClock);
+    m_bStarted = false;
+}
+
+HWND CHeadlessGame::Window() const
+{
+    return g_hMainWnd;
+}
+
+void CHeadlessGame::PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+void CHeadlessGame::Frame(DWORD ms)
+{
+    PumpMessages();
+    m_Clock.Advance(ms);
+    const double start = m_pFrameTimes ? ThreadCpuMs() : 0;
+    g_GameMgr.Tick();
+    if (m_pFrameTimes)
+        m_pFrameTimes->push_back(ThreadCpuMs() - start);
+}
+
+void CHeadlessGame::RunFor(DWORD ms)
+{
+    for (DWORD spent = 0; spent < ms; spent += kFrameMs)
+        Frame();
+}
+
+bool CHeadlessGame::RunUntil(const std::function<bool()>& condition, DWORD maxMs)
+{
+    for (DWORD spent = 0; spent <= maxMs; spent += kFrameMs) {
+        if (condition())
+            return true;
+        Frame();
+    }
+    return condition();
+}
+
+bool CHeadlessGame::SaveScreenshot(const std::string& path) const
+{
+    CDisplay* display = GetDisplay(g_EngineCore);
+    CDirSurf* surface = display && display->GetFront() ? display->GetFront()->GetSurface() : nullptr;
+    if (!surface)
+        return false;
+    BYTE* bits = surface->Lock(nullptr);
+    if (!bits)
+        return false;
+    const int width = 800, height = 600;
+    CxImage image;
+    image.Create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const BYTE* p = bits + y * surface->GetPitch() + x * surface->GetBytesPerPixel();
+            RGBQUAD colour{};
+            if (surface->GetBpp() == 32) {
+                colour = RGBQUAD{p[0], p[1], p[2], 0};
+            } else {
+                const DWORD v = p[0] | (p[1] << 8);
+                const DWORD r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+                colour = RGBQUAD{BYTE(b << 3 | b >> 2), BYTE(g << 2 | g >> 4), BYTE(r << 3 | r >> 2), 0};
+            }
+            image.SetPixelColor(x, y, colour);
+        }
+    surface->Unlock();
+    std::vector<BYTE> png;
+    if (!image.Encode(png, CXIMAGE_FORMAT_PNG))
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+bool CScriptedPlayer::IsRowInPlace()
+{
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    if (!sprites || g_LetterGrid.GetCount() == 0 || g_LetterGrid.IsAnyTileMoving())
+        return false;
+    for (CSprite* sprite = sprites->GetFirstSprite(); sprite; sprite = sprites->GetNextSprite())
+        if (sprite->GetId() == SPRITE_LETTER_TILE && (sprite->x < 0 || sprite->x > 800))
+            return false;
+    return true;
+}
+
+std::vector<std::string> CScriptedPlayer::FindWords(int shortest) const
+{
+    std::vector<std::string> words;
+    std::string letters = FreeLetters();
+    if (static_cast<int>(letters.size()) < shortest)
+        return words;
+    CWordTree found;
+    found.Init();
+    g_Dictionary.Search(letters.c_str(), shortest, std::min<int>(kMaxWordLetters, static_cast<int>(letters.size())),
+                        &g_FoundWords, &found);
+    CWordTreeIterator walk;
+    walk.Init(&found);
+    for (const char* word = walk.First(); word; word = walk.Next()) {
+        // The main mode refuses the bad words; a person learns not to try them.
+        if (g_nGameMode == GM_MAIN && g_BadWords.IsWord(word))
+            continue;
+        if (std::find(m_Tried.begin(), m_Tried.end(), word) == m_Tried.end())
+            words.push_back(word);
+    }
+    found.Term();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return words;
+}
+
+void CScriptedPlayer::PressKey(int virtualKey)
+{
+    PostMessageA(m_Game.Window(), WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+    PostMessageA(m_Game.Window(), WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
+    m_Game.Frame();
+}
+
+namespace {
+// The game draws 800 by 600 scaled into its window (full screen on a larger
+// desktop): a person's pointer at a game point is at this window point.
+SDL_Point ToWindow(HWND hwnd, int x, int y)
+{
+    int width = 800, height = 600;
+    if (SDL_Window* window = GetSdlWindow(hwnd))
+        SDL_GetWindowSize(window, &width, &height);
+    const float scale = std::min(width / 800.0f, height / 600.0f);
+    const float left = (width - 800 * scale) / 2, top = (height - 600 * scale) / 2;
+    return SDL_Point{static_cast<int>(left + (x + 0.5f) * scale), static_cast<int>(top + (y + 0.5f) * scale)};
+}
+}  // namespace
+
+void CScriptedPlayer::PushButton(bool down, int x, int y)
+{
+    const SDL_Point at = ToWindow(m_Game.Window(), x, y);
+    x = at.x;
+    y = at.y;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void CScriptedPlayer::MoveMouse(int x, int y)
+{
+    const SDL_Point at = ToWindow(m_Game.Window(), x, y);
+    x = at.x;
+    y = at.y;
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::Click(int x, int y)
+{
+    MoveMouse(x, y);
+    PushButton(true, x, y);
+    m_Game.Frame();
+    PushButton(false, x, y);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::TypeWord(const std::string& word)
+{
+    for (char letter : word)
+        PressKey(static_cast<unsigned char>(letter));
+    PressKey(VK_RETURN);
+}
+
+bool CScriptedPlayer::ClickWord(const std::string& word)
+{
+    for (char letter : word) {
+        int index = -1;
+        if (!g_LetterGrid.FindTile(static_cast<unsigned char>(letter), false, false, &index))
+            return false;
+        const CLetterTile* tile = g_LetterGrid.GetTile(index);
+        int x = 0, y = 0;
+        if (!tile || !g_LetterGrid.GetTilePosition(tile->m_nId, &x, &y))
+            return false;
+        Click(x, y);
+    }
+    Click(kSubmitX, kSubmitY);
+    return true;
+}
+
+bool CScriptedPlayer::PlayOneWord(bool byMouse)
+{
+    std::vector<std::string> words = FindWords();
+    if (words.empty())
+        return false;
+    const std::string& word = words.front();
+    m_Tried.push_back(word);
+    if (g_WordArea.GetLetterCount() > 0)
+        PressKey(VK_HOME);
+    if (!byMouse || !ClickWord(word))
+        TypeWord(word);
+    ++m_nWordsPlayed;
+    return true;
+}
+
+bool CScriptedPlayer::PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse)
+{
+    std::string row;
+    const DWORD start = g_nGameTime;
+    while (g_nGameTime - start <= maxMs) {
+        if (condition())
+            return true;
+        // A new row (a new level) makes every word worth trying again.
+        std::string letters = FreeLetters();
+        std::sort(letters.begin(), letters.end());
+        if (letters != row && g_WordArea.GetLetterCount() == 0) {
+            row = letters;
+            m_Tried.clear();
+        }
+        if (g_nPlayStep == PLAYSTEP_PLAYING && IsRowInPlace() && PlayOneWord(byMouse))
+            continue;
+        m_Game.Frame();
+    }
+    return condition();
+}

@@ -1,0 +1,81 @@
+// The whole game run in the test's process on a scripted clock, frame by
+// frame through the game manager, and a scripted player that plays it as a
+// person would: it reads the letter row, finds dictionary words in its
+// letters and types them (letter keys and Enter) or clicks their tiles and
+// the Submit button, through the window's message queue.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/Clock.h"
+#include "platform/win32/Win32Types.h"
+
+class CHeadlessGame {
+public:
+    static constexpr DWORD kFrameMs = 16;
+
+    // Starts the game (its first screen is the play screen); false when it
+    // does not start. The clock is scripted from here on.
+    bool Start();
+    void Stop();
+    ~CHeadlessGame() { Stop(); }
+
+    // One frame: the queued messages go to the window, the clock moves on by
+    // ms and the game manager runs its frame.
+    void Frame(DWORD ms = kFrameMs);
+    void RunFor(DWORD ms);
+    // Frames until the condition holds or maxMs of game time have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& condition, DWORD maxMs);
+    // The shown screen as a PNG file.
+    bool SaveScreenshot(const std::string& path) const;
+    HWND Window() const;
+    // Each later frame's CPU time (ms) of the game manager's frame is added
+    // to times; null stops it.
+    void RecordFrameTimes(std::vector<double>* times) { m_pFrameTimes = times; }
+
+private:
+    void PumpMessages();
+
+    CManualClock m_Clock;
+    IClock* m_pOldClock = nullptr;
+    bool m_bStarted = false;
+    std::vector<double>* m_pFrameTimes = nullptr;
+};
+
+// The thread's CPU time in milliseconds.
+double ThreadCpuMs();
+
+class CScriptedPlayer {
+public:
+    explicit CScriptedPlayer(CHeadlessGame& game) : m_Game(game) {}
+
+    // Dictionary words of the row's free letters, longest first, not found
+    // in this level yet.
+    std::vector<std::string> FindWords(int shortest = 3) const;
+    // Letter keys for each letter, then Enter.
+    void TypeWord(const std::string& word);
+    // A click on a free tile of each letter, then on the Submit button;
+    // false when a letter has no tile.
+    bool ClickWord(const std::string& word);
+    // One word found and played (typed or clicked); false when none is left.
+    bool PlayOneWord(bool byMouse);
+    void PressKey(int virtualKey);
+    void Click(int x, int y);
+    void MoveMouse(int x, int y);
+    // Plays words until the condition holds or maxMs pass, a frame or more
+    // between inputs as a person's; true when it held.
+    bool PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse = false);
+
+    int GetWordsPlayed() const { return m_nWordsPlayed; }
+    // Every dealt tile has come in and rests in its slot, as a person sees it.
+    static bool IsRowInPlace();
+
+private:
+    void PushKey(int sdlKey, bool down);
+    void PushButton(bool down, int x, int y);
+
+    CHeadlessGame& m_Game;
+    int m_nWordsPlayed = 0;
+    std::vector<std::string> m_Tried;
+};
