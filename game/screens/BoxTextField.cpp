@@ -13,6 +13,11 @@
 namespace {
 constexpr char kCaret = '_';
 constexpr int kTextSize = 16;
+
+bool IsTypable(unsigned code)
+{
+    return code >= 32 && code <= 126;
+}
 }  // namespace
 
 void CBoxTextField::Init(size_t capacity, size_t limit, const RECT& rect, bool upperCase)
@@ -43,9 +48,13 @@ std::string CBoxTextField::GetText() const
 
 void CBoxTextField::SetText(const char* text, size_t maxChars)
 {
-    const size_t length = std::min({text ? std::strlen(text) : 0, maxChars, m_nCapacity});
-    if (length)
-        std::memcpy(m_szBuffer, text, length);
+    // Only what could be typed is kept: a pasted line break or control
+    // character would travel in the form body and the settings file.
+    size_t length = 0;
+    const size_t limit = std::min(maxChars, m_nCapacity);
+    for (const char* c = text ? text : ""; *c && length < limit; ++c)
+        if (IsTypable(static_cast<unsigned char>(*c)))
+            m_szBuffer[length++] = *c;
     SetLength(length);
     m_bCaretShown = false;
 }
@@ -95,7 +104,7 @@ bool CBoxTextField::OnChar(unsigned code)
         if (m_bCaretShown && length >= 2)
             m_szBuffer[length - 2] = kCaret;
         SetLength(length - 1);
-    } else if (code >= 32 && code <= 126 && length < m_nLimit) {
+    } else if (IsTypable(code) && length < m_nLimit) {
         char c = static_cast<char>(code);
         if (m_bUpperCase && c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');

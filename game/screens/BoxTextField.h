@@ -28,7 +28,8 @@ public:
     const char* GetDisplayText() const { return m_szBuffer; }
     bool IsCaretShown() const { return m_bCaretShown; }
 
-    // Replaces the text, cut to maxChars and to the capacity; the caret goes.
+    // Replaces the text with its characters 32..126, cut to maxChars and to
+    // the capacity; the caret goes.
     void SetText(const char* text, size_t maxChars);
     void ShowCaret(DWORD now);
     // Takes the caret off before the text is used, restarting its time.

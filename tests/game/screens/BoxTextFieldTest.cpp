@@ -80,6 +80,9 @@ TEST(BoxTextField, APasteIsCutToTheFieldAndKeepsItsCase)
     EXPECT_EQ(std::strlen(ticket.GetDisplayText()), 21u);
     ticket.SetText(nullptr, 21);
     EXPECT_EQ(ticket.GetText(), "");
+    // Line breaks, control characters and non-ASCII bytes stay out, as when typed.
+    ticket.SetText("TL-44\r\n71\x01\xc3\xa9QX\t", 21);
+    EXPECT_EQ(ticket.GetText(), "TL-4471QX");
 }
 
 TEST(BoxTextField, TheWholeFieldFitsItsBufferCaretIncluded)
