@@ -8,6 +8,7 @@
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/DictUpdate.h"
 #include "game/play/LogicRegistry.h"
 #include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
@@ -17,6 +18,7 @@
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/ScoreTables.h"
+#include "game/screens/SmallBoxes.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
@@ -299,6 +301,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
+    RegisterSmallBoxStates();
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
@@ -374,6 +377,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     InitWordTrees(g_pRezFileReader);
     m_nStarted |= STARTED_WORDS;
     StartNetwork();
+    g_DictUpdate.Init();
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
@@ -408,6 +412,7 @@ void CGameMgr::Term()
     }
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
+    g_DictUpdate.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     g_SoundQueue.Reset();
     if (m_nStarted & STARTED_PACKS) {
