@@ -16,6 +16,8 @@
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/MenuState.h"
+#include "game/screens/OptionsState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -27,6 +29,7 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/MessageBoxes.h"
+#include "game/shell/ScreenChange.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
 #include "libs/DSndMgr/DSndMgr.h"
@@ -297,6 +300,8 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
+    g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
+    g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
@@ -615,8 +620,30 @@ void CGameMgr::OnBoxClosed(LPARAM context)
 {
     if (context == BOX_CONTEXT_QUIT_CONFIRM && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
-    // The clear-scores question (BOX_CONTEXT_CLEAR_SCORES) is answered by
-    // the local high-score table once the game has one.
+    if (context == BOX_CONTEXT_CLEAR_SCORES && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
+        g_aHighScoreTables[SCORE_TABLE_LOCAL].Clear();
+}
+
+void CGameMgr::OnOptionsClosed(LPARAM closedBy)
+{
+    if (closedBy != OPTIONS_CLEAR_SCORES)
+        return;
+    // Clearing the home table is asked first.
+    constexpr const char* kHeader = "GAME_MESSAGEBOXHEADERS_HIGHSCORES";
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    if (sets && g_RezMgr.IsOpen())
+        sets->LoadFrameOnDemand(kHeader, 1, g_RezMgr.GetRootDir(), "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
+    ShowMessageBox(BOX_CONTEXT_CLEAR_SCORES, kHeader, "MSG_RESETHOMERECORDSCONFIRMATON", CMD_BOX_YES, CMD_BOX_NO, 0,
+                   0, true, 15, true);
+}
+
+void CGameMgr::ToggleScreen()
+{
+    if (!::ToggleScreen(CDesktopMode{m_nScreenHeight, m_bPaletteDisplay})) {
+        DebugPrintf("Toggle Screen failed!!!\n");
+        return;
+    }
+    m_Own.m_nFullScreen = g_EngineCore.IsWindowed() ? 0 : 1;
 }
 
 namespace {
@@ -632,7 +659,8 @@ const CCommandRow kCommandTable[] = {
     {CMD_TITLE, false},         {CMD_SET_STATE, false}, {CMD_REDRAW, false},
     {CMD_SCORE_NAME, true},     {CMD_SCORES, true}, {CMD_DOWNLOAD, true},
     {CMD_BOX_CLOSED, false},    {CMD_LOAD_FAILED, false}, {CMD_OPPONENTS_FAILED, false},
-    {CMD_PACK_FAILED, false},
+    {CMD_PACK_FAILED, false},   {CMD_OPTIONS, false},     {CMD_OPTIONS_REQUEST, false},
+    {CMD_TOGGLE_SCREEN, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -693,6 +721,15 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         break;
     case CMD_BOX_CLOSED:
         OnBoxClosed(lParam);
+        break;
+    case CMD_OPTIONS:
+        ShowOptions(true);
+        break;
+    case CMD_OPTIONS_REQUEST:
+        OnOptionsClosed(lParam);
+        break;
+    case CMD_TOGGLE_SCREEN:
+        ToggleScreen();
         break;
     case CMD_LOAD_FAILED:
         ShowOkBox("ERROR_LOADGAME", false, BOX_CONTEXT_NOTICE);

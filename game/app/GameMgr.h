@@ -75,6 +75,9 @@ private:
     void Exit();
     bool IsPlayScreenUp() const;
     void OnBoxClosed(LPARAM context);
+    // The options box closed by closedBy: its clear-scores button asks next.
+    void OnOptionsClosed(LPARAM closedBy);
+    void ToggleScreen();
 
     COwnOptions m_Own;
     std::unique_ptr<COggVorbisDecoder> m_pOggDecoder;
