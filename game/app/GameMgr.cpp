@@ -8,6 +8,7 @@
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/DictUpdate.h"
 #include "game/play/LogicRegistry.h"
 #include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
@@ -19,6 +20,7 @@
 #include "game/screens/MenuState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/ScoreTables.h"
+#include "game/screens/SmallBoxes.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
@@ -275,7 +277,9 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
-    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore));
+    int logoLogics = 0;
+    const CLogicEntry* logo = GetLogoLogics(&logoLogics);
+    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore, logo, logoLogics));
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
         sets->SetTransparentColor(255, 0, 255);
@@ -302,6 +306,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
+    RegisterSmallBoxStates();
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
@@ -309,13 +314,11 @@ bool CGameMgr::StartStates()
     SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
-    // TEMPORARY until the logo and title screens land: the game opens on the
-    // play screen of a main game at level 1. That issue restores the order
-    // below (logo, or title when the logo is skipped).
-    //   int first = g_BuildKeys.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    // Until the title screen lets the player choose, the intro screens lead
+    // to a main game from level 1.
     g_nGameMode = GM_MAIN;
     g_nStartLevel = 1;
-    int first = STATE_PLAY;
+    int first = g_BuildKeys.m_bSkipLogo1 ? STATE_AFTER_INTRO : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
 }
@@ -379,6 +382,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     InitWordTrees(g_pRezFileReader);
     m_nStarted |= STARTED_WORDS;
     StartNetwork();
+    g_DictUpdate.Init();
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
@@ -413,6 +417,7 @@ void CGameMgr::Term()
     }
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
+    g_DictUpdate.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     g_SoundQueue.Reset();
     if (m_nStarted & STARTED_PACKS) {

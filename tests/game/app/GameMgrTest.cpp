@@ -135,8 +135,7 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
     EnableLogging();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(g_bInitialized);
-    // Until the logo and title screens land the game opens on the play screen.
-    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
+    EXPECT_EQ(CurrentStateId(), STATE_LOGO);
     g_GameApp.Term();
     EXPECT_FALSE(g_bInitialized);
 
@@ -168,16 +167,13 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
         "Loading global sounds...\n",
         "Initializing message box draw statics...\n",
         "Initializing the music loader...\n",
-        "Setting starting state (4)...\n",
-        "CPlayState::Init() - Enter\n",
-        "CPlayState::Init() - Exit\n",
+        "Setting starting state (1)...\n",
         "CGameMgr::Init() - Exit\n",
         "CGameMgr::Term() - Enter\n",
         "Saving options...\n",
         "Saving global words...\n",
         "Terminating Photo-Pack manager...\n",
         "Terminating the State manager...\n",
-        "CPlayState::Term() - Exit\n",
         "Terminating VEXOR...\n",
         "Closing RezMgr...\n",
         "Terminating the leaderboards...\n",
