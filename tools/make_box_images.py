@@ -27,6 +27,7 @@ from make_gui_images import gradient as vertical_gradient  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "MAIN", "GAME", "IMAGES")
 FONT = "/usr/share/fonts/opentype/cantarell/Cantarell-ExtraBold.otf"
 RIM = (14, 18, 32)
+WELL = (12, 26, 58)  # the sunken wells' fill
 
 # The plain box: the layout leaves the title or header in the top 50 px,
 # the body from 50 px to 40 px above the bottom, and the buttons centred
@@ -113,7 +114,7 @@ def box_frame(width=BOX_W, height=BOX_H, wells=None):
         wells = [(10, 72, width - SHADOW - 10, height - SHADOW - 60)]
     for left, top, right, bottom in wells:
         well = (left * s, top * s, right * s, bottom * s)
-        draw.rounded_rectangle(well, radius=8 * s, fill=(12, 26, 58))
+        draw.rounded_rectangle(well, radius=8 * s, fill=WELL)
         draw.rounded_rectangle(well, radius=8 * s, outline=(70, 110, 170), width=s)
         draw.line([(well[0] + 8 * s, well[1] + s), (well[2] - 8 * s, well[1] + s)], fill=(4, 10, 26), width=2 * s)
 

@@ -11,7 +11,10 @@ x = 63 from 98 px down), the sound group with the two slider tracks
 (x = 61 to 313 at 375 and 443 px) and room for the clear-scores button at
 314 px and for OK and Cancel 36 px above the bottom. The labels are part of
 the picture, the controls are drawn over it. Both are keyed with exact
-magenta outside the panel, as every box is.
+magenta outside the panel, as every box is. SLIDERKNOB/F02.PNG is the slider
+track: the groove with its ticks on the well's own colour, opaque, so that
+drawing it at the track's middle wipes the knob's last place before the
+knob is drawn again.
 Lettering: Cantarell Extra Bold (titles) and DejaVu Sans Condensed Bold
 (labels), as the other boxes and buttons.
 
@@ -25,7 +28,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_box_images import FONT as TITLE_FONT, SHADOW, box_frame, header_plaque, save  # noqa: E402
+from make_box_images import FONT as TITLE_FONT, SHADOW, WELL, box_frame, header_plaque, save  # noqa: E402
 from make_gui_images import FONT as LABEL_FONT, KEY, SCALE, fit_font  # noqa: E402
 
 MENU_W, MENU_H = 320, 400
@@ -48,6 +51,7 @@ LABEL_COLOUR = (236, 226, 190)
 TITLE_COLOUR = (255, 232, 150)
 
 
+
 class Overlay:
     """Draws over a keyed panel at SCALE and reduces it again; whatever lay
     outside the panel stays magenta."""
@@ -65,16 +69,6 @@ class Overlay:
         top = y * s - (box[1] + box[3]) / 2
         self.draw.text((left + s, top + s), label, font=font, fill=(6, 12, 28))
         self.draw.text((left, top), label, font=font, fill=colour)
-
-    def groove(self, left, right, y):
-        s = SCALE
-        self.draw.rounded_rectangle(((left - 4) * s, (y - 4) * s, (right + 4) * s, (y + 4) * s), radius=4 * s,
-                                    fill=(6, 14, 34), outline=(86, 128, 190), width=s)
-        self.draw.line([((left - 1) * s, (y - 2) * s), ((right + 1) * s, (y - 2) * s)], fill=(2, 6, 18), width=s)
-        for i in range(11):  # a tick every tenth of the range
-            x = left + (right - left) * i / 10
-            tall = 6 if i in (0, 5, 10) else 4
-            self.draw.line([(x * s, (y + 7) * s), (x * s, (y + 7 + tall) * s)], fill=(150, 180, 220), width=s)
 
     def result(self):
         small = self.big.resize(self.panel.size, Image.LANCZOS)
@@ -107,14 +101,33 @@ def options_frame():
         overlay.text(LABEL_X, y, label, LABEL_FONT, 13, LABEL_COLOUR, max_width=inner - LABEL_X - 28)
     for y, label in SLIDERS:
         overlay.text(TRACK_LEFT - 4, y - 24, label, LABEL_FONT, 13, LABEL_COLOUR)
-        overlay.groove(TRACK_LEFT, TRACK_RIGHT, y)
     return overlay.result()
+
+
+def slider_track():
+    """The groove from TRACK_LEFT to TRACK_RIGHT, wide and tall enough to
+    cover the knob (16 by 26) anywhere on it."""
+    s = SCALE
+    length = TRACK_RIGHT - TRACK_LEFT
+    width, height = length + 16 + 8, 30
+    left, right, y = (width - length) / 2, (width + length) / 2, height / 2
+    big = Image.new("RGB", (width * s, height * s), WELL)
+    draw = ImageDraw.Draw(big)
+    draw.rounded_rectangle(((left - 4) * s, (y - 4) * s, (right + 4) * s, (y + 4) * s), radius=4 * s,
+                           fill=(6, 14, 34), outline=(86, 128, 190), width=s)
+    draw.line([((left - 1) * s, (y - 2) * s), ((right + 1) * s, (y - 2) * s)], fill=(2, 6, 18), width=s)
+    for i in range(11):  # a tick every tenth of the range
+        x = left + length * i / 10
+        tall = 6 if i in (0, 5, 10) else 4
+        draw.line([(x * s, (y + 7) * s), (x * s, (y + 7 + tall) * s)], fill=(150, 180, 220), width=s)
+    return big.resize((width, height), Image.LANCZOS)
 
 
 def main():
     save(menu_frame(), "MESSAGEBOXES", "F03_IL.PNG")
     save(options_frame(), "MESSAGEBOXES", "F04_IL.PNG")
     save(header_plaque("CLEAR SCORES?"), "MESSAGEBOXHEADERS", "HIGHSCORES", "F01.PNG")
+    save(slider_track(), "SLIDERKNOB", "F02.PNG")
 
 
 if __name__ == "__main__":

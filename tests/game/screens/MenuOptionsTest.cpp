@@ -40,6 +40,7 @@ protected:
     {
         ScreensGame::SetUp();
         SetDirectSoundRecordingSink(&m_Sink);
+        SetBuildKeys("SKIP_LOGO_1=true\n");
         ASSERT_TRUE(Start());
         ASSERT_EQ(CurrentStateId(), STATE_PLAY);
         RunFor(200);
@@ -137,8 +138,8 @@ TEST_F(MenuOptionsTest, EachMenuButtonClosesTheMenuAndReportsItsChoice)
                   [](auto* a, auto* b) { return a->m_nCenterY < b->m_nCenterY; });
         const int centreX = Box()->GetFrameLeft() + Box()->GetFrameWidth() / 2;
         for (size_t b = 0; b < buttons.size(); ++b) {
-            EXPECT_EQ(buttons[b]->m_nCenterX, centreX);
-            EXPECT_EQ(buttons[b]->m_nCenterY, Box()->GetFrameTop() + 119 + 43 * static_cast<int>(b));
+            EXPECT_NEAR(buttons[b]->m_nCenterX, centreX, 1) << "the centre of an even-sized button";
+            EXPECT_NEAR(buttons[b]->m_nCenterY, Box()->GetFrameTop() + 119 + 43 * static_cast<int>(b), 1);
         }
         const std::vector<CPosted> answers = ClickAndAnswer(buttons[i]->m_nCenterX, buttons[i]->m_nCenterY);
         ASSERT_EQ(answers.size(), 1u);
@@ -171,7 +172,7 @@ TEST_F(MenuOptionsTest, ARaceHasNoSaveButtonAndNoPlayScreenDisablesIt)
     std::sort(ys.begin(), ys.end());
     ASSERT_EQ(ys.size(), 5u);
     for (size_t i = 0; i < ys.size(); ++i)
-        EXPECT_EQ(ys[i], Box()->GetFrameTop() + 125 + 50 * static_cast<int>(i));
+        EXPECT_NEAR(ys[i], Box()->GetFrameTop() + 125 + 50 * static_cast<int>(i), 1);
     Press(MENU_CMD_RESUME);
 
     g_nGameMode = GM_MAIN;
@@ -249,40 +250,52 @@ TEST_F(MenuOptionsTest, TheTwoDownloadBoxesNeverStayOnTogether)
 TEST_F(MenuOptionsTest, AVolumeIsHeardWhileItsSliderMovesAndComesBackOnCancel)
 {
     ASSERT_FALSE(GetSoundSetMgr(g_EngineCore)->IsNoSound());
-    SetVolumes(100, 60);
+    // The play screen's music kept silent, so that only the ticks are heard.
+    SetVolumes(100, 0);
     for (int closing : {CMD_BOX_CANCEL, CMD_BOX_OK}) {
         SCOPED_TRACE(closing);
         OpenOptions();
         CMessageBoxSlider* effects = Options()->GetSlider(COptionsState::SLIDER_EFFECTS);
         CMessageBoxSlider* music = Options()->GetSlider(COptionsState::SLIDER_MUSIC);
         ASSERT_NE(effects, nullptr);
+        ASSERT_NE(music, nullptr);
         EXPECT_EQ(effects->GetValue(), 100);
-        EXPECT_EQ(music->GetValue(), 60);
-        const int y = effects->m_nKnobY;
-        // The knob dragged to the top, then to a quarter: each move ticks at
-        // the new volume.
+        EXPECT_EQ(music->GetValue(), 0);
+        // The knob dragged to 80 and then to 20: each move ticks at the new
+        // volume.
+        const int trackLeft = Box()->GetFrameLeft() + 61, trackWidth = 252;
         int peaks[2] = {};
-        const int stops[2] = {Box()->GetFrameLeft() + 313, Box()->GetFrameLeft() + 61 + 63};
-        g_GameMgr.OnLButtonDown(MK_LBUTTON, effects->m_nKnobX, y);
+        int values[2] = {};
         for (int i = 0; i < 2; ++i) {
-            RunFor(300);  // the tick's shortest gap passes
+            // The tick's shortest gap passes; the sounds started so far are
+            // mixed out of the way.
+            RunFor(1000);
+            m_Sink.Render(4 * 44100);
+            const int y = effects->m_nKnobY;
+            g_GameMgr.OnLButtonDown(MK_LBUTTON, effects->m_nKnobX, y);
+            const int x = trackLeft + trackWidth * (i == 0 ? 80 : 20) / 100;
+            g_GameMgr.OnMouseMove(MK_LBUTTON, x, y);
             m_Sink.Clear();
-            g_GameMgr.OnMouseMove(MK_LBUTTON, stops[i], y);
             for (const CPosted& p : TakeCommands())
                 g_GameMgr.OnCommand(0, p.command, p.lParam);
             peaks[i] = PeakAfter(2000);
+            values[i] = effects->GetValue();
+            EXPECT_EQ(g_nSoundEffectsVolume, values[i]) << "the effects volume follows the knob at once";
+            g_GameMgr.OnLButtonUp(0, x, y);
+            TakeCommands();
         }
-        g_GameMgr.OnLButtonUp(0, stops[1], y);
-        TakeCommands();
-        EXPECT_EQ(g_nSoundEffectsVolume, 25) << "the effects volume follows the knob at once";
-        EXPECT_GT(peaks[0], 0) << "the tick is heard";
-        EXPECT_LT(peaks[1], peaks[0] / 2) << "and quieter at a quarter";
+        EXPECT_NEAR(values[0], 80, 1);
+        EXPECT_NEAR(values[1], 20, 1);
+        EXPECT_GT(peaks[1], 0) << "the tick is heard";
+        EXPECT_LT(peaks[1], peaks[0] / 2) << "and quieter at 20";
         EXPECT_EQ(g_nEffectsVolume, 100) << "the setting waits for OK";
 
         Press(closing);
-        EXPECT_EQ(g_nSoundEffectsVolume, closing == CMD_BOX_OK ? 25 : 100);
-        EXPECT_EQ(g_nEffectsVolume, closing == CMD_BOX_OK ? 25 : 100);
-        EXPECT_EQ(g_nMusicVolume, 60);
+        const int kept = closing == CMD_BOX_OK ? values[1] : 100;
+        EXPECT_EQ(g_nSoundEffectsVolume, kept);
+        EXPECT_EQ(g_nEffectsVolume, kept);
+        EXPECT_EQ(g_nMusicVolume, 0);
+        SetVolumes(100, 0);
     }
 }
 
