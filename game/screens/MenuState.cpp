@@ -6,7 +6,6 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/Globals.h"
 #include "game/shell/StateIds.h"
-#include "libs/core/EngineCore.h"
 #include "libs/gui/ZubGuiControl.h"
 
 namespace {
@@ -68,14 +67,9 @@ bool CMenuState::CreateControls()
     for (const CMenuButton& row : kMenuButtons) {
         if (racing && row.m_nCommand == MENU_CMD_SAVE)
             continue;
-        auto* button = new CMessageBoxButton();
-        if (!button->InitByName(row.m_nControlId, x, ButtonCentreY(m_nFrameTop, shown++, racing), row.m_nCommand,
-                                &g_EngineCore, row.m_pszImageSet, 0, GUI_CAN_HOVER) ||
-            !m_Controls.AddControl(button, true)) {
-            delete button;
-            continue;
-        }
-        if (row.m_nCommand == MENU_CMD_SAVE && !IsPlayScreenBelow())
+        CMessageBoxButton* button = AddButton(row.m_nControlId, x, ButtonCentreY(m_nFrameTop, shown++, racing),
+                                              row.m_nCommand, row.m_pszImageSet);
+        if (button && row.m_nCommand == MENU_CMD_SAVE && !IsPlayScreenBelow())
             button->SetState(GUI_DISABLED);
     }
     m_bControlsMade = true;

@@ -89,8 +89,6 @@ bool ShowOptions(bool dim)
 
 bool COptionsState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    m_nOpeningEffects = m_nOpeningMusic = 100;
-    m_pChecks[CHECK_ALWAYS_DOWNLOAD] = m_pChecks[CHECK_NEVER_DOWNLOAD] = nullptr;
     SetFrame(kFrameSet, kFrame);
     g_BoxParams.m_nButton[0] = GetBoxButtonIndex(CMD_BOX_OK);
     g_BoxParams.m_nButton[1] = GetBoxButtonIndex(CMD_BOX_CANCEL);
@@ -106,22 +104,11 @@ bool COptionsState::CreateControls()
     CMessageBoxState::CreateControls();
     for (int i = 0; i < CHECK_COUNT; ++i) {
         const CCheckRow& row = kCheckRows[i];
-        auto* box = new CMessageBoxCheckBox();
-        m_pChecks[i] = nullptr;
-        if (!box->InitByName(kCheckControlId, m_nFrameLeft + kCheckX, m_nFrameTop + row.m_nTop, row.m_nOnCommand,
-                             row.m_nOffCommand, &g_EngineCore, "GAME_CHECKBOXES", 0, 0) ||
-            !m_Controls.AddControl(box, true)) {
-            delete box;
-            continue;
-        }
-        box->SetRect(box->m_nLeft, box->m_nTop, box->m_nRight + row.m_nWiden, box->m_nBottom, false);
-        m_pChecks[i] = box;
+        m_pChecks[i] = AddCheckBox(kCheckControlId, m_nFrameLeft + kCheckX, m_nFrameTop + row.m_nTop,
+                                   row.m_nOnCommand, row.m_nOffCommand, row.m_nWiden);
     }
-    auto* clear = new CMessageBoxButton();
-    if (!clear->InitByName(kClearScoresControlId, m_nFrameLeft + m_nFrameWidth / 2 + 1, m_nFrameTop + kClearScoresTop,
-                           OPTIONS_CLEAR_SCORES, &g_EngineCore, "GAME_BUTTONS_CLEARHIGHSCORES", 0, GUI_CAN_HOVER) ||
-        !m_Controls.AddControl(clear, true))
-        delete clear;
+    AddButton(kClearScoresControlId, m_nFrameLeft + m_nFrameWidth / 2 + 1, m_nFrameTop + kClearScoresTop,
+              OPTIONS_CLEAR_SCORES, "GAME_BUTTONS_CLEARHIGHSCORES");
     const int values[SLIDER_COUNT] = {ClampPercent(g_nSoundEffectsVolume), ClampPercent(g_nMusicVolume)};
     for (int i = 0; i < SLIDER_COUNT; ++i) {
         const CSliderRow& row = kSliderRows[i];

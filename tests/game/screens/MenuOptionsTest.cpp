@@ -31,12 +31,10 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "tests/game/screens/ScreensGame.h"
+#include "tests/game/shell/ShellEngineFixture.h"
 
 namespace {
-struct CPosted {
-    int command;
-    LPARAM lParam;
-};
+using CPosted = CPostedCommand;
 
 class MenuOptionsTest : public ScreensGame {
 protected:
@@ -44,6 +42,9 @@ protected:
     {
         ScreensGame::SetUp();
         SetDirectSoundRecordingSink(&m_Sink);
+        // A game started earlier in this process with its audio disabled
+        // leaves the sound switched off.
+        g_bSoundOn = true;
         SetBuildKeys("SKIP_LOGO_1=true\n");
         ASSERT_TRUE(Start());
         ASSERT_EQ(CurrentStateId(), STATE_PLAY);
@@ -59,14 +60,7 @@ protected:
         SetDirectSoundRecordingSink(nullptr);
     }
 
-    static std::vector<CPosted> TakeCommands()
-    {
-        std::vector<CPosted> posted;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-            posted.push_back({LOWORD(msg.wParam), msg.lParam});
-        return posted;
-    }
+    static std::vector<CPosted> TakeCommands() { return TakePostedCommands(); }
     static CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState()); }
     static COptionsState* Options() { return dynamic_cast<COptionsState*>(g_StateMgr.GetCurrentState()); }
     static void Click(int x, int y)
