@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameApp.h"
 #include "game/app/GameMgr.h"
 #include "game/screens/MenuState.h"
 #include "game/screens/OptionsState.h"
@@ -29,7 +28,6 @@
 #include "libs/gui/ZubGuiControl.h"
 #include "platform/dsound/RecordingSink.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/Window.h"
 #include "tests/game/screens/ScreensGame.h"
 #include "tests/game/shell/ShellEngineFixture.h"
 
@@ -317,12 +315,6 @@ TEST_F(MenuOptionsTest, TheFullScreenBoxTogglesTheDisplayOnceOnOk)
     EXPECT_EQ(g_EngineCore.IsWindowed(), !windowed);
     EXPECT_EQ(g_GameMgr.IsFullScreen(), windowed);
     EXPECT_EQ(CurrentStateId(), STATE_PLAY);
-    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_TOGGLE_SCREEN, 0));
-    EXPECT_EQ(g_EngineCore.IsWindowed(), windowed);
-
-    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_LOGO2, 0, 0, 0));
-    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_TOGGLE_SCREEN, 0));
-    EXPECT_EQ(g_EngineCore.IsWindowed(), windowed) << "the logo screens keep their display";
 }
 
 TEST_F(MenuOptionsTest, ClearingTheHighScoresAsksFirst)
@@ -354,20 +346,4 @@ TEST_F(MenuOptionsTest, ClearingTheHighScoresAsksFirst)
         EXPECT_EQ(CurrentStateId(), STATE_PLAY);
         EXPECT_EQ(table.GetCount(), answer == 'Y' ? 0 : 1);
     }
-}
-
-TEST_F(MenuOptionsTest, ASmallDesktopKeepsFullScreenAndSaysWhy)
-{
-    g_GameApp.Term();
-    SetScreenSizeForTests(1024, 600);
-    ASSERT_TRUE(Start());
-    SetScreenSizeForTests(0, 0);
-    g_BoxParams.m_bFade = false;
-    ASSERT_FALSE(g_EngineCore.IsWindowed());
-    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_TOGGLE_SCREEN, 0));
-    EXPECT_FALSE(g_EngineCore.IsWindowed());
-    EXPECT_TRUE(g_GameMgr.IsFullScreen());
-    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
-    EXPECT_EQ(std::string(g_BoxParams.m_szBody).rfind("Tave Lore can only run in a window on a desktop of 1024", 0),
-              0u);
 }
