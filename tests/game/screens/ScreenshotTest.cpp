@@ -98,4 +98,7 @@ TEST_F(ScreenshotTest, SavesTheMenuAndTheOptionsOverThePlayScreen)
     g_GameMgr.OnLButtonUp(0, options->GetFrameLeft() + 187, y);
     RunFor(200);
     EXPECT_TRUE(SaveScreenshot(ShotPath("shot-menu-options-moved.png")));
+    const int left = options->GetFrameLeft();
+    EXPECT_EQ(PixelAt(left + 313, y - 10), PixelAt(left + 30, y - 10)) << "the knob's last place shows the well again";
+    EXPECT_NE(PixelAt(left + 187, y - 10), PixelAt(left + 30, y - 10)) << "the knob is at the middle";
 }
