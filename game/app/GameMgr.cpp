@@ -18,6 +18,8 @@
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/MenuState.h"
+#include "game/screens/OptionsState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/screens/SmallBoxes.h"
 #include "game/shell/AboutBox.h"
@@ -311,6 +313,8 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
+    g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
+    g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     RegisterSmallBoxStates();
     ConnectOnlineBoxes();
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
@@ -632,8 +636,21 @@ void CGameMgr::OnBoxClosed(LPARAM context)
 {
     if (context == BOX_CONTEXT_QUIT_CONFIRM && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
-    // The clear-scores question (BOX_CONTEXT_CLEAR_SCORES) is answered by
-    // the local high-score table once the game has one.
+    if (context == BOX_CONTEXT_CLEAR_SCORES && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
+        g_aHighScoreTables[SCORE_TABLE_LOCAL].Clear();
+}
+
+void CGameMgr::OnOptionsClosed(LPARAM closedBy)
+{
+    if (closedBy != OPTIONS_CLEAR_SCORES)
+        return;
+    // Clearing the home table is asked first.
+    constexpr const char* kHeader = "GAME_MESSAGEBOXHEADERS_HIGHSCORES";
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    if (sets && g_RezMgr.IsOpen())
+        sets->LoadFrameOnDemand(kHeader, 1, g_RezMgr.GetRootDir(), "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
+    ShowMessageBox(BOX_CONTEXT_CLEAR_SCORES, kHeader, "MSG_RESETHOMERECORDSCONFIRMATON", CMD_BOX_YES, CMD_BOX_NO, 0,
+                   0, true, 15, true);
 }
 
 namespace {
@@ -652,7 +669,7 @@ const CCommandRow kCommandTable[] = {
     {CMD_PACK_FAILED, false},   {CMD_ABOUT, false},   {CMD_TOGGLE_SCREEN, false},
     {CMD_NOTICE, false},        {CMD_EMAIL, false},   {CMD_OFFER_EMAIL, false},
     {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
-    {CMD_LOAD_GAME, true},
+    {CMD_LOAD_GAME, true},      {CMD_OPTIONS, false}, {CMD_OPTIONS_REQUEST, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -713,6 +730,12 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         break;
     case CMD_BOX_CLOSED:
         OnBoxClosed(lParam);
+        break;
+    case CMD_OPTIONS:
+        ShowOptions(true);
+        break;
+    case CMD_OPTIONS_REQUEST:
+        OnOptionsClosed(lParam);
         break;
     case CMD_LOAD_FAILED:
         ShowOkBox("ERROR_LOADGAME", false, BOX_CONTEXT_NOTICE);

@@ -88,6 +88,8 @@ private:
     void Exit();
     bool IsPlayScreenUp() const;
     void OnBoxClosed(LPARAM context);
+    // The options box closed by closedBy: its clear-scores button asks next.
+    void OnOptionsClosed(LPARAM closedBy);
     // A notice box after a refused screen switch; the key stays for 42077.
     void ShowNotice(const char* textKey);
 
