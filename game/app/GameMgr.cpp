@@ -11,11 +11,14 @@
 #include "game/pictures/PictureDatabase.h"
 #include "game/play/DictUpdate.h"
 #include "game/play/LogicRegistry.h"
+#include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
 #include "game/screens/LoadingState.h"
+#include "game/screens/DictionaryState.h"
+#include "game/screens/GamePlayState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
@@ -670,6 +673,7 @@ const CCommandRow kCommandTable[] = {
     {CMD_NOTICE, false},        {CMD_EMAIL, false},   {CMD_OFFER_EMAIL, false},
     {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
     {CMD_LOAD_GAME, true},      {CMD_OPTIONS, false}, {CMD_OPTIONS_REQUEST, false},
+    {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -733,6 +737,12 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         break;
     case CMD_OPTIONS:
         ShowOptions(true);
+        break;
+    case CMD_HELP:
+        ShowGamePlayTips(true);
+        break;
+    case CMD_PLAY_DICTIONARY:
+        ShowDictionary(true);
         break;
     case CMD_OPTIONS_REQUEST:
         OnOptionsClosed(lParam);

@@ -16,6 +16,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/ShellUtil.h"
+#include "game/shell/GameStateMgr.h"
 #include "game/shell/StateIds.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/win32/Messages.h"
@@ -306,6 +307,9 @@ bool CPlayState::OnMenuClosed(LPARAM choice)
     case MENU_END_GAME: ShowEndConfirmation(); break;
     case MENU_EXIT: ShowExitConfirmation(); break;
     case MENU_SAVE: RequestSave(); break;
+    case MENU_HELP: SendMessageA(g_hMainWnd, WM_COMMAND, CMD_HELP, 0); break;
+    case MENU_OPTIONS: PostMessageA(g_hMainWnd, WM_COMMAND, CMD_OPTIONS, 0); break;
+    case MENU_DICTIONARY: SendMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_DICTIONARY, 0); break;
     default: break;
     }
     return true;
@@ -322,8 +326,8 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         ShowEndConfirmation();
         return true;
     case CMD_PLAY_MENU:
-        // The menu box is not part of the game yet: Esc and the menu button
-        // do nothing (the quit button and Ctrl+E end the game).
+        TwoUpdates();
+        g_StateMgr.PushState(STATE_MENU, 0, 0, 0);
         return true;
     case CMD_PLAY_STEP:
         // A level ends once: a second request for its round over (the mode
@@ -339,7 +343,12 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         return true;
     case CMD_BOX_CLOSED: return OnBoxClosed(lParam);
     case CMD_PLAY_MENU_CLOSED: return OnMenuClosed(lParam);
-    case CMD_HELP: return true;  // the game-play tips box is not part of the game yet
+    case CMD_HELP:
+        if (IsClickArmed() || m_nStep == PLAYSTEP_FROZEN)
+            return true;
+        TwoUpdates();
+        g_nTipNumber = 1;
+        return false;  // the game manager opens the tips box
     case CMD_PLAY_POWER_CHEAT:
         g_bPowerCheat = !g_bPowerCheat;
         PlayCheatSound();

@@ -241,6 +241,11 @@ TEST_F(PlayFlowTest, AnArmedStepStartsAtAnyKeyButEscapeAndNothingElseHappens)
     ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 20000));
     int letters = g_WordArea.GetLetterCount();
     m_Player.PressKey(VK_ESCAPE);
+    // Esc does not continue: it opens the menu box, and Esc again resumes.
+    auto current = [] { return g_StateMgr.GetCurrentState() ? g_StateMgr.GetCurrentState()->GetId() : -1; };
+    ASSERT_TRUE(m_Game.RunUntil([&] { return current() == STATE_MENU; }, 1000));
+    m_Player.PressKey(VK_ESCAPE);
+    ASSERT_TRUE(m_Game.RunUntil([&] { return current() == STATE_PLAY; }, 3000));
     EXPECT_EQ(Step(), PLAYSTEP_LEVEL_END) << "Esc does not continue";
     m_Player.PressKey('A');
     EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
