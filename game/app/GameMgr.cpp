@@ -17,6 +17,7 @@
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/ScoreTables.h"
+#include "game/screens/ScoresState.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
@@ -297,6 +298,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
+    g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
