@@ -16,6 +16,7 @@
 #include "game/shell/StateIds.h"
 #include "libs/DDrawMgr/Display.h"
 #include "libs/core/EngineCore.h"
+#include "libs/core/LogFile.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/ObjectMgr.h"
 #include "libs/graphics/Sprite.h"
@@ -30,6 +31,7 @@ bool g_bRaceResult = false;
 
 namespace {
 CZubGuiMgr g_ScoresControls;
+std::vector<std::string> g_MissingPictures;
 // The tab highlights, slot i for tab i + 1 (none when its frame is missing).
 CSprite* g_apTabHighlights[kScoresTabCount] = {};
 
@@ -49,6 +51,7 @@ constexpr int kShadowOpacity = 63;
 
 enum { MODE_MAIN_LOOK = 1, MODE_DUEL_LOOK = 2, MODE_RACING_LOOK = 3 };
 enum EPanel { PANEL_TAVELORE, PANEL_WORDDUEL, PANEL_RACING };
+constexpr const char* kHighlights = "SCORES_TABHIGHLIGHTS_TAVELORE";
 const char* const kPanels[] = {"SCORES_SCOREPANELS_TAVELORE", "SCORES_SCOREPANELS_WORDDUEL",
                                "SCORES_SCOREPANELS_RACING"};
 
@@ -57,10 +60,16 @@ CImageSetMgr* ImageSets()
     return g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
 }
 
+// Every picture the screen looks for; a miss is logged and kept.
 CImage* FindFrame(const char* set, int frame)
 {
     CImageSetMgr* sets = ImageSets();
-    return sets ? sets->GetImage(set, frame) : nullptr;
+    CImage* image = sets ? sets->GetImage(set, frame) : nullptr;
+    if (!image) {
+        DebugPrintf("Scores screen: no frame %i in %s\n", frame, set);
+        g_MissingPictures.push_back(std::string(set) + " " + std::to_string(frame));
+    }
+    return image;
 }
 
 CDirSurf* BufferSurface(CDisplayBuffer* buffer)
@@ -116,6 +125,8 @@ void DrawCell(CDirSurf& work, const SScoresColumn& column, int top, const std::s
 
 bool AddButton(const char* set, int x, uint32_t command)
 {
+    if (!FindFrame(set, 1))
+        return false;
     auto* button = new CZubGuiImageButton();
     if (!button->InitByName(kButtonId, x, kButtonY, command, &g_EngineCore, set, 0, kButtonFlags) ||
         !g_ScoresControls.AddControl(button, true)) {
@@ -144,6 +155,11 @@ SScoresView CurrentScoresView()
     return view;
 }
 
+const std::vector<std::string>& GetScoresMissingPictures()
+{
+    return g_MissingPictures;
+}
+
 CZubGuiMgr* CScoresState::GetControlList()
 {
     return &g_ScoresControls;
@@ -162,6 +178,7 @@ bool CScoresState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
     if (!CGameState::Init(id, p1, p2, p3))
         return false;
+    g_MissingPictures.clear();
     m_nTab = SCORES_TAB_LOCAL;
     CreateTabHighlights();
     m_bDrawnOnce = false;
@@ -300,12 +317,12 @@ void CScoresState::CreateTabHighlights()
 {
     CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
     CImageSetMgr* sets = ImageSets();
-    CImageSet* set = sets ? sets->FindSet("SCORES_TABHIGHLIGHTS_TAVELORE") : nullptr;
-    if (!sprites || !set)
+    CImageSet* set = sets ? sets->FindSet(kHighlights) : nullptr;
+    if (!sprites)
         return;
     for (int tab = 1; tab <= kScoresTabCount; ++tab) {
-        CImage* image = set->GetImage(tab);
-        if (!image)
+        CImage* image = FindFrame(kHighlights, tab);
+        if (!image || !set)
             continue;
         // The frame is cut to its tab: its hotspot is the tab's centre.
         const SScoresTabRect& r = GetScoresTabRect(tab);

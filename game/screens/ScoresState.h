@@ -2,6 +2,9 @@
 // global racing tables on five tabs, the last game's rows marked, a button
 // back to the title and, after a race, one to race again.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "game/screens/ScoresLayout.h"
 #include "game/shell/GameState.h"
 
@@ -19,6 +22,10 @@ enum EScoresCommand {
 };
 // The tab highlights' sprite id.
 constexpr int kScoresHighlightSprite = 202;
+
+// The pictures ("SET frame") the screen looked for since it opened and did
+// not find; each miss is also logged.
+const std::vector<std::string>& GetScoresMissingPictures();
 
 // What the screen reads of the globals: the last game, its ranks and the
 // tables.
