@@ -129,15 +129,19 @@ def tab_highlight(tab):
     return keyed(big, shape)
 
 
-def panel(columns, face, caption):
-    """The table's panel: a navy (or teal) face in a gold rim, the column
-    titles above line 0 and grey bands under the cells of all 21 lines."""
+def panel(columns, face, caption, tab):
+    """The table's panel: a navy (or teal) face in a gold rim, a glowing
+    bar under its own tab, the column titles above line 0 and grey bands
+    under the cells of all 21 lines."""
     w, h = PANEL_SIZE
     ox, oy = PANEL_AT
     big = big_canvas(w, h)
     shape = Image.new("L", (w * SCALE, h * SCALE), 0)
     gold_panel(big, shape, (0, 0, w, h), 12, face=face, rim=5)
     draw = ImageDraw.Draw(big)
+    x, _, tw, _ = TABS[tab - 1]
+    draw.rounded_rectangle([(x - ox + 4) * SCALE, 6 * SCALE, (x - ox + tw - 4) * SCALE, 10 * SCALE], 2 * SCALE,
+                           fill=(255, 226, 110))
     left, right = columns[0][0] - ox - 3, columns[-1][1] - ox + 3
     for line in range(21):
         top = line_top(line) - oy
@@ -164,10 +168,10 @@ def main():
     for tab in range(1, 6):
         save(tab_highlight(tab), os.path.join("TABHIGHLIGHTS", "TAVELORE"), tab)
     for tab in (1, 2, 3):
-        save(panel(SCORE_COLUMNS, NAVY, PANEL_NAMES[tab]), os.path.join("SCOREPANELS", "TAVELORE"), tab)
-        save(panel(SCORE_COLUMNS, DUEL, PANEL_NAMES[tab]), os.path.join("SCOREPANELS", "WORDDUEL"), tab)
-    save(panel(RACING_COLUMNS, NAVY, "DAILY"), os.path.join("SCOREPANELS", "RACING"), 1)
-    save(panel(RACING_COLUMNS, NAVY, "GLOBAL"), os.path.join("SCOREPANELS", "RACING"), 2)
+        save(panel(SCORE_COLUMNS, NAVY, PANEL_NAMES[tab], tab), os.path.join("SCOREPANELS", "TAVELORE"), tab)
+        save(panel(SCORE_COLUMNS, DUEL, PANEL_NAMES[tab], tab), os.path.join("SCOREPANELS", "WORDDUEL"), tab)
+    save(panel(RACING_COLUMNS, NAVY, "DAILY", 4), os.path.join("SCOREPANELS", "RACING"), 1)
+    save(panel(RACING_COLUMNS, NAVY, "GLOBAL", 5), os.path.join("SCOREPANELS", "RACING"), 2)
     for name, label, body in (("MENU", "MAIN MENU", BLUE), ("RACEAGAIN", "RACE AGAIN", GREEN)):
         for frame, look in ((1, "normal"), (2, "pressed"), (3, "disabled"), (4, "hover")):
             save(button_frame(160, 40, label, body, look), os.path.join("BUTTONS", name), frame)

@@ -106,10 +106,14 @@ void DrawPicture(const char* set, int frame, int x, int y)
     }
 }
 
-void DrawCell(CDirSurf& work, const SScoresColumn& column, int top, const std::string& text, bool highlighted)
+void FillCell(CDirSurf& work, const SScoresColumn& column, int top)
 {
     RECT fill{column.left - column.fillShift, top, column.right, top + kScoresCellHeight};
     work.FillRect(&fill, CellFillColour(work));
+}
+
+void DrawCellText(CDirSurf& work, const SScoresColumn& column, int top, const std::string& text, bool highlighted)
+{
     if (text.empty())
         return;
     CTextStyle style;
@@ -386,9 +390,15 @@ void CScoresState::DrawLines(bool racing)
     if (!work)
         return;
     const SScoresColumn* columns = GetScoresColumns(racing);
-    for (const SScoresLine& line : m_Lines)
+    // A line's fills first: the level's fill reaches under its neighbour's
+    // and must not cut a text drawn before it.
+    for (const SScoresLine& line : m_Lines) {
+        const int top = ScoresLineTop(line.m_nLine);
         for (int c = 0; c < kScoresColumns; ++c)
-            DrawCell(*work, columns[c], ScoresLineTop(line.m_nLine), line.m_asCells[c], line.m_bHighlighted);
+            FillCell(*work, columns[c], top);
+        for (int c = 0; c < kScoresColumns; ++c)
+            DrawCellText(*work, columns[c], top, line.m_asCells[c], line.m_bHighlighted);
+    }
 }
 
 void CScoresState::FinishFrame()

@@ -57,7 +57,9 @@ void ScoresScreenGame::FillTables(int mode, bool raceResult)
         CHighScoreMgr& board = g_aHighScoreTables[table];
         board.Clear();
         for (int i = 0; i < 20; ++i) {
-            CHighScoreEntry row = MakeRow(kNames[(i * 7 + table) % 20], 250000 - 9000 * i, 60 - i);
+            // Line 6 (the player's game, set below) fits between its neighbours.
+            const int score = i < 5 ? 60000 - 3000 * i : 39000 - 1500 * (i - 5);
+            CHighScoreEntry row = MakeRow(kNames[(i * 7 + table) % 20], score, 60 - i);
             row.averagewordlength = 4200 + 97 * i;
             board.AddEntry(row);
         }
