@@ -27,13 +27,13 @@ run this script.
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_box_images import FONT as HEADING  # noqa: E402
 from make_gui_images import BLUE, GOLD, GREEN, KEY, SCALE, button_frame, gradient  # noqa: E402
 from make_gui_images import FONT as LABEL  # noqa: E402
-from make_play_images import NAVY, SCREEN, big_canvas, gold_panel, keyed, paste_keyed, plaque, text  # noqa: E402
+from make_play_images import NAVY, big_canvas, gold_panel, keyed, paste_keyed, plaque, screen_ground, text  # noqa: E402
 
 IMAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "MAIN", "SCORES", "IMAGES")
 
@@ -67,20 +67,7 @@ def save(image, folder, frame):
 
 
 def background():
-    s = 2
-    W, H = 800 * s, 600 * s
-    img = gradient((W, H), *SCREEN)
-    draw = ImageDraw.Draw(img)
-    # The play screen's faint lattice of jigsaw seams.
-    for x in range(0, W, 40 * s):
-        draw.line([(x, 0), (x, H)], fill=(24, 42, 82), width=s)
-    for y in range(0, H, 40 * s):
-        draw.line([(0, y), (W, y)], fill=(24, 42, 82), width=s)
-    glow = Image.new("L", (W, H), 0)
-    ImageDraw.Draw(glow).ellipse((120 * s, 20 * s, 680 * s, 560 * s), fill=70)
-    img.paste((40, 70, 130), (0, 0), glow.filter(ImageFilter.GaussianBlur(90 * s)))
-    img = img.resize((800, 600), Image.LANCZOS)
-    big = img.resize((800 * SCALE, 600 * SCALE), Image.BICUBIC)
+    big = screen_ground().resize((800 * SCALE, 600 * SCALE), Image.BICUBIC)
     # The button tray under the panel.
     ImageDraw.Draw(big).rounded_rectangle([v * SCALE for v in (180, 554, 620, 598)], 14 * SCALE,
                                           fill=(8, 18, 42), outline=(44, 76, 132), width=SCALE)
