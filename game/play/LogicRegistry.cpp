@@ -1,6 +1,8 @@
 // The registry of the game's sprite logics.
 #include "game/play/LogicRegistry.h"
 
+#include <cstring>
+
 #include "game/play/EndPanels.h"
 #include "game/play/LetterGrid.h"
 #include "game/play/PlayLogics.h"
@@ -78,14 +80,26 @@ const CLogicEntry* GetLogicTable(int* count)
     return kLogics;
 }
 
-int AddLogics(CEngineCore& core)
+namespace {
+LogicFunction FindScreenLogic(const char* name, const CLogicEntry* screenLogics, int screenCount)
+{
+    for (int i = 0; i < screenCount; ++i)
+        if (std::strcmp(screenLogics[i].name, name) == 0)
+            return screenLogics[i].function;
+    return nullptr;
+}
+}  // namespace
+
+int AddLogics(CEngineCore& core, const CLogicEntry* screenLogics, int screenCount)
 {
     CLogicMgr* logics = GetLogicMgr(core);
     if (!logics)
         return 0;
     int registered = 0;
-    for (const CLogicEntry& entry : kLogics)
-        if (entry.function && logics->Register(entry.function, entry.name, 0))
+    for (const CLogicEntry& entry : kLogics) {
+        LogicFunction function = entry.function ? entry.function : FindScreenLogic(entry.name, screenLogics, screenCount);
+        if (function && logics->Register(function, entry.name, 0))
             ++registered;
+    }
     return registered;
 }

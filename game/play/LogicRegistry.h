@@ -13,5 +13,7 @@ struct CLogicEntry {
 
 // The 51 logics in registration order.
 const CLogicEntry* GetLogicTable(int* count);
-// Registers every logic of the table that the game has; the number registered.
-int AddLogics(CEngineCore& core);
+// Registers every logic of the table that the game has; the number
+// registered. The screens above the play screen hand in the functions of
+// their own logics (by the table's names), which this library cannot see.
+int AddLogics(CEngineCore& core, const CLogicEntry* screenLogics = nullptr, int screenCount = 0);

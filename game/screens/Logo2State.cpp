@@ -12,7 +12,7 @@ namespace {
 constexpr int kWipeMs = 500;
 }
 
-CLogo2State::CLogo2State() : CIntroScreen("Logo2", STATE_TITLE) {}
+CLogo2State::CLogo2State() : CIntroScreen("Logo2", STATE_AFTER_INTRO) {}
 
 bool CLogo2State::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {

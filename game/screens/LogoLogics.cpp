@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "game/play/LogicRegistry.h"
 #include "libs/core/RandomRange.h"
 #include "libs/graphics/Sprite.h"
 
@@ -90,4 +91,15 @@ void LogoUrlLogic(CLogicObject* pObject)
         next = sprite->GetFirstFrame();
     sprite->ShowFrame(next);
     sprite->m_pLogic->m_nWait = kUrlFrameMs;
+}
+
+const CLogicEntry* GetLogoLogics(int* count)
+{
+    static const CLogicEntry kLogoLogics[] = {
+        {28, "LogoBallLogic", LogoBallLogic},
+        {29, "LogoStarLogic", LogoStarLogic},
+        {30, "LogoUrlLogic", LogoUrlLogic},
+    };
+    *count = static_cast<int>(sizeof kLogoLogics / sizeof kLogoLogics[0]);
+    return kLogoLogics;
 }

@@ -25,11 +25,11 @@ void CreateLogoSprite(ELogoSprite type, const char* logic)
 
 int NextStateAfterLogo()
 {
-    return g_BuildKeys.m_bDoLogo2 ? STATE_LOGO2 : STATE_TITLE;
+    return g_BuildKeys.m_bDoLogo2 ? STATE_LOGO2 : STATE_AFTER_INTRO;
 }
 }  // namespace
 
-CLogoState::CLogoState() : CIntroScreen("Logo", STATE_TITLE) {}
+CLogoState::CLogoState() : CIntroScreen("Logo", STATE_AFTER_INTRO) {}
 
 bool CLogoState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {

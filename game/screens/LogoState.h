@@ -15,6 +15,11 @@ enum ELogoSprite : int {
 };
 
 // The logo's sprite logics: each places its sprite and animates it.
+struct CLogicEntry;
+
+// The logics of the logo screen, for the game's logic registry.
+const CLogicEntry* GetLogoLogics(int* count);
+
 void LogoBallLogic(CLogicObject* pObject);
 void LogoStarLogic(CLogicObject* pObject);
 void LogoUrlLogic(CLogicObject* pObject);

@@ -13,6 +13,8 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordLists.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/StateIds.h"
 #include "game/shell/GameGlobals.h"
 #include "libs/DDrawMgr/Display.h"
 #include "libs/DDrawMgr/DirSurf.h"
@@ -54,7 +56,20 @@ bool CHeadlessGame::Start()
     // Busy waits (the screen wipe) end because every read moves the clock on.
     m_Clock.SetStepPerRead(1);
     m_bStarted = true;
-    return g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600);
+    if (!g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600))
+        return false;
+    // A player skips the maker's logo with Space, as a person would.
+    auto onIntro = [] {
+        CState* state = g_StateMgr.GetCurrentState();
+        return state && (state->GetId() == STATE_LOGO || state->GetId() == STATE_LOGO2);
+    };
+    for (int tries = 0; tries < 10 && onIntro(); ++tries) {
+        PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_SPACE, 1);
+        PostMessageA(g_hMainWnd, WM_KEYUP, VK_SPACE, 1);
+        Frame();
+        Frame();
+    }
+    return !onIntro();
 }
 
 void CHeadlessGame::Stop()

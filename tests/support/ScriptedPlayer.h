@@ -15,8 +15,8 @@ class CHeadlessGame {
 public:
     static constexpr DWORD kFrameMs = 16;
 
-    // Starts the game (its first screen is the play screen); false when it
-    // does not start. The clock is scripted from here on.
+    // Starts the game and skips the logo, so the play screen is up; false
+    // when it does not start. The clock is scripted from here on.
     bool Start();
     void Stop();
     ~CHeadlessGame() { Stop(); }

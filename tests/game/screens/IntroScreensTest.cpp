@@ -34,24 +34,30 @@ TEST_F(IntroScreensTest, TheBuildKeysChooseTheScreensBeforeTheTitle)
         std::vector<int> order;  // from the first screen after loading
     };
     const CCase cases[] = {
-        {"", {STATE_LOGO, STATE_TITLE}},
-        {"SKIP_LOGO_1=true\n", {STATE_TITLE}},
-        {"DO_LOGO_2=true\n", {STATE_LOGO, STATE_LOGO2, STATE_TITLE}},
-        {"SKIP_LOGO_1=true\nDO_LOGO_2=true\n", {STATE_TITLE}},
+        {"", {STATE_LOGO, STATE_AFTER_INTRO}},
+        {"SKIP_LOGO_1=true\n", {STATE_AFTER_INTRO}},
+        {"DO_LOGO_2=true\n", {STATE_LOGO, STATE_LOGO2, STATE_AFTER_INTRO}},
+        {"SKIP_LOGO_1=true\nDO_LOGO_2=true\n", {STATE_AFTER_INTRO}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.keys);
         SetBuildKeys(c.keys);
         ASSERT_TRUE(Start());
         std::vector<int> seen{CurrentStateId()};
-        while (seen.back() != STATE_TITLE && seen.size() < 5) {
+        while (seen.back() != STATE_AFTER_INTRO && seen.size() < 5) {
             const int before = CurrentStateId();
+            // The game clock as the screen last saw it: the play screen
+            // starts the clock of its game from 0.
             const DWORD started = g_nGameTime;
-            while (CurrentStateId() == before && g_nGameTime - started <= kLogoMs + kSlackMs)
+            DWORD lastSeen = started;
+            while (CurrentStateId() == before && lastSeen - started <= kLogoMs + kSlackMs) {
                 Frame();
+                if (CurrentStateId() == before)
+                    lastSeen = g_nGameTime;
+            }
             if (CurrentStateId() == before)
                 break;
-            const int spent = static_cast<int>(g_nGameTime - started);
+            const int spent = static_cast<int>(lastSeen + kFrameMs - started);
             seen.push_back(CurrentStateId());
             const int expectedMs = before == STATE_LOGO ? kLogoMs : static_cast<int>(2200);
             EXPECT_GE(spent, expectedMs - static_cast<int>(kFrameMs)) << "left " << before << " early";
@@ -61,7 +67,7 @@ TEST_F(IntroScreensTest, TheBuildKeysChooseTheScreensBeforeTheTitle)
         // Nothing more is queued: each screen asked for the next one once.
         for (int i = 0; i < 10; ++i)
             Frame();
-        EXPECT_EQ(CurrentStateId(), STATE_TITLE);
+        EXPECT_EQ(CurrentStateId(), STATE_AFTER_INTRO);
         TearDown();
         SetUp();
     }
@@ -78,8 +84,8 @@ TEST_F(IntroScreensTest, SpaceEscOrAClickSkipAheadAndOtherKeysDoNothing)
     const CCase cases[] = {
         {STATE_LOGO, WM_KEYDOWN, VK_SPACE, STATE_LOGO2},   {STATE_LOGO, WM_KEYDOWN, VK_ESCAPE, STATE_LOGO2},
         {STATE_LOGO, WM_LBUTTONDOWN, 0, STATE_LOGO2},      {STATE_LOGO, WM_KEYDOWN, 'A', STATE_LOGO},
-        {STATE_LOGO, WM_KEYDOWN, VK_RETURN, STATE_LOGO},   {STATE_LOGO2, WM_KEYDOWN, VK_SPACE, STATE_TITLE},
-        {STATE_LOGO2, WM_KEYDOWN, VK_ESCAPE, STATE_TITLE}, {STATE_LOGO2, WM_LBUTTONDOWN, 0, STATE_TITLE},
+        {STATE_LOGO, WM_KEYDOWN, VK_RETURN, STATE_LOGO},   {STATE_LOGO2, WM_KEYDOWN, VK_SPACE, STATE_AFTER_INTRO},
+        {STATE_LOGO2, WM_KEYDOWN, VK_ESCAPE, STATE_AFTER_INTRO}, {STATE_LOGO2, WM_LBUTTONDOWN, 0, STATE_AFTER_INTRO},
         {STATE_LOGO2, WM_KEYDOWN, 'X', STATE_LOGO2},
     };
     SetBuildKeys("DO_LOGO_2=true\n");
@@ -124,7 +130,7 @@ TEST_F(IntroScreensTest, TheLogoShowsItsSpritesInTurn)
             EXPECT_EQ(SpriteExists(LOGO_SPRITE_STAR), m.star);
             EXPECT_EQ(SpriteExists(LOGO_SPRITE_URL), m.url);
         }
-        g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
+        g_StateMgr.ChangeState(STATE_AFTER_INTRO, 0, 0, 0);
         EXPECT_FALSE(SpriteExists(LOGO_SPRITE_URL)) << "the logo takes its sprites with it";
         TearDown();
         SetUp();
@@ -152,17 +158,19 @@ TEST_F(IntroScreensTest, TheLogoPlaysItsTwoSoundsOnTimeAndRunsSilentWithoutAudio
         // The game time since the logo began at which each sound was played.
         int drumsAt = -1, cymbalAt = -1;
         const DWORD started = g_nGameTime;
-        while (CurrentStateId() == STATE_LOGO && g_nGameTime - started < kLogoMs + kSlackMs) {
+        DWORD lastSeen = started;  // the play screen starts its own clock from 0
+        while (CurrentStateId() == STATE_LOGO && lastSeen - started < kLogoMs + kSlackMs) {
             Frame();
             if (CurrentStateId() != STATE_LOGO)
                 break;  // its sounds went with it
+            lastSeen = g_nGameTime;
             const int now = static_cast<int>(g_nGameTime - started);
             if (drumsAt < 0 && drums->GetLastPlayTime() != 0)
                 drumsAt = now;
             if (cymbalAt < 0 && cymbal->GetLastPlayTime() != 0)
                 cymbalAt = now;
         }
-        const int logoMs = static_cast<int>(g_nGameTime - started);
+        const int logoMs = static_cast<int>(lastSeen + kFrameMs - started);
         EXPECT_NEAR(logoMs, kLogoMs, kSlackMs) << "the same timing with or without sound";
         if (c.heard) {
             // A frame here lasts a little over its 20 ms: the scripted clock
