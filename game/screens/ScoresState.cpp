@@ -186,6 +186,7 @@ bool CScoresState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     m_nTab = SCORES_TAB_LOCAL;
     CreateTabHighlights();
     m_bDrawnOnce = false;
+    // The tabs and buttons need the cursor, whatever hid it before.
     while (ShowCursor(TRUE) < 0) {
     }
     CreateControls();
