@@ -275,7 +275,9 @@ def bulb(draw, cx, cy, r, colour, outline):
 
 # ---------------------------------------------------------------- background
 
-def background():
+def screen_ground():
+    """The screens' ground: the navy gradient under a faint lattice of
+    jigsaw seams and a soft glow, 800 x 600."""
     s = 2  # drawn at twice the size and reduced
     W, H = 800 * s, 600 * s
     img = gradient((W, H), *SCREEN)
@@ -291,9 +293,11 @@ def background():
     glow = Image.new("L", (W, H), 0)
     ImageDraw.Draw(glow).ellipse((160 * s, 0, 640 * s, 520 * s), fill=70)
     img.paste((40, 70, 130), (0, 0), glow.filter(ImageFilter.GaussianBlur(90 * s)))
-    img = img.resize((800, 600), Image.LANCZOS)
+    return img.resize((800, 600), Image.LANCZOS)
 
-    big = img.resize((800 * SCALE, 600 * SCALE), Image.BICUBIC)
+
+def background():
+    big = screen_ground().resize((800 * SCALE, 600 * SCALE), Image.BICUBIC)
     # The picture frame, its top edge under the racing name.
     x0, y0, x1, y1 = PICTURE
     gold_panel(big, None, (x0 - 9, y0 - 8, x1 + 9, y1 + 8), 10, face=((6, 12, 28), (6, 12, 28)), rim=8)

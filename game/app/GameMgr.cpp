@@ -24,6 +24,7 @@
 #include "game/screens/MenuState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/ScoreTables.h"
+#include "game/screens/ScoresState.h"
 #include "game/screens/SmallBoxes.h"
 #include "game/shell/AboutBox.h"
 #include "game/shell/BoxParams.h"
@@ -318,6 +319,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
     RegisterSmallBoxStates();
     ConnectOnlineBoxes();
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
