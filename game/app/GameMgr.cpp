@@ -675,7 +675,7 @@ const CCommandRow kCommandTable[] = {
     {CMD_NOTICE, false},        {CMD_EMAIL, false},   {CMD_OFFER_EMAIL, false},
     {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
     {CMD_LOAD_GAME, true},      {CMD_OPTIONS, false}, {CMD_OPTIONS_REQUEST, false},
-    {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true},
+    {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true}, {CMD_PLAY_SAVE_NOW, true},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -745,6 +745,13 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         break;
     case CMD_PLAY_DICTIONARY:
         ShowDictionary(true);
+        break;
+    case CMD_PLAY_SAVE_NOW:
+        // Saving ends the game: the player comes back to it from the title.
+        if (SaveGame())
+            g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
+        else
+            ShowOkBox("ERROR_SAVEGAME", false, BOX_CONTEXT_NOTICE);
         break;
     case CMD_OPTIONS_REQUEST:
         OnOptionsClosed(lParam);

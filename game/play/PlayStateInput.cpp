@@ -17,6 +17,7 @@
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/SavedGame.h"
 #include "game/shell/StateIds.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/win32/Messages.h"
@@ -276,9 +277,12 @@ bool CPlayState::IsSavingAllowed() const
 
 void CPlayState::RequestSave()
 {
-    // The saved-game file is not part of the game yet: the request is
-    // refused as when saving is not allowed.
-    ShowOkBox("CANTSAVERIGHTNOW", true, BOX_CONTEXT_NOTICE);
+    if (!IsSavingAllowed()) {
+        ShowOkBox("CANTSAVERIGHTNOW", true, BOX_CONTEXT_NOTICE);
+        return;
+    }
+    // A saved game already there is overwritten: the question says so.
+    ShowYesNoBox(SavedGameExists() ? "MSG_SAVECONFIRM2" : "MSG_SAVECONFIRM", true, BOX_CONTEXT_SAVE_CONFIRM);
 }
 
 bool CPlayState::OnBoxClosed(LPARAM context)
@@ -292,6 +296,10 @@ bool CPlayState::OnBoxClosed(LPARAM context)
             SetPlayStepDelayed(PLAYSTEP_GAME_OVER, 500);
             SetInputDeadline(750);
         }
+        return true;
+    case BOX_CONTEXT_SAVE_CONFIRM:
+        if (pressed == CMD_BOX_YES || pressed == BOX_BUTTON_QUIT_AND_SAVE)
+            SendMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_SAVE_NOW, 0);
         return true;
     case BOX_CONTEXT_DICTIONARY:
         SendMessageA(g_hMainWnd, WM_COMMAND, 42131, 0);
@@ -373,7 +381,7 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         else
             RequestSave();
         return true;
-    case CMD_PLAY_SAVE_NOW: return true;  // no save is confirmed while saving is refused
+    case CMD_PLAY_SAVE_NOW: return false;  // the game manager writes the saved game
     case CMD_ACCEL_NEW: PlayNextMusic(3000); return true;
     case CMD_PLAY_STEP_LATER:
         if (!HasDelayedStep())

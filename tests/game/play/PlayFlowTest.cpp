@@ -29,6 +29,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/SavedGame.h"
 #include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/DataDir.h"
@@ -251,5 +252,28 @@ TEST_F(PlayFlowTest, AnArmedStepStartsAtAnyKeyButEscapeAndNothingElseHappens)
     EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
     EXPECT_EQ(g_WordArea.GetLetterCount(), letters) << "the key only continued";
     EXPECT_EQ(Play()->GetClickStep(), 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(PlayFlowTest, CtrlSConfirmedSavesTheGameAndLeavesForTheTitle)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    m_Player.PlayOneWord(false);
+    DeleteSavedGame();
+    g_BoxParams.m_bFade = false;
+    Command(CMD_ACCEL_SAVE, 0);
+    ASSERT_EQ(g_StateMgr.GetCurrentState()->GetId(), STATE_MESSAGEBOX) << "the save is asked first";
+    m_Player.PressKey('N');
+    m_Game.RunFor(100);
+    EXPECT_FALSE(SavedGameExists()) << "No keeps playing";
+    EXPECT_EQ(Step(), PLAYSTEP_PLAYING);
+
+    Command(CMD_ACCEL_SAVE, 0);
+    m_Player.PressKey('Y');
+    m_Game.RunFor(200);
+    g_BoxParams.m_bFade = true;
+    EXPECT_TRUE(SavedGameExistsForMode(GM_MAIN));
+    EXPECT_EQ(g_StateMgr.GetCurrentState()->GetId(), STATE_TITLE);
 }
 }  // namespace
