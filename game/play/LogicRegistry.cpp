@@ -6,6 +6,7 @@
 #include "game/play/EndPanels.h"
 #include "game/play/LetterGrid.h"
 #include "game/play/PlayLogics.h"
+#include "game/play/PopupHints.h"
 #include "game/play/PuzzleView.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
@@ -25,8 +26,8 @@ const CLogicEntry kLogics[] = {
     {4, "DoNothingRemove", DoNothingRemove},
     {5, "AlphaCycle", AlphaCycle},
     {6, "FlyingObjectLogic", nullptr},
-    {7, "PopupHintLogic", nullptr},
-    {8, "PopupStaticHintLogic", nullptr},
+    {7, "PopupHintLogic", PopupHintLogic},
+    {8, "PopupStaticHintLogic", PopupStaticHintLogic},
     {9, "LevelUpSignLogic", nullptr},
     {10, "GameOverSignLogic", nullptr},
     {11, "GameOverSignShadowLogic", nullptr},
