@@ -115,6 +115,68 @@ TEST_F(SignLogicsTest, SignsFadeInHoldUntilTheirMomentAndFadeOut)
     }
 }
 
+TEST_F(SignLogicsTest, AttentionFlashesBlinkInTheirPhases)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+    struct CCase {
+        const char* logic;
+        std::vector<bool> shown;  // after each 50 ms frame, the first run included
+    };
+    // Frames of 50 ms: the attention flash hides 750 ms and shows 250 ms; the
+    // click prompt hides its first frame only, then shows 1250 ms and hides 250 ms.
+    auto phases = [](std::initializer_list<std::pair<bool, int>> runs) {
+        std::vector<bool> out;
+        for (auto [shown, frames] : runs)
+            out.insert(out.end(), frames, shown);
+        return out;
+    };
+    const CCase cases[] = {
+        {"AttentionFlashLogic", phases({{false, 15}, {true, 5}, {false, 15}, {true, 5}})},
+        {"AttentionContinueFlashLogic", phases({{false, 1}, {true, 25}, {false, 5}, {true, 25}})},
+    };
+    const DWORD oldFrame = g_nFrameTime;
+    g_nFrameTime = 50;
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.logic);
+        CSprite* flash = Make(c.logic);
+        ASSERT_NE(flash, nullptr);
+        std::vector<bool> shown;
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            RunSpriteLogic(flash);
+            shown.push_back(!(flash->drawFlags & DRAW_HIDDEN));
+        }
+        EXPECT_EQ(shown, c.shown);
+        RemoveSpritesById(kTestSprite, true);
+    }
+    g_nFrameTime = oldFrame;
+}
+
+TEST_F(SignLogicsTest, TheFreezeIndicatorBurstsIntoSixteenPiecesThatEachFreeTheirMotionsOnce)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+    // The pieces end on their own, or are removed while flying; either way
+    // each frees its motions once (the sanitizer build sees a second free).
+    for (bool removedEarly : {false, true}) {
+        SCOPED_TRACE(removedEarly ? "removed early" : "ended");
+        g_nPlayStep = PLAYSTEP_ROUND_OVER;
+        CSprite* indicator = Make("BlockerFreezeLogic");
+        ASSERT_NE(indicator, nullptr);
+        EXPECT_EQ(RunAt(indicator, g_nGameTime), LOGIC_STATE_HIDDEN);
+        indicator->m_pLogic->m_nState = LOGIC_STATE_SHOWN;
+        EXPECT_EQ(RunAt(indicator, g_nGameTime), LOGIC_STATE_HIDDEN) << "the freeze is over";
+        RemoveSpritesById(kTestSprite, true);
+        int pieces = 0;
+        for (CSprite* s = Sprites()->GetFirstSprite(); s; s = Sprites()->GetNextSprite())
+            pieces += s->GetId() == 3203;
+        EXPECT_EQ(pieces, 16);
+        m_Game.RunFor(300);
+        if (removedEarly)
+            EXPECT_EQ(RemoveSpritesById(3203, true), 16);
+        else
+            EXPECT_TRUE(m_Game.RunUntil([] { return !SpriteExists(3203); }, 2000));
+    }
+}
+
 TEST_F(SignLogicsTest, TheGameOverShadowFollowsItsSignAndGoesWithIt)
 {
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
