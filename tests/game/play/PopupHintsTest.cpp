@@ -56,6 +56,18 @@ protected:
         return sprite->m_pLogic->m_nState;
     }
     static bool IsRemoved(const CSprite* sprite) { return (sprite->GetFlags() & SPRITE_DELETE) != 0; }
+    // The scripted pointer and the cursor the game reads can disagree in
+    // scale after an earlier game in the process: aim, look, and aim again.
+    void PointAt(int x, int y)
+    {
+        m_Player.MoveMouse(x, y);
+        m_Game.Frame();
+        if (g_ptMouse.x > 0 && g_ptMouse.y > 0 && (g_ptMouse.x != x || g_ptMouse.y != y))
+            m_Player.MoveMouse(x * x / g_ptMouse.x, y * y / g_ptMouse.y);
+        m_Game.Frame();
+        EXPECT_NEAR(g_ptMouse.x, x, 2);
+        EXPECT_NEAR(g_ptMouse.y, y, 2);
+    }
     static void ClearInput() { g_bClicked = g_bRightClicked = g_bKeyPressed = false; }
 };
 constexpr DWORD kStart = 500000;
@@ -217,6 +229,25 @@ TEST_F(PopupHintsTest, AFirstGameShowsTheWordListHintAndAFourthGameShowsNone)
     g_bNeverDoGameHints = false;
 }
 
+TEST_F(PopupHintsTest, TheHintButtonsHintWaitsForAWordAfterTheShuffleHint)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+    ASSERT_TRUE(m_Player.PlayUntil([] { return g_WordArea.GetWordsAccepted() >= 3; }, 60000));
+    // Idle after three words: the shuffle hint comes (the word-list hint first goes) and the shuffle button blinks.
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetFlag(CPlayState::FLAG_HINT_3); }, 30000));
+    CZubGuiControl* shuffle = Play()->GetControlList()->FindControl(CONTROL_SHUFFLE);
+    ASSERT_NE(shuffle, nullptr);
+    EXPECT_TRUE(shuffle->IsBlinking());
+    m_Game.RunFor(30000);
+    EXPECT_FALSE(Play()->GetFlag(CPlayState::FLAG_HINT_2)) << "not at the word count of the shuffle hint";
+    ASSERT_TRUE(m_Player.PlayOneWord(false));
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetFlag(CPlayState::FLAG_HINT_2); }, 12000));
+    EXPECT_GE(g_WordArea.GetTimeSinceLastWord(), 10001u);
+    CZubGuiControl* hint = Play()->GetControlList()->FindControl(CONTROL_HINT);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->IsBlinking());
+}
+
 TEST_F(PopupHintsTest, HoverHintsOverTheBackspaceButtonComeThreeTimesAtMost)
 {
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
@@ -224,7 +255,7 @@ TEST_F(PopupHintsTest, HoverHintsOverTheBackspaceButtonComeThreeTimesAtMost)
     ASSERT_NE(backspace, nullptr);
     int shown = 0;
     for (int visit = 0; visit < 5; ++visit) {
-        m_Player.MoveMouse((backspace->m_nLeft + backspace->m_nRight) / 2, backspace->m_nTop);
+        PointAt((backspace->m_nLeft + backspace->m_nRight) / 2, (backspace->m_nTop + backspace->m_nBottom) / 2);
         m_Game.RunFor(100);
         shown += SpriteExists(SPRITE_HOVER_HINT);
         m_Player.MoveMouse(400, 100);
