@@ -191,6 +191,33 @@ TEST_F(PopupHintsTest, TheFirstLevelWelcomesAfterTwoSecondsAndNudgesAnUnsentWord
     EXPECT_EQ(std::string(g_WordArea.GetMessage()), GetText("ZUF_WAMSG_SUBMIT_WORD"));
 }
 
+TEST_F(PopupHintsTest, EachModeWelcomesItsLevelOnceAfterASecond)
+{
+    struct CCase {
+        int mode, level;
+        const char* key;  // null: a numbered text with the level in it
+    };
+    const CCase cases[] = {
+        {GM_MAIN, 2, nullptr},
+        {GM_MAIN, 3, "ZUS_WAMSG_WELCOME_DUEL"},  // every third level is a duel
+        {GM_RACING, 1, "ZUF_WAMSG_RACING_INTRO"},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
+        std::strcpy(g_szRacingName, "#vimbo");  // races the built-in recordings
+        NewGame(c.mode, c.level);
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
+        ASSERT_TRUE(m_Game.RunUntil([] { return g_WordArea.IsMessageShowing(); }, 5000));
+        EXPECT_NEAR(static_cast<double>(Play()->GetStepTime()), 1000.0, 40.0);
+        std::string shown = g_WordArea.GetMessage();
+        if (c.key)
+            EXPECT_EQ(shown, GetText(c.key));
+        else
+            EXPECT_NE(shown.find(std::to_string(c.level)), std::string::npos) << shown;
+        EXPECT_TRUE(Play()->GetFlag(CPlayState::FLAG_WELCOME));
+    }
+}
+
 TEST_F(PopupHintsTest, AFirstGameShowsTheWordListHintAndAFourthGameShowsNone)
 {
     struct CCase {
