@@ -6,6 +6,9 @@
 #include "game/play/EndPanels.h"
 #include "game/play/LetterGrid.h"
 #include "game/play/PlayLogics.h"
+#include "game/play/PopupHints.h"
+#include "game/play/ScoreNumberLogics.h"
+#include "game/play/SignLogics.h"
 #include "game/play/PuzzleView.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
@@ -15,24 +18,23 @@
 #include "libs/graphics/SpriteStartup.h"
 
 namespace {
-// The pop-up hints, the signs, the score numbers, the title tile and the
-// logo's logics belong to screens and features that are not in the game
-// yet; their names keep their numbers here.
+// The title tile and the logo's logics belong to the screens above the
+// play screen, which hand them in (AddLogics).
 const CLogicEntry kLogics[] = {
     {1, "AniCycle", AniCycle},
     {2, "DoNothing", DoNothing},
     {3, "AniCycleRemove", AniCycleRemove},
     {4, "DoNothingRemove", DoNothingRemove},
     {5, "AlphaCycle", AlphaCycle},
-    {6, "FlyingObjectLogic", nullptr},
-    {7, "PopupHintLogic", nullptr},
-    {8, "PopupStaticHintLogic", nullptr},
-    {9, "LevelUpSignLogic", nullptr},
-    {10, "GameOverSignLogic", nullptr},
-    {11, "GameOverSignShadowLogic", nullptr},
+    {6, "FlyingObjectLogic", FlyingObjectLogic},
+    {7, "PopupHintLogic", PopupHintLogic},
+    {8, "PopupStaticHintLogic", PopupStaticHintLogic},
+    {9, "LevelUpSignLogic", LevelUpSignLogic},
+    {10, "GameOverSignLogic", GameOverSignLogic},
+    {11, "GameOverSignShadowLogic", GameOverSignShadowLogic},
     {12, "AniAlphaForwardLogic", AniAlphaForwardLogic},
-    {13, "SignLogic", nullptr},
-    {14, "FadeInOutSignLogic", nullptr},
+    {13, "SignLogic", SignLogic},
+    {14, "FadeInOutSignLogic", FadeInOutSignLogic},
     {15, "AttentionFlashLogic", AttentionFlashLogic},
     {16, "AttentionContinueFlashLogic", AttentionContinueFlashLogic},
     {17, "FlashLogic", FlashLogic},
@@ -49,10 +51,10 @@ const CLogicEntry kLogics[] = {
     {28, "LogoBallLogic", nullptr},
     {29, "LogoStarLogic", nullptr},
     {30, "LogoUrlLogic", nullptr},
-    {31, "ScoreNumberLogic", nullptr},
-    {32, "ScoreDigitLogic", nullptr},
-    {33, "ScoreAlphaOutLogic", nullptr},
-    {34, "ScoreAlphaDestLogic", nullptr},
+    {31, "ScoreNumberLogic", ScoreNumberLogic},
+    {32, "ScoreDigitLogic", ScoreDigitLogic},
+    {33, "ScoreAlphaOutLogic", ScoreAlphaOutLogic},
+    {34, "ScoreAlphaDestLogic", ScoreAlphaDestLogic},
     {35, "LetterGridTileLogic", LetterGridTileLogic},
     {36, "LetterGridTilePowerupLogic", LetterGridTilePowerupLogic},
     {37, "LetterGridTileHoverLogic", LetterGridTileHoverLogic},

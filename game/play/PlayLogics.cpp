@@ -170,7 +170,8 @@ void RunBlink(CLogicObject* pObject, DWORD hiddenMs, DWORD shownMs, bool shownFi
     if (logic->m_nState == LOGIC_STATE_NEW) {
         MarkNoCollide(pObject);
         HideSprite(pObject);
-        logic->m_nState = shownFirst ? LOGIC_STATE_BLINK_OFF : LOGIC_STATE_BLINK_ON;
+        // Shown first: only this frame is hidden, the next shows it.
+        logic->m_nState = LOGIC_STATE_BLINK_ON;
         logic->m_anParams[PARAM_COUNT] = shownFirst ? 0 : hiddenMs;
         return;
     }

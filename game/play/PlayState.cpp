@@ -324,6 +324,8 @@ bool CPlayState::Update()
     g_GameModeMgr.Update();
     g_nPlayTime += g_nFrameTime;
     m_nStepTime += g_nFrameTime;
+    UpdateWordAreaMessages();
+    UpdatePopupHints();
     g_WordArea.Update();
     g_PuzzleView.Update();
     UpdateMusic();

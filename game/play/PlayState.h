@@ -31,6 +31,11 @@ public:
         FLAG_HINT_1 = 7,
         FLAG_HINT_2 = 8,
         FLAG_HINT_3 = 9,
+        FLAG_HINT_4 = 10,
+        FLAG_HINT_7 = 11,
+        FLAG_HINT_5 = 12,
+        FLAG_HINT_6 = 13,
+        FLAG_HINT_10 = 14,
     };
 
     bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
@@ -117,6 +122,20 @@ private:
     void StartWordReveal(DWORD start);
     bool CheckGameplayTip();
 
+    // The word area's timed messages and the first-game pop-up hints, once a frame.
+    void UpdateWordAreaMessages();
+    bool ShowLevelWelcome();
+    bool ShowDuelMessages();
+    bool ShowFirstLevelNudges();
+    void ShowWaitForOpponents();
+    void UpdatePopupHints();
+    bool AreHintsOn() const;
+    // What offering a hint did: nothing (its condition or flag said no), it
+    // was held back by a hint still up, or it was shown.
+    enum EHintOffer { HINT_NOT_DUE, HINT_BLOCKED, HINT_SHOWN };
+    EHintOffer OfferStaticHint(int flag, bool due, int frame, int x, int y, int waitMs);
+    bool OfferHoverHint(int* shownCount, DWORD controlId, int frame);
+
     // Input.
     bool IsClickArmed() const { return m_nClickStep != 0 || m_nClickCommand != 0; }
     bool ArePlayKeysAllowed() const;
@@ -138,6 +157,10 @@ private:
     int m_nPlaybackHoverHints = 0;
     int m_nLastWordHoverHints = 0;
     bool m_bDuelTipShown = false;
+    // How long a new word has waited unsubmitted, and the words accepted
+    // when the shuffle hint came (the hint-button hint waits for another).
+    DWORD m_nSubmitWordTimer = 0;
+    int m_nHint3Words = 0;
 };
 
 // The puzzle word used when none can be picked: "RESTLANG" repeated to the
