@@ -15,6 +15,7 @@
 #include "game/play/WordLists.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
+#include "game/screens/ScoreNameState.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
@@ -299,6 +300,9 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
+    g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {
+        return static_cast<CState*>(new CScoreNameState(g_GameMgr.GetHighScoreDefaultName()));
+    });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");

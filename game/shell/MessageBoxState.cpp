@@ -153,6 +153,11 @@ bool CMessageBoxState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     return InitBox(id, p1, p2, p3);
 }
 
+CDirSurf* CMessageBoxState::GetWorkSurface()
+{
+    return WorkSurface();
+}
+
 CGameState* CMessageBoxState::GetCoveredState() const
 {
     return dynamic_cast<CGameState*>(g_StateMgr.GetPausedState());

@@ -74,6 +74,8 @@ protected:
     // command with the context the box was opened with.
     void CloseWith(int command, int resultCommand, LPARAM resultParam);
     CGameState* GetCoveredState() const;
+    // The surface the box is drawn on and presented from, null without a display.
+    static CDirSurf* GetWorkSurface();
     void SetFrame(const char* frameSet, int frame);
 
     std::string m_szFrameSet = kFrameSet;
