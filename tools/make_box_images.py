@@ -61,7 +61,7 @@ def rounded(draw, box, radius, fill):
     draw.rounded_rectangle(box, radius=radius, fill=fill)
 
 
-def box_frame(width=BOX_W, height=BOX_H):
+def box_frame(width=BOX_W, height=BOX_H, well_bottom=60):
     s = SCALE
     W, H = width * s, height * s
     panel_w, panel_h = (width - SHADOW) * s, (height - SHADOW) * s
@@ -107,7 +107,7 @@ def box_frame(width=BOX_W, height=BOX_H):
               fill=(150, 190, 240), width=s)
 
     # The sunken well behind the body text.
-    well = (10 * s, 72 * s, panel_w - 10 * s, panel_h - 60 * s)
+    well = (10 * s, 72 * s, panel_w - 10 * s, panel_h - well_bottom * s)
     draw.rounded_rectangle(well, radius=8 * s, fill=(12, 26, 58))
     draw.rounded_rectangle(well, radius=8 * s, outline=(70, 110, 170), width=s)
     draw.line([(well[0] + 8 * s, well[1] + s), (well[2] - 8 * s, well[1] + s)], fill=(4, 10, 26), width=2 * s)
