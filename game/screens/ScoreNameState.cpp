@@ -10,7 +10,6 @@
 #include "game/screens/PostGameScore.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxControls.h"
-#include "game/shell/BoxStatics.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
@@ -177,9 +176,8 @@ void CScoreNameState::ShowPostFailed()
     m_bFailed = true;
     SetFrame(kFrameSet, kFailureFrame);
     m_bControlsMade = false;
-    if (g_pBoxStatic)
-        g_pBoxStatic->Fill(g_pBoxStatic->GetColorKey());
     SaveBoxForCrossFade();
+    RestartBoxPicture();
     DrawBox(false);
 }
 
@@ -312,8 +310,7 @@ void CScoreNameState::SwitchToWorking()
     SaveBoxForCrossFade();
     m_bControlsMade = false;
     Fade(false);
-    if (g_pBoxStatic)
-        g_pBoxStatic->Fill(g_pBoxStatic->GetColorKey());
+    RestartBoxPicture();
     DrawBox(true);
 }
 

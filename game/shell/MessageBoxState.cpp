@@ -174,6 +174,12 @@ void CMessageBoxState::StartDrawingBoxPicture()
     g_pBoxStatic->Fill(g_pBoxStatic->GetColorKey());
 }
 
+void CMessageBoxState::RestartBoxPicture()
+{
+    if (IsFading())
+        StartDrawingBoxPicture();
+}
+
 bool CMessageBoxState::InitBox(int id, DWORD p1, DWORD p2, DWORD p3)
 {
     m_bStarted = true;
@@ -471,7 +477,7 @@ bool CMessageBoxState::Redraw(bool)
     if (IsFading()) {
         if (CDirSurf* back = BackSurface())
             g_pCoveredStatic->BltFrom(back);
-        StartDrawingBoxPicture();
     }
+    RestartBoxPicture();
     return DrawBox(true);
 }

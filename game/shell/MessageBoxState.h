@@ -93,8 +93,12 @@ protected:
     bool m_bControlsMade = false;
     DWORD m_nSavedGameTime = 0;
 
-private:
     bool IsFading() const;
+    // With fading on, the next drawing goes to the emptied box picture
+    // that the fade brings in; without, straight to the screen.
+    void RestartBoxPicture();
+
+private:
     void StartDrawingBoxPicture();
     void DrawHeader();
     void DrawBody();
