@@ -2,11 +2,10 @@
 """Draws the score-name box's pictures in the plain box's style.
 
 MESSAGEBOXES/F05_IL.PNG is the name entry (the game fills and draws the name
-field at 36..415 x 163..188), MESSAGEBOXES/F12_IL.PNG the failure box (its
-OK sits 48 px higher than a plain box's; the check box's label sits right of
-the check box centred at 35, 261), WORKING/F01.PNG the working box (the
+field at 36..415 x 163..188), WORKING/F01.PNG the working box (the
 spinner turns centred 109 px below its top edge, Cancel sits 24 px above its
 lower edge) and WORKING_ANIMATION/F01..F05.PNG the spinner's five frames.
+The failure box is the no-server box's frame 12 (make_small_box_images.py).
 The frames come from make_box_images.box_frame; the lettering is Cantarell
 Extra Bold (Debian fonts-cantarell, SIL OFL 1.1), like the box headers.
 
@@ -58,19 +57,6 @@ def name_entry():
     return image
 
 
-def failure():
-    image = titled_box(480, 300, "SCORES NOT POSTED", well_bottom=110)
-    letter(image, "The score server could not be reached.\nYour score is kept on this computer\n"
-           "and goes online with the next posting.", (30, 82, 445, 182), BODY, 16)
-    draw = ImageDraw.Draw(image)
-    font = fit_font(FONT, "Never post my scores online", 300, 15)
-    x0, y0, x1, y1 = draw.textbbox((0, 0), "Never post my scores online", font=font)
-    y = 261 - (y0 + y1) // 2
-    draw.text((56, y + 1), "Never post my scores online", font=font, fill=INK_SHADOW)
-    draw.text((55, y), "Never post my scores online", font=font, fill=BODY)
-    return image
-
-
 def working():
     return titled_box(400, 220, "POSTING SCORES", well_bottom=52)
 
@@ -96,7 +82,6 @@ def spinner(frame, count=5, size=48):
 
 def main():
     save(name_entry(), "MESSAGEBOXES", "F05_IL.PNG")
-    save(failure(), "MESSAGEBOXES", "F12_IL.PNG")
     save(working(), "WORKING", "F01.PNG")
     for frame in range(1, 6):
         save(spinner(frame), "WORKING_ANIMATION", "F%02d.PNG" % frame)

@@ -8,6 +8,7 @@
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/DictUpdate.h"
 #include "game/play/LogicRegistry.h"
 #include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
@@ -15,9 +16,10 @@
 #include "game/play/WordLists.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
-#include "game/screens/ScoreNameState.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/ScoreNameState.h"
 #include "game/screens/ScoreTables.h"
+#include "game/screens/SmallBoxes.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
@@ -300,6 +302,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
+    RegisterSmallBoxStates();
     g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {
         return static_cast<CState*>(new CScoreNameState(g_GameMgr.GetHighScoreDefaultName()));
     });
@@ -378,6 +381,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     InitWordTrees(g_pRezFileReader);
     m_nStarted |= STARTED_WORDS;
     StartNetwork();
+    g_DictUpdate.Init();
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
@@ -412,6 +416,7 @@ void CGameMgr::Term()
     }
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
+    g_DictUpdate.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     g_SoundQueue.Reset();
     if (m_nStarted & STARTED_PACKS) {

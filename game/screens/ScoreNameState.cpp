@@ -6,7 +6,8 @@
 
 #include "game/play/PlayGlobals.h"
 #include "game/play/RecordGame.h"
-#include "game/play/SoundCues.h"
+#include "game/screens/BoxCommands.h"
+#include "game/screens/CheckBoxBox.h"
 #include "game/screens/PostGameScore.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxControls.h"
@@ -32,31 +33,17 @@ constexpr int kFailureFrame = 12;
 constexpr const char* kWorkingSet = "GAME_WORKING";
 constexpr const char* kSpinnerSet = "GAME_WORKING_ANIMATION";
 constexpr const char* kCancelButtonSet = "GAME_BUTTONS_CANCEL";
-constexpr const char* kCheckBoxSet = "GAME_CHECKBOXES";
-constexpr DWORD kCaretBlinkMs = 250;
 constexpr uint64_t kSpinnerStepMs = 150;
 constexpr int kSpinnerFrames = 5;
 constexpr int kSpinnerX = 400, kSpinnerY = 309;
-// The failure box's OK sits this much higher than a plain box's.
-constexpr int kFailureButtonLift = 48;
 constexpr int kWorkingFrameExtra = 6;
 constexpr int kCancelFromBottom = 30;
-constexpr int kCheckBoxX = 35, kCheckBoxY = 261, kCheckBoxLabelWidth = 200;
-
-// (8, 8, 8) in the surface's pixel format: the name field's well.
-DWORD FieldColour(const CDirSurf& surface)
-{
-    constexpr DWORD kGrey = 8;
-    if (surface.GetBpp() == 16) {
-        const SChannelFormat& f = GetChannelFormat();
-        DWORD colour = 0;
-        for (int c = 0; c < 3; ++c)
-            if (f.shift[c] >= 0)
-                colour |= (kGrey >> f.loss[c]) << f.shift[c];
-        return colour;
-    }
-    return surface.GetBpp() >= 24 ? (kGrey << 16 | kGrey << 8 | kGrey) : 0;
-}
+// The failure box shares the no-server box's picture: its check box sits
+// on that picture's label "Switch world records off".
+constexpr CCheckBoxPlace kWorldRecordsCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWAYS_CONNECTED_ON};
+// The name field: 30 letters and the caret in the field's 32 characters.
+constexpr size_t kNameFieldCapacity = kMaxScoreNameLetters + 1;
+constexpr RECT kNameFieldRect{36, 163, 415, 188};
 
 // What the play screen knows of the game that just ended.
 SFinishedGame DescribeFinishedGame()
@@ -77,6 +64,13 @@ SFinishedGame DescribeFinishedGame()
     return game;
 }
 }  // namespace
+
+void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nNow)
+{
+    field.Init(kNameFieldCapacity, kNameFieldCapacity, kNameFieldRect, false);
+    field.SetText(sDefaultName, kMaxScoreNameLetters);
+    field.ShowCaret(nNow);
+}
 
 CScoreNameState::CScoreNameState(char* sDefaultName)
     : m_sDefaultName(sDefaultName),
@@ -127,8 +121,7 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
                       GetText("NO_HIGH_SCORE_CHEATER_BODY", "").substr(0, 1022).c_str());
     } else {
         SetFrame(kFrameSet, kNameEntryFrame);
-        m_Field.Reset(m_sDefaultName);
-        m_nCaretTime = g_nGameTime;
+        InitScoreNameField(m_Field, m_sDefaultName, g_nGameTime);
     }
     return InitBox(id, p1, p2, p3);
 }
@@ -198,11 +191,8 @@ bool CScoreNameState::Update()
             return true;
         }
     }
-    if (IsNameEntry() && g_nGameTime - m_nCaretTime >= kCaretBlinkMs) {
-        m_Field.ToggleCaret();
-        DrawName(false);
-        m_nCaretTime = g_nGameTime;
-    }
+    if (IsNameEntry() && m_Field.Blink(g_nGameTime))
+        DrawName();
     Present();
     return true;
 }
@@ -217,10 +207,11 @@ void CScoreNameState::DrawSpinner()
     m_Layer.DrawFrameCentered(kSpinnerX, kSpinnerY, kSpinnerSet, m_nSpinnerFrame);
 }
 
-void CScoreNameState::DrawName(bool toBoxPicture)
+void CScoreNameState::DrawName()
 {
     const int left = m_nFrameLeft, top = m_nFrameTop, right = m_nFrameLeft + m_nFrameWidth;
-    CDirSurf* target = toBoxPicture ? m_Layer.GetTarget() : GetWorkSurface();
+    // The layer draws on the box picture while a fade is prepared, else on the screen.
+    CDirSurf* target = m_Layer.GetTarget();
     if (!target)
         return;
     if (m_bCheater) {
@@ -230,19 +221,7 @@ void CScoreNameState::DrawName(bool toBoxPicture)
                          g_BoxParams.m_nBodySize, 1, 1, "TAHOMA", &g_ZubText, 255, 63);
         return;
     }
-    RECT well{left + 36, top + 163, left + 415, top + 188};
-    target->FillRect(&well, FieldColour(*target));
-    CTextBox box;
-    if (box.Init(target, &g_ZubText)) {
-        box.SetFace("Arial");
-        box.SetAlign(0x20);
-        box.SetSize(16);
-        box.SetColor(255, 255, 255);
-        box.SetShadowOffset(0, 0);
-        box.SetRect(left + 38, top + 164, left + 413, top + 189);
-        box.SetClip(true);
-        box.Draw(m_Field.GetShown().c_str());
-    }
+    m_Field.Draw(m_Layer, left, top);
 }
 
 bool CScoreNameState::DrawBox(bool redraw)
@@ -250,7 +229,7 @@ bool CScoreNameState::DrawBox(bool redraw)
     if (!DrawFrame(redraw))
         return false;
     if (!m_bWorking && !m_bFailed)
-        DrawName(true);
+        DrawName();
     return DrawControls(redraw);
 }
 
@@ -271,21 +250,9 @@ bool CScoreNameState::CreateControls()
         m_bControlsMade = true;
         return true;
     }
-    if (!m_bFailed)
-        return CMessageBoxState::CreateControls();
-    m_nFrameHeight -= kFailureButtonLift;
     CMessageBoxState::CreateControls();
-    m_nFrameHeight += kFailureButtonLift;
-    auto* check = new CMessageBoxCheckBox();
-    if (check->InitByName(2, m_nFrameLeft + kCheckBoxX, m_nFrameTop + kCheckBoxY, CMD_WORLD_RECORDS_OFF,
-                          CMD_WORLD_RECORDS_ON, &g_EngineCore, kCheckBoxSet, 0, GUI_CAN_HOVER)) {
-        // The label beside the box answers clicks too.
-        check->SetRect(check->m_nLeft, check->m_nTop, check->m_nRight + kCheckBoxLabelWidth, check->m_nBottom,
-                       false);
-        if (m_Controls.AddControl(check, true))
-            return true;
-    }
-    delete check;
+    if (m_bFailed)
+        AddPlacedCheckBox(m_Controls, m_nFrameLeft, m_nFrameTop, kWorldRecordsCheck);
     return true;
 }
 
@@ -293,12 +260,10 @@ void CScoreNameState::ConfirmName()
 {
     if (m_bCheater)
         return;
-    if (m_Field.IsCaretShown()) {
-        m_Field.HideCaret();
-        m_nCaretTime = g_nGameTime;
-    }
-    PostGameScore(m_Field.GetName().c_str(), DescribeFinishedGame());
-    std::snprintf(m_sDefaultName, CScoreNameField::kFieldSize + 1, "%s", m_Field.GetName().c_str());
+    m_Field.RemoveCaret(g_nGameTime);
+    const std::string name = m_Field.GetText();
+    PostGameScore(name.c_str(), DescribeFinishedGame());
+    std::snprintf(m_sDefaultName, kMaxScoreNameLetters + 1, "%s", name.c_str());
 }
 
 void CScoreNameState::SwitchToWorking()
@@ -306,21 +271,12 @@ void CScoreNameState::SwitchToWorking()
     m_bWorking = true;
     BeginPostScores();
     SetFrame(kWorkingSet, 1);
-    DrawName(true);
+    DrawName();
     SaveBoxForCrossFade();
     m_bControlsMade = false;
     Fade(false);
     RestartBoxPicture();
     DrawBox(true);
-}
-
-void CScoreNameState::Close(int command)
-{
-    g_BoxParams.m_nPressedButton = command;
-    UpdateControls();
-    DrawControls(true);
-    g_StateMgr.PopState();
-    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_SCORE_BOX_CLOSED, command);
 }
 
 bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
@@ -332,7 +288,7 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
         if (!m_bFailed)
             ConfirmName();
         if (m_bFailed || g_bDisableWorldRecords)
-            Close(CMD_BOX_OK);
+            CloseWith(CMD_BOX_OK, CMD_SCORE_BOX_CLOSED, CMD_BOX_OK);
         else
             SwitchToWorking();
         return true;
@@ -341,19 +297,20 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
             CancelPostScores();
             ShowPostFailed();
         } else {
-            Close(CMD_BOX_OK);
+            CloseWith(CMD_BOX_OK, CMD_SCORE_BOX_CLOSED, CMD_BOX_OK);
         }
         return true;
-    case CMD_WORLD_RECORDS_ON:
-        g_bDisableWorldRecords = false;
-        return true;
-    case CMD_WORLD_RECORDS_OFF:
-        g_bDisableWorldRecords = true;
+    case CMD_ALWAYS_CONNECTED_OFF:
+    case CMD_ALWAYS_CONNECTED_ON:
+        g_bDisableWorldRecords = commandId == CMD_ALWAYS_CONNECTED_ON;
         return true;
     case CMD_PASTE: {
         char text[256] = {};
-        if (IsNameEntry() && GetClipboardText(text, sizeof text) && m_Field.Paste(text))
-            AfterNameChange();
+        if (IsNameEntry() && GetClipboardText(text, sizeof text)) {
+            m_Field.SetText(text, kMaxScoreNameLetters);
+            m_Field.ShowCaret(g_nGameTime);
+            DrawName();
+        }
         return true;
     }
     default:
@@ -361,16 +318,10 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
     }
 }
 
-void CScoreNameState::AfterNameChange()
-{
-    DrawName(false);
-    PlaySoundNamed("GAME_TICK");
-}
-
 bool CScoreNameState::OnChar(WPARAM charCode, LPARAM)
 {
-    if (IsNameEntry() && m_Field.Type(static_cast<unsigned int>(charCode)))
-        AfterNameChange();
+    if (IsNameEntry() && m_Field.OnChar(static_cast<unsigned>(charCode)))
+        DrawName();
     return true;
 }
 

@@ -6,19 +6,20 @@
 #pragma once
 #include <cstdint>
 
-#include "game/screens/ScoreNameField.h"
+#include "game/screens/BoxTextField.h"
 #include "game/screens/ScorePosting.h"
 #include "game/shell/MessageBoxState.h"
 
 // Posted with the closing button after the box closed through OK or Cancel.
 constexpr int CMD_SCORE_BOX_CLOSED = 42066;
-// The failure box's check box: world records off (on) and on (off).
-constexpr int CMD_WORLD_RECORDS_ON = 42099;
-constexpr int CMD_WORLD_RECORDS_OFF = 42100;
+
+// The name field: the remembered name with the caret, cut so that both fit
+// the 32-character field; typing stops at 30 letters and a caret.
+void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nNow);
 
 class CScoreNameState : public CMessageBoxState {
 public:
-    // sDefaultName: the remembered name (at least kFieldSize + 1 bytes),
+    // sDefaultName: the remembered name (at least kMaxScoreNameLetters + 1 bytes),
     // offered in the field and replaced by the confirmed name.
     explicit CScoreNameState(char* sDefaultName);
 
@@ -34,11 +35,11 @@ public:
 
     bool IsWorking() const { return m_bWorking; }
     bool HasFailed() const { return m_bFailed; }
-    const CScoreNameField& GetNameField() const { return m_Field; }
+    const CBoxTextField& GetNameField() const { return m_Field; }
 
 private:
     bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
-    void DrawName(bool toBoxPicture);
+    void DrawName();
     void DrawSpinner();
     bool BeginPostScores();
     void CancelPostScores();
@@ -46,17 +47,14 @@ private:
     void ShowPostFailed();
     void ConfirmName();
     void SwitchToWorking();
-    void Close(int command);
-    void AfterNameChange();
 
     char* m_sDefaultName;
-    CScoreNameField m_Field;
+    CBoxTextField m_Field;
     CScorePosting m_Posting;
     bool m_bWorking = false;
     bool m_bFailed = false;
     bool m_bCloseAtOnce = false;
     bool m_bCheater = false;
-    DWORD m_nCaretTime = 0;
     int m_nSpinnerFrame = 5;
     uint64_t m_nSpinnerTime = 0;
 };

@@ -137,13 +137,13 @@ void LayOutBoxButtons(int left, int frameWidth, const int* widths, int count, in
     }
 }
 
-void CMessageBoxState::SetFrame(const char* frameSet, int frame)
+void CMessageBoxState::SetFrame(const char* frameSet, int frame, const char* folder)
 {
     m_szFrameSet = std::string(frameSet ? frameSet : "").substr(0, 255);
     m_nFrame = frame;
     CImageSetMgr* sets = ImageSets();
     if (sets && g_RezMgr.IsOpen())
-        sets->LoadFrameOnDemand(m_szFrameSet.c_str(), m_nFrame, g_RezMgr.GetRootDir(), kFrameFolder);
+        sets->LoadFrameOnDemand(m_szFrameSet.c_str(), m_nFrame, g_RezMgr.GetRootDir(), folder);
 }
 
 bool CMessageBoxState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
@@ -450,7 +450,7 @@ bool CMessageBoxState::OnLButtonUp(WPARAM keys, int x, int y)
     return true;
 }
 
-void CMessageBoxState::CloseWith(int command, int resultCommand, LPARAM resultParam)
+void CMessageBoxState::Close(int command)
 {
     g_BoxParams.m_nPressedButton = command;
     Update();
@@ -458,6 +458,11 @@ void CMessageBoxState::CloseWith(int command, int resultCommand, LPARAM resultPa
         covered->Redraw(true);
     // Popping deletes this box: nothing of it is read afterwards.
     g_StateMgr.PopState();
+}
+
+void CMessageBoxState::CloseWith(int command, int resultCommand, LPARAM resultParam)
+{
+    Close(command);
     PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(resultCommand), resultParam);
 }
 

@@ -73,10 +73,13 @@ protected:
     // The box's button pressed: the closing sequence, then the box-closed
     // command with the context the box was opened with.
     void CloseWith(int command, int resultCommand, LPARAM resultParam);
+    // The same closing sequence without a command afterwards.
+    void Close(int command);
     CGameState* GetCoveredState() const;
     // The surface the box is drawn on and presented from, null without a display.
     static CDirSurf* GetWorkSurface();
-    void SetFrame(const char* frameSet, int frame);
+    // The frame set and frame of the box, loaded on demand from folder.
+    void SetFrame(const char* frameSet, int frame, const char* folder = kFrameFolder);
 
     std::string m_szFrameSet = kFrameSet;
     int m_nFrame = 1;

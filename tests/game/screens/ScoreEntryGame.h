@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(PlayAndEndGame());
         ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
         m_Player.TypeText(name);
-        EXPECT_EQ(Box()->GetNameField().GetName(), name);
+        EXPECT_EQ(Box()->GetNameField().GetText(), name);
         m_Player.PressKey(VK_RETURN);
     }
     static int LocalRowOf(const std::string& name)

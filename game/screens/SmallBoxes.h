@@ -1,0 +1,6 @@
+// The small boxes' place in the state factory: each box's class made by its
+// state id (claim ticket, dictionary word, e-mail, game-play tips,
+// connection check, no connection, no server, racing name, agreement).
+#pragma once
+
+void RegisterSmallBoxStates();
