@@ -158,9 +158,8 @@ void CScoreNameState::UpdatePostScores()
         ShowPostFailed();
         return;
     }
-    const CHighScoreEntry* row = g_LastPostedGame.m_pEntry;
-    MergeNewRow(g_aHighScoreTables[SCORE_TABLE_DAILY], row, g_LastPostedGame.m_Ranks.m_nDaily);
-    MergeNewRow(g_aHighScoreTables[SCORE_TABLE_ALLTIME], row, g_LastPostedGame.m_Ranks.m_nAllTime);
+    MergeLastPostedGame(g_LastPostedGame, g_aHighScoreTables[SCORE_TABLE_DAILY],
+                        g_aHighScoreTables[SCORE_TABLE_ALLTIME]);
 }
 
 void CScoreNameState::ShowPostFailed()

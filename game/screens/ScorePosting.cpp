@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/screens/HighScoreMgr.h"
+#include "game/screens/ScoreTables.h"
 
 CScorePosting::CScorePosting(CHighScoreMgrBase* pLocal, CHighScoreMgrBase* pDaily, CHighScoreMgrBase* pAllTime,
                              CHighScoreMgrBase* pRacing)
@@ -79,4 +80,10 @@ bool MergeNewRow(CHighScoreMgr& board, const CHighScoreEntry* pRow, int nRank)
             return false;
     }
     return board.AddEntryCopy(*pRow);
+}
+
+void MergeLastPostedGame(const SLastPostedGame& game, CHighScoreMgr& daily, CHighScoreMgr& allTime)
+{
+    MergeNewRow(daily, game.m_pEntry, game.m_Ranks.m_nDaily);
+    MergeNewRow(allTime, game.m_pEntry, game.m_Ranks.m_nAllTime);
 }

@@ -44,3 +44,6 @@ private:
 // unless the board already holds it there, the board's last row giving way
 // when the board is full. False when nothing was added.
 bool MergeNewRow(CHighScoreMgr& board, const CHighScoreEntry* pRow, int nRank);
+// The last posted game's row into the fetched daily and all-time boards at
+// the ranks its put reported.
+void MergeLastPostedGame(const SLastPostedGame& game, CHighScoreMgr& daily, CHighScoreMgr& allTime);

@@ -42,4 +42,24 @@ TEST_F(ScoreEntryFlow, WithTheServerDownTheFailureBoxShowsAndTheLocalRowStays)
     EXPECT_GE(LocalRowOf("Rae"), 0);
 }
 
+TEST_F(ScoreEntryFlow, WithWorldRecordsOffTheNameIsStoredAndNothingIsPosted)
+{
+    g_bDisableWorldRecords = true;
+    EndGameAndTypeName("Ula");
+    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 5000));
+    EXPECT_GE(LocalRowOf("Ula"), 0);
+    EXPECT_TRUE(m_Server.Board("tavelore_daily").empty());
+    EXPECT_TRUE(m_Server.Board("tavelore_alltime").empty());
+}
+
+TEST_F(ScoreEntryFlow, ACheatedGameGetsTheNoticeAndNoRow)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    g_bCheated = true;
+    EndGameAndTypeName("");
+    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000)) << "posted, then closed";
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_LOCAL].GetCount(), 0);
+    EXPECT_EQ(g_LastPostedGame.m_pEntry, nullptr);
+}
+
 }  // namespace

@@ -4,17 +4,14 @@
 // requests start one after another or at the latest 333 ms apart.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "game/screens/PostGameScore.h"
 #include "game/screens/ScorePosting.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/GameGlobals.h"
-#include "libs/net/ZubServerPost.h"
+#include "tests/game/screens/ScoreTablesFixture.h"
 #include "tests/game/screens/ScoreTestUtil.h"
-#include "tests/support/GameTestServer.h"
-#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -50,28 +47,9 @@ SFinishedGame MainGame(int score, const char* guid)
     return game;
 }
 
-class ScorePosting : public ::testing::Test {
+class ScorePosting : public ScoreTablesFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_Server.Start());
-        ASSERT_TRUE(m_Queue.Init());
-        g_ScoreServerSettings = SScoreServerSettings();
-        ASSERT_TRUE(InitWorldScoreTables(&m_Queue));
-        std::string ini = (TestScratchDir() / "posting.ini").string();
-        std::remove(ini.c_str());
-        LoadLocalScoreTable(&m_Queue, ini.c_str());
-        g_LastPostedGame.Clear();
-        g_RaceResult.Clear();
-    }
-    void TearDown() override
-    {
-        g_aHighScoreTables[SCORE_TABLE_LOCAL].Term();
-        TermWorldScoreTables();
-        m_Queue.Term();
-        m_Server.Stop();
-    }
-    static CHighScoreMgr& Table(int table) { return g_aHighScoreTables[table]; }
+    void SetUp() override { StartTables(SScoreServerSettings(), "posting.ini"); }
     // The box's sequence, run frame by frame to its end.
     EPostingResult RunSequence()
     {
@@ -82,14 +60,6 @@ protected:
         PollUntil([&] { return (result = posting.Update(GetTimeMs())) != POSTING_RUNNING; }, 30000);
         return result;
     }
-    void Merge()
-    {
-        MergeNewRow(Table(SCORE_TABLE_DAILY), g_LastPostedGame.m_pEntry, g_LastPostedGame.m_Ranks.m_nDaily);
-        MergeNewRow(Table(SCORE_TABLE_ALLTIME), g_LastPostedGame.m_pEntry, g_LastPostedGame.m_Ranks.m_nAllTime);
-    }
-
-    CGameTestServer m_Server;
-    CZubServerPost m_Queue;
 };
 
 TEST_F(ScorePosting, TheNewRowReachesBothBoardsAndIsShownOnceAtItsRank)
@@ -100,7 +70,7 @@ TEST_F(ScorePosting, TheNewRowReachesBothBoardsAndIsShownOnceAtItsRank)
     ASSERT_EQ(RunSequence(), POSTING_DONE);
     EXPECT_EQ(g_LastPostedGame.m_Ranks.m_nDaily, 2);
     EXPECT_EQ(g_LastPostedGame.m_Ranks.m_nAllTime, 2);
-    Merge();
+    MergeLastPostedGame(g_LastPostedGame, Table(SCORE_TABLE_DAILY), Table(SCORE_TABLE_ALLTIME));
     for (int table : {SCORE_TABLE_DAILY, SCORE_TABLE_ALLTIME}) {
         ASSERT_EQ(Table(table).GetCount(), 2) << "the fetched row is not added a second time";
         EXPECT_STREQ(Table(table).GetEntry(1).name, "Zoe");
