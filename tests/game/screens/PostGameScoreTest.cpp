@@ -37,20 +37,6 @@ std::vector<uint8_t> RecordedImage(const char* name, size_t bodySize)
     return image;
 }
 
-SFinishedGame PictureGame(int score, const char* guid)
-{
-    SFinishedGame game;
-    game.m_nMode = GM_MAIN;
-    game.m_nLevel = 4;
-    game.m_nScore = score;
-    game.m_fAverageWordLength = 4.5678f;
-    game.m_sGameGuid = guid;
-    game.m_sInstallGuid = "{inst}";
-    game.m_nProgramStart = 100;
-    game.m_nGameStart = 200;
-    return game;
-}
-
 class PostScore : public ScoreTablesFixture {
 protected:
     void SetUp() override

@@ -35,18 +35,6 @@ public:
     int m_nCancels = 0;
 };
 
-SFinishedGame MainGame(int score, const char* guid)
-{
-    SFinishedGame game;
-    game.m_nMode = GM_MAIN;
-    game.m_nLevel = 3;
-    game.m_nScore = score;
-    game.m_fAverageWordLength = 5.0f;
-    game.m_sGameGuid = guid;
-    game.m_sInstallGuid = "{inst}";
-    return game;
-}
-
 class ScorePosting : public ScoreTablesFixture {
 protected:
     void SetUp() override { StartTables(SScoreServerSettings(), "posting.ini"); }
@@ -66,7 +54,7 @@ TEST_F(ScorePosting, TheNewRowReachesBothBoardsAndIsShownOnceAtItsRank)
 {
     m_Server.AddLeaderRow("tavelore_daily", {{"name", "Top"}, {"score", "900"}, {"level", "5"}});
     m_Server.AddLeaderRow("tavelore_alltime", {{"name", "Top"}, {"score", "900"}, {"level", "5"}});
-    ASSERT_TRUE(PostGameScore("Zoe", MainGame(400, "{z1}")));
+    ASSERT_TRUE(PostGameScore("Zoe", PictureGame(400, "{z1}")));
     ASSERT_EQ(RunSequence(), POSTING_DONE);
     EXPECT_EQ(g_LastPostedGame.m_Ranks.m_nDaily, 2);
     EXPECT_EQ(g_LastPostedGame.m_Ranks.m_nAllTime, 2);
@@ -96,7 +84,7 @@ TEST_F(ScorePosting, ARowMissingFromAFullBoardTakesItsRankAndTheLastRowGoes)
 
 TEST_F(ScorePosting, WithTheServerDownTheSequenceFailsAndTheLocalRowStays)
 {
-    ASSERT_TRUE(PostGameScore("Kai", MainGame(300, "{k1}")));
+    ASSERT_TRUE(PostGameScore("Kai", PictureGame(300, "{k1}")));
     for (EServerFault fault : {EServerFault::Drop, EServerFault::ErrorPage, EServerFault::Garbage}) {
         m_Server.Http().SetFault({fault, 0, 300});
         EXPECT_EQ(RunSequence(), POSTING_FAILED) << static_cast<int>(fault);

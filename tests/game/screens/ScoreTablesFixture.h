@@ -6,10 +6,27 @@
 #include <cstdio>
 #include <string>
 
+#include "game/screens/PostGameScore.h"
 #include "game/screens/ScoreTables.h"
+#include "game/shell/GameGlobals.h"
 #include "libs/net/ZubServerPost.h"
 #include "tests/support/GameTestServer.h"
 #include "tests/support/ScratchDir.h"
+
+// A finished main-mode game at level 4.
+inline SFinishedGame PictureGame(int score, const char* guid)
+{
+    SFinishedGame game;
+    game.m_nMode = GM_MAIN;
+    game.m_nLevel = 4;
+    game.m_nScore = score;
+    game.m_fAverageWordLength = 4.5678f;
+    game.m_sGameGuid = guid;
+    game.m_sInstallGuid = "{inst}";
+    game.m_nProgramStart = 100;
+    game.m_nGameStart = 200;
+    return game;
+}
 
 class ScoreTablesFixture : public ::testing::Test {
 protected:
