@@ -128,8 +128,9 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CScoreNameState::Term()
 {
+    // A race whose posting failed keeps its body for the next racing get;
+    // a sent one was already let go by the racing table.
     TermBox();
-    g_RaceResult.m_nLength = 0;
 }
 
 bool CScoreNameState::BeginPostScores()

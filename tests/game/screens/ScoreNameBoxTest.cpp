@@ -1,12 +1,13 @@
-// The score-name box's name field: the remembered name cut so that it and
-// the caret fit the 32-character field, and typing and pasting that stop at
-// the field's limit whether the caret shows or not.
+// The score-name box: its name field (the remembered name cut so that it and
+// the caret fit the 32-character field, typing and pasting that stop at
+// the field's limit whether the caret shows or not) and a race kept unposted.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "game/screens/ScoreNameState.h"
+#include "game/screens/ScoreTables.h"
 #include "game/shell/Options.h"
 
 namespace {
@@ -57,6 +58,20 @@ TEST(ScoreNameField, APasteKeepsWhatCouldBeTypedAndStopsAtTheLimit)
     EXPECT_EQ(field.GetText(), ("Bobby" + kFull).substr(0, kMaxScoreNameLetters));
     EXPECT_LT(std::strlen(field.GetDisplayText()), kField);
     EXPECT_FALSE(field.OnChar('x')) << "full";
+}
+
+TEST(ScoreNameBox, ARaceNotPostedStillWaitsAfterTheBoxCloses)
+{
+    g_RaceResult.Clear();
+    g_RaceResult.m_nLength = 120;
+    g_RaceResult.m_bWaiting = true;
+    char name[kMaxScoreNameLetters + 1] = "Ann";
+    {
+        CScoreNameState box(name);
+        box.Term();
+    }
+    EXPECT_EQ(g_RaceResult.m_nLength, 120) << "the next racing get sends it";
+    g_RaceResult.Clear();
 }
 
 }  // namespace
