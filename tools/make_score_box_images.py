@@ -44,7 +44,7 @@ def letter(image, text, box, colour, size):
 
 
 def titled_box(width, height, title, well_bottom=60):
-    image = box_frame(width, height, well_bottom)
+    image = box_frame(width, height, [(10, 72, width - SHADOW - 10, height - SHADOW - well_bottom)])
     letter(image, title, (40, 22, width - SHADOW - 40, 58), TITLE, 24)
     return image
 

@@ -14,6 +14,8 @@
 #include "game/shell/BoxParams.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/MessageBoxes.h"
+#include "game/shell/OnlineBoxes.h"
+#include "game/shell/WebLinks.h"
 #include "game/shell/StateIds.h"
 
 bool OpenSmallBox(int stateId, bool dim)
@@ -43,4 +45,14 @@ void RegisterSmallBoxStates()
     g_StateMgr.RegisterStateMaker(STATE_NOCOMM, Make<CNoCommState>);
     g_StateMgr.RegisterStateMaker(STATE_RACINGNAME, Make<CRacingNameState>);
     g_StateMgr.RegisterStateMaker(STATE_LEGALAGREE, Make<CLegalAgreeState>);
+}
+
+void ConnectOnlineBoxes()
+{
+    g_OnlineBoxes.m_ShowNetCheck = [](bool dim) {
+        SetNetCheckUrl(g_WebLinks.GetLink());
+        return ShowNetCheck(dim);
+    };
+    g_OnlineBoxes.m_ShowNoNet = ShowNoNet;
+    g_OnlineBoxes.m_ShowEmailCapture = ShowEmailCapture;
 }

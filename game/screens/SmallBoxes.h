@@ -4,3 +4,5 @@
 #pragma once
 
 void RegisterSmallBoxStates();
+// Lets the shell's web links and e-mail offer open the boxes drawn here.
+void ConnectOnlineBoxes();

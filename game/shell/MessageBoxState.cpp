@@ -337,14 +337,33 @@ bool CMessageBoxState::CreateControls()
             m_nEnterCommand = command;
         if (command == CMD_BOX_CANCEL || command == CMD_BOX_NO)
             m_nEscapeCommand = command;
-        auto* button = new CMessageBoxButton();
-        if (!button->InitByName(1, centres[i], y, command, &g_EngineCore, GetBoxButtonImageSet(indices[i]), 0,
-                                GUI_CAN_HOVER) ||
-            !m_Controls.AddControl(button, true))
-            delete button;
+        AddButton(1, centres[i], y, command, GetBoxButtonImageSet(indices[i]));
     }
     m_bControlsMade = true;
     return true;
+}
+
+CMessageBoxButton* CMessageBoxState::AddButton(uint32_t id, int x, int y, int command, const char* imageSet)
+{
+    auto* button = new CMessageBoxButton();
+    if (button->InitByName(id, x, y, command, &g_EngineCore, imageSet, 0, GUI_CAN_HOVER) &&
+        m_Controls.AddControl(button, true))
+        return button;
+    delete button;
+    return nullptr;
+}
+
+CMessageBoxCheckBox* CMessageBoxState::AddCheckBox(uint32_t id, int x, int y, int onCommand, int offCommand,
+                                                    int widen)
+{
+    auto* box = new CMessageBoxCheckBox();
+    if (box->InitByName(id, x, y, onCommand, offCommand, &g_EngineCore, "GAME_CHECKBOXES", 0, 0) &&
+        m_Controls.AddControl(box, true)) {
+        box->SetRect(box->m_nLeft, box->m_nTop, box->m_nRight + widen, box->m_nBottom, false);
+        return box;
+    }
+    delete box;
+    return nullptr;
 }
 
 void CMessageBoxState::Present()
