@@ -23,6 +23,7 @@
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
 #include "game/screens/OptionsState.h"
+#include "game/screens/ScoreNameState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/screens/ScoresState.h"
 #include "game/screens/SmallBoxes.h"
@@ -322,6 +323,9 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
     RegisterSmallBoxStates();
     ConnectOnlineBoxes();
+    g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {
+        return static_cast<CState*>(new CScoreNameState(g_GameMgr.GetHighScoreDefaultName()));
+    });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");

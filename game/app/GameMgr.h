@@ -49,6 +49,8 @@ public:
     bool ToggleScreen();
 
     const COwnOptions& GetOwnOptions() const { return m_Own; }
+    // The score box offers this name and keeps the confirmed one here.
+    char* GetHighScoreDefaultName() { return m_Own.m_szHighScoreDefaultName; }
     bool IsFullScreen() const { return m_Own.m_nFullScreen != 0; }
     unsigned GetFramesRun() const { return m_nFramesRun; }
 

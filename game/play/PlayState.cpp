@@ -363,6 +363,14 @@ void CPlayState::PostDueTimers()
     }
 }
 
+bool CPlayState::Pause(int modalId)
+{
+    // A typed code used in this game keeps its score out of the tables.
+    if (modalId == STATE_SCORENAME && g_PlayCheatCodes.WasCheatUsed())
+        g_bCheated = true;
+    return CGameState::Pause(modalId);
+}
+
 bool CPlayState::Resume(int modalId)
 {
     CGameState::Resume(modalId);

@@ -42,6 +42,7 @@ public:
     void Term() override;
     void Reset() override;
     bool Update() override;
+    bool Pause(int modalId) override;
     bool Resume(int modalId) override;
     bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
     bool OnChar(WPARAM charCode, LPARAM flags) override;

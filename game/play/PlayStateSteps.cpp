@@ -355,10 +355,7 @@ bool CPlayState::StepEnd()
     if (g_nGameMode == GM_WORDDUEL)
         g_nGameMode = GM_MAIN;
     SendMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_GAME_ENDED, 0);
-    // TEMPORARY until the score entry and title screens land: a finished game
-    // starts a new main game at level 1 instead of opening the score entry
-    // (command 42069); that issue restores the score entry here.
-    g_nGameMode = GM_MAIN;
-    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_NEW_GAME, 0);
+    // The score box opens over this screen; its closing freezes it (Resume).
+    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_SCORE_ENTRY, 0);
     return true;
 }

@@ -10,6 +10,12 @@ struct CCheckBoxPlace {
     int m_nOffCommand, m_nOnCommand;
 };
 
+class CZubGuiMgr;
+
+// Adds the check box of place (image set "GAME_CHECKBOXES", id 2) to the
+// controls of a box whose frame sits at frameLeft, frameTop.
+void AddPlacedCheckBox(CZubGuiMgr& controls, int frameLeft, int frameTop, const CCheckBoxPlace& place);
+
 class CCheckBoxBox : public CSmallBox {
 public:
     bool CreateControls() override;

@@ -105,6 +105,16 @@ bool CHighScoreMgr::AddEntry(const CHighScoreEntry& row)
     return true;
 }
 
+bool CHighScoreMgr::AddEntryCopy(const CHighScoreEntry& row)
+{
+    CHighScoreEntry copy;
+    if (m_bPutBusy || m_nCapacity <= 0 || !copy.Set(row))
+        return false;
+    if (IsFull())
+        --m_nCount;
+    return AddEntry(copy);
+}
+
 bool CHighScoreMgr::SwapEntries(int i, int j)
 {
     if (i < 0 || j < 0 || i >= m_nCount || j >= m_nCount)

@@ -42,6 +42,9 @@ public:
     // Adds a copy of the row (CHighScoreEntry::Set rules) and sorts; false
     // for a full table, a refused row, or while a put waits for its answer.
     bool AddEntry(const CHighScoreEntry& row);
+    // A row from elsewhere into a fetched board: a full board's last row
+    // gives way first. False when the row is refused.
+    bool AddEntryCopy(const CHighScoreEntry& row);
     bool SwapEntries(int i, int j);
     // Stable on score, then level, both descending.
     void Sort();

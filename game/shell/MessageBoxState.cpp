@@ -153,6 +153,11 @@ bool CMessageBoxState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     return InitBox(id, p1, p2, p3);
 }
 
+CDirSurf* CMessageBoxState::GetWorkSurface()
+{
+    return WorkSurface();
+}
+
 CGameState* CMessageBoxState::GetCoveredState() const
 {
     return dynamic_cast<CGameState*>(g_StateMgr.GetPausedState());
@@ -167,6 +172,12 @@ void CMessageBoxState::StartDrawingBoxPicture()
 {
     m_Layer.SetTarget(g_pBoxStatic);
     g_pBoxStatic->Fill(g_pBoxStatic->GetColorKey());
+}
+
+void CMessageBoxState::RestartBoxPicture()
+{
+    if (IsFading())
+        StartDrawingBoxPicture();
 }
 
 bool CMessageBoxState::InitBox(int id, DWORD p1, DWORD p2, DWORD p3)
@@ -490,7 +501,7 @@ bool CMessageBoxState::Redraw(bool)
     if (IsFading()) {
         if (CDirSurf* back = BackSurface())
             g_pCoveredStatic->BltFrom(back);
-        StartDrawingBoxPicture();
     }
+    RestartBoxPicture();
     return DrawBox(true);
 }

@@ -80,6 +80,8 @@ protected:
     // The same closing sequence without a command afterwards.
     void Close(int command);
     CGameState* GetCoveredState() const;
+    // The surface the box is drawn on and presented from, null without a display.
+    static CDirSurf* GetWorkSurface();
     // The frame set and frame of the box, loaded on demand from folder.
     void SetFrame(const char* frameSet, int frame, const char* folder = kFrameFolder);
     // A clickable button centred on (x, y), owned by the box's list; null
@@ -104,8 +106,12 @@ protected:
     bool m_bControlsMade = false;
     DWORD m_nSavedGameTime = 0;
 
-private:
     bool IsFading() const;
+    // With fading on, the next drawing goes to the emptied box picture
+    // that the fade brings in; without, straight to the screen.
+    void RestartBoxPicture();
+
+private:
     void StartDrawingBoxPicture();
     void DrawHeader();
     void DrawBody();

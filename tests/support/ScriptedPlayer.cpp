@@ -209,6 +209,14 @@ void CScriptedPlayer::PressKey(int virtualKey)
     m_Game.Frame();
 }
 
+void CScriptedPlayer::TypeText(const std::string& text)
+{
+    for (char c : text) {
+        PostMessageA(m_Game.Window(), WM_CHAR, static_cast<unsigned char>(c), 1);
+        m_Game.Frame();
+    }
+}
+
 namespace {
 // The game draws 800 by 600 scaled into its window (full screen on a larger
 // desktop): a person's pointer at a game point is at this window point.

@@ -61,6 +61,8 @@ public:
     // One word found and played (typed or clicked); false when none is left.
     bool PlayOneWord(bool byMouse);
     void PressKey(int virtualKey);
+    // Each character typed as the keyboard gives it to a text field, a frame apart.
+    void TypeText(const std::string& text);
     void Click(int x, int y);
     void MoveMouse(int x, int y);
     // Plays words until the condition holds or maxMs pass, a frame or more

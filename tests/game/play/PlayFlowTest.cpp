@@ -192,20 +192,12 @@ TEST_F(PlayFlowTest, ADamagedSavedGameReturnsToTheTitle)
     EXPECT_NE(g_StateMgr.GetCurrentState()->GetId(), STATE_PLAY) << "back to the title, with its message";
 }
 
-TEST_F(PlayFlowTest, TheEndConfirmationLeadsToTheGameOverPanelAndANewGame)
+TEST_F(PlayFlowTest, TheEndConfirmationLeadsToTheGameOverPanelAndTheScoreBox)
 {
-    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-    m_Player.PlayOneWord(false);
-    g_BoxParams.m_nPressedButton = CMD_BOX_YES;
-    Command(CMD_BOX_CLOSED, BOX_CONTEXT_END_CONFIRM);
-    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 2000));
+    ASSERT_TRUE(PlayAndEndGame());
     EXPECT_FALSE(g_bPlaying);
-    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
-    m_Game.RunFor(1000);  // the input dead time of the confirmation
-    m_Player.Click(400, 300);
-    // Until the score entry lands a finished game starts a new main game.
-    ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Step() == PLAYSTEP_PLAYING && g_nScore == 0; }, 20000));
-    EXPECT_EQ(g_nLevel, 1);
+    ASSERT_TRUE(m_Game.RunUntil([] { return g_StateMgr.GetCurrentState()->GetId() == STATE_SCORENAME; }, 5000));
+    EXPECT_NE(dynamic_cast<CPlayState*>(g_StateMgr.GetPausedState()), nullptr) << "over the play screen";
 }
 
 TEST_F(PlayFlowTest, DebugKeysWorkOnlyWhenSwitchedOn)

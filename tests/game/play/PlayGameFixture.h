@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
+#include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
@@ -54,6 +56,23 @@ protected:
         g_nStartLevel = level;
         g_bResumeSavedGame = resume;
         Command(CMD_NEW_GAME, 0);
+    }
+
+    // One word played, then the game ended through its end confirmation and
+    // the game-over panel clicked away, as a player ends a game; false when
+    // a step does not come.
+    bool PlayAndEndGame()
+    {
+        if (!WaitForStep(PLAYSTEP_PLAYING, 10000) || !m_Player.PlayOneWord(false))
+            return false;
+        g_BoxParams.m_nPressedButton = CMD_BOX_YES;
+        Command(CMD_BOX_CLOSED, BOX_CONTEXT_END_CONFIRM);
+        if (!WaitForStep(PLAYSTEP_GAME_OVER, 2000) ||
+            !m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000))
+            return false;
+        m_Game.RunFor(1000);  // the input dead time of the confirmation
+        m_Player.Click(400, 300);
+        return true;
     }
 
     CHeadlessGame m_Game;

@@ -14,6 +14,7 @@
 #include "libs/net/FormAnswer.h"
 #include "libs/net/NetSettings.h"
 #include "libs/net/ZubServerPost.h"
+#include "tests/game/screens/ScoreTablesFixture.h"
 #include "tests/game/screens/ScoreTestUtil.h"
 #include "tests/support/GameTestServer.h"
 #include "tests/support/ScratchDir.h"
@@ -36,47 +37,15 @@ std::vector<uint8_t> RecordedImage(const char* name, size_t bodySize)
     return image;
 }
 
-SFinishedGame PictureGame(int score, const char* guid)
-{
-    SFinishedGame game;
-    game.m_nMode = GM_MAIN;
-    game.m_nLevel = 4;
-    game.m_nScore = score;
-    game.m_fAverageWordLength = 4.5678f;
-    game.m_sGameGuid = guid;
-    game.m_sInstallGuid = "{inst}";
-    game.m_nProgramStart = 100;
-    game.m_nGameStart = 200;
-    return game;
-}
-
-class PostScore : public ::testing::Test {
+class PostScore : public ScoreTablesFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Server.Start());
-        ASSERT_TRUE(m_Queue.Init());
-        g_ScoreServerSettings = SScoreServerSettings();
-        g_ScoreServerSettings.m_sRegion = "eu&west";
-        g_ScoreServerSettings.m_sChannelId = "ch9";
-        ASSERT_TRUE(InitWorldScoreTables(&m_Queue));
-        std::string ini = (TestScratchDir() / "post.ini").string();
-        std::remove(ini.c_str());
-        LoadLocalScoreTable(&m_Queue, ini.c_str());
-        g_RaceResult.Clear();
-        g_LastPostedGame.Clear();
+        SScoreServerSettings settings;
+        settings.m_sRegion = "eu&west";
+        settings.m_sChannelId = "ch9";
+        StartTables(settings, "post.ini");
     }
-    void TearDown() override
-    {
-        g_aHighScoreTables[SCORE_TABLE_LOCAL].Term();
-        TermWorldScoreTables();
-        m_Queue.Term();
-        m_Server.Stop();
-    }
-    CHighScoreMgr& Local() { return g_aHighScoreTables[SCORE_TABLE_LOCAL]; }
-
-    CGameTestServer m_Server;
-    CZubServerPost m_Queue;
 };
 
 TEST_F(PostScore, APictureGameBecomesALocalRowAndIsRemembered)

@@ -1,0 +1,344 @@
+// The score-name box: name entry, cheater notice, posting and failure.
+#include "game/screens/ScoreNameState.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/play/PlayGlobals.h"
+#include "game/play/RecordGame.h"
+#include "game/screens/BoxCommands.h"
+#include "game/screens/CheckBoxBox.h"
+#include "game/screens/PostGameScore.h"
+#include "game/screens/ScoreTables.h"
+#include "game/shell/BoxControls.h"
+#include "game/shell/Commands.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/Options.h"
+#include "game/shell/ShellUtil.h"
+#include "game/shell/StateIds.h"
+#include "game/shell/TextBox.h"
+#include "libs/DDrawMgr/DirSurf.h"
+#include "libs/core/EngineCore.h"
+#include "libs/core/StringMatch.h"
+#include "libs/core/SystemTime.h"
+#include "libs/rez/ZubInfo.h"
+#include "libs/text/ZubText.h"
+#include "platform/win32/Messages.h"
+
+namespace {
+constexpr int kNameEntryFrame = 5;
+constexpr int kCheaterFrame = 1;
+constexpr int kFailureFrame = 12;
+constexpr const char* kWorkingSet = "GAME_WORKING";
+constexpr const char* kSpinnerSet = "GAME_WORKING_ANIMATION";
+constexpr const char* kCancelButtonSet = "GAME_BUTTONS_CANCEL";
+constexpr uint64_t kSpinnerStepMs = 150;
+constexpr int kSpinnerFrames = 5;
+constexpr int kSpinnerX = 400, kSpinnerY = 309;
+constexpr int kWorkingFrameExtra = 6;
+constexpr int kCancelFromBottom = 30;
+// The failure box shares the no-server box's picture: its check box sits
+// on that picture's label "Switch world records off".
+constexpr CCheckBoxPlace kWorldRecordsCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWAYS_CONNECTED_ON};
+// The name field: 30 letters and the caret in the field's 32 characters.
+constexpr size_t kNameFieldCapacity = kMaxScoreNameLetters + 1;
+constexpr RECT kNameFieldRect{36, 163, 415, 188};
+
+// What the play screen knows of the game that just ended.
+SFinishedGame DescribeFinishedGame()
+{
+    SFinishedGame game;
+    game.m_nMode = g_nGameMode;
+    game.m_nLevel = g_nLevel;
+    game.m_nScore = g_nScore;
+    game.m_fAverageWordLength = g_fGameAvgWordLength;
+    game.m_sGameGuid = g_szGameId;
+    game.m_sInstallGuid = g_szAppGuid;
+    game.m_nProgramStart = static_cast<uint64_t>(g_nProgramStartTime);
+    game.m_nGameStart = static_cast<uint64_t>(g_GameStartTime);
+    if (g_nGameMode == GM_RACING) {
+        game.m_nPlaced = g_nRacePlace;
+        game.m_pRecordedGame = g_RecordGame.SaveToMemory(&game.m_nRecordedGameSize);
+    }
+    return game;
+}
+}  // namespace
+
+void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nNow)
+{
+    field.Init(kNameFieldCapacity, kNameFieldCapacity, kNameFieldRect, false);
+    field.SetText(sDefaultName, kMaxScoreNameLetters);
+    field.ShowCaret(nNow);
+}
+
+CScoreNameState::CScoreNameState(char* sDefaultName)
+    : m_sDefaultName(sDefaultName),
+      m_Posting(&g_aHighScoreTables[SCORE_TABLE_LOCAL], &g_aHighScoreTables[SCORE_TABLE_DAILY],
+                &g_aHighScoreTables[SCORE_TABLE_ALLTIME], &g_RacingScoreTable)
+{
+}
+
+bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
+{
+    m_bWorking = m_bFailed = m_bCloseAtOnce = m_bCheater = false;
+    g_LastPostedGame.Clear();
+    g_aHighScoreTables[SCORE_TABLE_DAILY].Clear();
+    g_aHighScoreTables[SCORE_TABLE_ALLTIME].Clear();
+    g_RacingScoreTable.Clear();
+    m_nSpinnerFrame = kSpinnerFrames;
+    g_BoxParams.m_szHeader[0] = g_BoxParams.m_szBody[0] = '\0';
+    m_nEnterCommand = CMD_BOX_OK;
+    m_nEscapeCommand = CMD_BOX_CANCEL;
+
+    m_bWorking = true;
+    CGameState* covered = GetCoveredState();
+    if (covered && covered->GetId() == STATE_PLAY) {
+        if (g_nGameMode == GM_RACING && !g_bCheated)
+            PostGameScore("", DescribeFinishedGame());
+        else
+            m_bWorking = false;
+        m_bCheater = g_bCheated;
+    }
+    if (m_bWorking && g_bDisableWorldRecords) {
+        m_bCloseAtOnce = true;
+        return CGameState::Init(id, p1, p2, p3);
+    }
+    if (m_bWorking) {
+        SetFrame(kWorkingSet, 1);
+        if (!InitBox(id, p1, p2, p3))
+            return false;
+        BeginPostScores();
+        return true;
+    }
+    if (m_bCheater) {
+        SetFrame(kFrameSet, kCheaterFrame);
+        g_BoxParams.m_bUseHeader = false;
+        g_BoxParams.m_nTitleSize = 20;
+        std::snprintf(g_BoxParams.m_szHeader, sizeof g_BoxParams.m_szHeader, "%s",
+                      UpperCopy(GetText("NO_HIGH_SCORE_CHEATER_TITLE", "").substr(0, 253)).c_str());
+        std::snprintf(g_BoxParams.m_szBody, sizeof g_BoxParams.m_szBody, "%s",
+                      GetText("NO_HIGH_SCORE_CHEATER_BODY", "").substr(0, 1022).c_str());
+    } else {
+        SetFrame(kFrameSet, kNameEntryFrame);
+        InitScoreNameField(m_Field, m_sDefaultName, g_nGameTime);
+    }
+    return InitBox(id, p1, p2, p3);
+}
+
+void CScoreNameState::Term()
+{
+    // A race whose posting failed keeps its body for the next racing get;
+    // a sent one was already let go by the racing table.
+    TermBox();
+}
+
+bool CScoreNameState::BeginPostScores()
+{
+    if (g_bDisableWorldRecords)
+        return false;
+    m_Posting.Begin(GetTimeMs());
+    return true;
+}
+
+void CScoreNameState::CancelPostScores()
+{
+    if (m_Posting.IsRunning())
+        m_Posting.Cancel();
+}
+
+void CScoreNameState::UpdatePostScores()
+{
+    if (g_bDisableWorldRecords || !m_Posting.IsRunning())
+        return;
+    const EPostingResult result = m_Posting.Update(GetTimeMs());
+    if (result == POSTING_RUNNING)
+        return;
+    m_bWorking = false;
+    if (result == POSTING_FAILED) {
+        ShowPostFailed();
+        return;
+    }
+    MergeLastPostedGame(g_LastPostedGame, g_aHighScoreTables[SCORE_TABLE_DAILY],
+                        g_aHighScoreTables[SCORE_TABLE_ALLTIME]);
+}
+
+void CScoreNameState::ShowPostFailed()
+{
+    m_bWorking = false;
+    m_bFailed = true;
+    SetFrame(kFrameSet, kFailureFrame);
+    m_bControlsMade = false;
+    SaveBoxForCrossFade();
+    RestartBoxPicture();
+    DrawBox(false);
+}
+
+bool CScoreNameState::Update()
+{
+    if (m_bCloseAtOnce) {
+        g_StateMgr.PopState();
+        return true;
+    }
+    UpdateControls();
+    if (m_bWorking) {
+        UpdatePostScores();
+        if (!m_bFailed)
+            DrawSpinner();
+        if (!m_bWorking && !m_bFailed) {
+            DrawControls(true);
+            g_StateMgr.PopState();
+            return true;
+        }
+    }
+    if (IsNameEntry() && m_Field.Blink(g_nGameTime))
+        DrawName();
+    Present();
+    return true;
+}
+
+void CScoreNameState::DrawSpinner()
+{
+    const uint64_t now = GetTimeMs();
+    if (now - m_nSpinnerTime < kSpinnerStepMs)
+        return;
+    m_nSpinnerTime = now;
+    m_nSpinnerFrame = m_nSpinnerFrame % kSpinnerFrames + 1;
+    m_Layer.DrawFrameCentered(kSpinnerX, kSpinnerY, kSpinnerSet, m_nSpinnerFrame);
+}
+
+void CScoreNameState::DrawName()
+{
+    const int left = m_nFrameLeft, top = m_nFrameTop, right = m_nFrameLeft + m_nFrameWidth;
+    // The layer draws on the box picture while a fade is prepared, else on the screen.
+    CDirSurf* target = m_Layer.GetTarget();
+    if (!target)
+        return;
+    if (m_bCheater) {
+        m_Layer.DrawTextColored(target, g_BoxParams.m_szHeader, left + 50, top + 28, right - 50, top + 58,
+                                g_BoxParams.m_nTitleSize + 4, 1, 1, "TAHOMA", &g_ZubText, 255, 31, 51, 115, 182);
+        m_Layer.DrawText(target, g_BoxParams.m_szBody, left + 30, top + 50, right - 30, top + m_nFrameHeight - 40,
+                         g_BoxParams.m_nBodySize, 1, 1, "TAHOMA", &g_ZubText, 255, 63);
+        return;
+    }
+    m_Field.Draw(m_Layer, left, top);
+}
+
+bool CScoreNameState::DrawBox(bool redraw)
+{
+    if (!DrawFrame(redraw))
+        return false;
+    if (!m_bWorking && !m_bFailed)
+        DrawName();
+    return DrawControls(redraw);
+}
+
+bool CScoreNameState::CreateControls()
+{
+    for (int& slot : g_BoxParams.m_nButton)
+        slot = 0;
+    g_BoxParams.m_nButton[0] = GetBoxButtonIndex(m_bWorking ? CMD_BOX_CANCEL : CMD_BOX_OK);
+    if (m_bWorking) {
+        m_Controls.Clear();
+        m_Controls.Init(g_hMainWnd, nullptr);
+        auto* cancel = new CMessageBoxButton();
+        const int y = m_nFrameTop + m_nFrameHeight + kWorkingFrameExtra - kCancelFromBottom;
+        if (!cancel->InitByName(1, m_nFrameLeft + m_nFrameWidth / 2, y, CMD_BOX_CANCEL, &g_EngineCore,
+                                kCancelButtonSet, 0, GUI_CAN_HOVER) ||
+            !m_Controls.AddControl(cancel, true))
+            delete cancel;
+        m_bControlsMade = true;
+        return true;
+    }
+    CMessageBoxState::CreateControls();
+    if (m_bFailed)
+        AddPlacedCheckBox(m_Controls, m_nFrameLeft, m_nFrameTop, kWorldRecordsCheck);
+    return true;
+}
+
+void CScoreNameState::ConfirmName()
+{
+    if (m_bCheater)
+        return;
+    m_Field.RemoveCaret(g_nGameTime);
+    const std::string name = m_Field.GetText();
+    PostGameScore(name.c_str(), DescribeFinishedGame());
+    std::snprintf(m_sDefaultName, kMaxScoreNameLetters + 1, "%s", name.c_str());
+}
+
+void CScoreNameState::SwitchToWorking()
+{
+    m_bWorking = true;
+    BeginPostScores();
+    SetFrame(kWorkingSet, 1);
+    DrawName();
+    SaveBoxForCrossFade();
+    m_bControlsMade = false;
+    Fade(false);
+    RestartBoxPicture();
+    DrawBox(true);
+}
+
+bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
+{
+    if (m_bCloseAtOnce)
+        return false;
+    switch (commandId) {
+    case CMD_BOX_OK:
+        if (!m_bFailed)
+            ConfirmName();
+        if (m_bFailed || g_bDisableWorldRecords)
+            CloseWith(CMD_BOX_OK, CMD_SCORE_BOX_CLOSED, CMD_BOX_OK);
+        else
+            SwitchToWorking();
+        return true;
+    case CMD_BOX_CANCEL:
+        if (m_bWorking) {
+            CancelPostScores();
+            ShowPostFailed();
+        } else {
+            CloseWith(CMD_BOX_OK, CMD_SCORE_BOX_CLOSED, CMD_BOX_OK);
+        }
+        return true;
+    case CMD_ALWAYS_CONNECTED_OFF:
+    case CMD_ALWAYS_CONNECTED_ON:
+        g_bDisableWorldRecords = commandId == CMD_ALWAYS_CONNECTED_ON;
+        return true;
+    case CMD_PASTE: {
+        char text[256] = {};
+        if (IsNameEntry() && GetClipboardText(text, sizeof text)) {
+            m_Field.SetText(text, kMaxScoreNameLetters);
+            m_Field.ShowCaret(g_nGameTime);
+            DrawName();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CScoreNameState::OnChar(WPARAM charCode, LPARAM)
+{
+    if (IsNameEntry() && m_Field.OnChar(static_cast<unsigned>(charCode)))
+        DrawName();
+    return true;
+}
+
+bool CScoreNameState::OnKeyDown(WPARAM virtualKey, LPARAM)
+{
+    if (m_bCloseAtOnce)
+        return false;
+    if (virtualKey == VK_RETURN && !m_bWorking)
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_BOX_OK, g_BoxParams.m_nContext);
+    else if (virtualKey == VK_ESCAPE)
+        PostMessageA(g_hMainWnd, WM_COMMAND, m_bWorking ? CMD_BOX_CANCEL : CMD_BOX_OK, g_BoxParams.m_nContext);
+    return true;
+}
+
+bool CScoreNameState::Redraw(bool fullRepaint)
+{
+    if (m_bCloseAtOnce || !g_EngineCore.IsReady() || !GetWorkSurface())
+        return true;
+    return CMessageBoxState::Redraw(fullRepaint);
+}

@@ -1,0 +1,60 @@
+// The score-name box (state 8): after a finished game it asks for the
+// player's name (or shows the cheater notice, or posts a race at once),
+// stores the game in the local table, then runs the posting sequence with a
+// working animation and a Cancel button, and shows a failure box when the
+// sequence fails. Opened from the title it only runs the sequence.
+#pragma once
+#include <cstdint>
+
+#include "game/screens/BoxTextField.h"
+#include "game/screens/ScorePosting.h"
+#include "game/shell/MessageBoxState.h"
+
+// Posted with the closing button after the box closed through OK or Cancel.
+constexpr int CMD_SCORE_BOX_CLOSED = 42066;
+
+// The name field: the remembered name with the caret, cut so that both fit
+// the 32-character field; typing stops at 30 letters and a caret.
+void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nNow);
+
+class CScoreNameState : public CMessageBoxState {
+public:
+    // sDefaultName: the remembered name (at least kMaxScoreNameLetters + 1 bytes),
+    // offered in the field and replaced by the confirmed name.
+    explicit CScoreNameState(char* sDefaultName);
+
+    bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
+    void Term() override;
+    bool Update() override;
+    bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
+    bool OnChar(WPARAM charCode, LPARAM flags) override;
+    bool OnKeyDown(WPARAM virtualKey, LPARAM flags) override;
+    bool Redraw(bool fullRepaint) override;
+    bool CreateControls() override;
+    bool DrawBox(bool redraw) override;
+
+    bool IsWorking() const { return m_bWorking; }
+    bool HasFailed() const { return m_bFailed; }
+    const CBoxTextField& GetNameField() const { return m_Field; }
+
+private:
+    bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
+    void DrawName();
+    void DrawSpinner();
+    bool BeginPostScores();
+    void CancelPostScores();
+    void UpdatePostScores();
+    void ShowPostFailed();
+    void ConfirmName();
+    void SwitchToWorking();
+
+    char* m_sDefaultName;
+    CBoxTextField m_Field;
+    CScorePosting m_Posting;
+    bool m_bWorking = false;
+    bool m_bFailed = false;
+    bool m_bCloseAtOnce = false;
+    bool m_bCheater = false;
+    int m_nSpinnerFrame = 5;
+    uint64_t m_nSpinnerTime = 0;
+};

@@ -1,0 +1,41 @@
+// What a player sees of the score-name box: the name entry with a typed
+// name, the working box while the server is slow, and the failure box.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/game/screens/ScoreEntryGame.h"
+
+namespace {
+
+class ScoreEntryShots : public ScoreEntryFlow {
+protected:
+    void Shoot(const std::string& name)
+    {
+        std::filesystem::create_directories(TL_SHOT_DIR);
+        const std::string path = std::string(TL_SHOT_DIR) + "/shot-scorename-" + name + ".png";
+        ASSERT_TRUE(m_Game.SaveScreenshot(path)) << path;
+        EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a screen with something on it";
+    }
+};
+
+TEST_F(ScoreEntryShots, TheNameEntryTheWorkingBoxAndTheFailureBox)
+{
+    m_Server.Http().SetFault({EServerFault::Delay, 1500, 0});
+    ASSERT_TRUE(PlayAndEndGame());
+    ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
+    m_Player.TypeText("Sam the Word Smith");
+    m_Game.RunFor(100);
+    Shoot("name");
+    m_Player.PressKey(VK_RETURN);
+    m_Game.RunFor(400);
+    ASSERT_TRUE(Box() && Box()->IsWorking());
+    Shoot("working");
+    m_Player.PressKey(VK_ESCAPE);
+    ASSERT_TRUE(m_Game.RunUntil([] { return Box() && Box()->HasFailed(); }, 2000)) << "Cancel shows the failure box";
+    m_Game.RunFor(100);
+    Shoot("failed");
+}
+
+}  // namespace
