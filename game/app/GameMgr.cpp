@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
@@ -15,7 +16,11 @@
 #include "game/play/WordLists.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
+#include "game/screens/LevelState.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/RunFacts.h"
+#include "game/screens/SelectState.h"
+#include "game/screens/TitleState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -246,6 +251,21 @@ bool CGameMgr::CheckWindowMode()
     return true;
 }
 
+namespace {
+// The registry's logics together with those the screens above the play
+// screen hand in; the number registered.
+int RegisterScreenLogics()
+{
+    std::vector<CLogicEntry> screens;
+    for (const CLogicEntry* (*get)(int*) : {&GetLogoLogics, &GetTitleLogics}) {
+        int count = 0;
+        const CLogicEntry* entries = get(&count);
+        screens.insert(screens.end(), entries, entries + count);
+    }
+    return AddLogics(g_EngineCore, screens.data(), static_cast<int>(screens.size()));
+}
+}  // namespace
+
 bool CGameMgr::StartEngine()
 {
     uint32_t flags = m_Own.m_nFullScreen ? ENGINE_SYSMEM_COPIES : (ENGINE_WINDOWED | ENGINE_SYSMEM_COPIES);
@@ -272,9 +292,7 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
-    int logoLogics = 0;
-    const CLogicEntry* logo = GetLogoLogics(&logoLogics);
-    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore, logo, logoLogics));
+    LogPrintf("Registered %i sprite logics\n", RegisterScreenLogics());
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
         sets->SetTransparentColor(255, 0, 255);
@@ -299,6 +317,11 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
+    g_StateMgr.RegisterStateMaker(STATE_TITLE, [] { return static_cast<CState*>(new CTitleState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SELECT, [] { return static_cast<CState*>(new CSelectState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LEVEL, [] { return static_cast<CState*>(new CLevelState()); });
+    CTitleState::ClearControls();
+    CSelectState::ClearControls();
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
@@ -306,10 +329,6 @@ bool CGameMgr::StartStates()
     SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
-    // Until the title screen lets the player choose, the intro screens lead
-    // to a main game from level 1.
-    g_nGameMode = GM_MAIN;
-    g_nStartLevel = 1;
     int first = g_BuildKeys.m_bSkipLogo1 ? STATE_AFTER_INTRO : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
@@ -418,6 +437,8 @@ void CGameMgr::Term()
         // The screen releases its pictures and sprites while the engine that made them still runs.
         LogPrintf("Terminating the State manager...\n");
         g_StateMgr.Term();
+        CTitleState::ClearControls();
+        CSelectState::ClearControls();
     }
     LogPrintf("Terminating VEXOR...\n");
     // The box surfaces belong to the display that ends here.
@@ -463,6 +484,7 @@ void CGameMgr::Term()
 void CGameMgr::LoadOptions()
 {
     ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
+    g_nNumRuns = m_Own.m_nNumRuns;
     LoadLocalScoreTable(&g_ServerPost, g_Paths.m_sSettings.c_str());
     m_nStarted |= STARTED_OPTIONS;
 }
@@ -670,6 +692,7 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
     case CMD_NEW_GAME:
         if (g_nGameMode >= GM_MAIN && g_nGameMode <= GM_RACING)
             ++g_nNumModeRuns[g_nGameMode];
+        ++g_nGamesStartedThisRun;
         g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
         break;
     case CMD_SELECT_MODE:

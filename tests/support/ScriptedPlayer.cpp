@@ -31,6 +31,9 @@ namespace {
 constexpr int kSubmitX = 400;
 constexpr int kSubmitY = 478;
 constexpr int kMaxWordLetters = 12;
+// The mode-select screen's main-game button.
+constexpr int kMainModeX = 220;
+constexpr int kMainModeY = 415;
 
 bool IsFreeTile(const CLetterTile* tile)
 {
@@ -69,8 +72,29 @@ bool CHeadlessGame::Start()
         Frame();
         Frame();
     }
-    return !onIntro();
+    return !onIntro() && StartMainGameFromTitle();
 }
+
+bool CHeadlessGame::StartMainGameFromTitle()
+{
+    if (!RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000))
+        return false;
+    // The title ignores a key in its first half second; then Enter is New game.
+    RunFor(600);
+    CScriptedPlayer player(*this);
+    player.PressKey(VK_RETURN);
+    if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
+        return false;
+    player.Click(kMainModeX, kMainModeY);
+    return RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000);
+}
+
+int CHeadlessGame::CurrentStateId()
+{
+    CState* state = g_StateMgr.GetCurrentState();
+    return state ? state->GetId() : -1;
+}
+
 
 void CHeadlessGame::Stop()
 {
