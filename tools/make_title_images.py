@@ -25,7 +25,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_box_images import FONT as HEADING  # noqa: E402
@@ -95,15 +95,9 @@ def dancing_name(frame, height, tracking):
     # The plaque behind the letters stays still.
     back = plaque(w - 10, height, "")
     big.paste(back.resize((back.width * s, back.height * s), Image.NEAREST), (5 * s, (h - height) // 2 * s))
-    back_mask = Image.new("L", back.size, 0)
-    back_mask.paste(255, (0, 0, back.width, back.height))
-    keyed_mask = back.convert("RGB").point(lambda v: v)
-    mask = Image.new("L", back.size, 0)
-    for y in range(back.height):
-        for x in range(back.width):
-            if keyed_mask.getpixel((x, y)) != (255, 0, 255):
-                mask.putpixel((x, y), 255)
-    shape.paste(mask.resize((back.width * s, back.height * s), Image.NEAREST), (5 * s, (h - height) // 2 * s))
+    plate = ImageChops.difference(back, Image.new("RGB", back.size, (255, 0, 255))).convert("L").point(
+        lambda v: 255 if v else 0)
+    shape.paste(plate.resize((back.width * s, back.height * s), Image.NEAREST), (5 * s, (h - height) // 2 * s))
     x = (w * s - total) / 2
     phase = 2 * math.pi * frame / DANCE_FRAMES
     for i, c in enumerate(NAME):
@@ -200,6 +194,7 @@ def mode_picture(kind, size):
     """The picture above a mode button: the main game's half-built jigsaw
     picture with letter tiles, or racing letters with speed streaks."""
     w, h = size
+    tiles = []  # (letter, size, left, top), laid on after the reduction
     s = SCALE
     big = big_canvas(w, h)
     gold_panel(big, None, (0, 0, w, h), 16, face=NAVY, rim=6)
@@ -227,29 +222,28 @@ def mode_picture(kind, size):
             d.rectangle(((x0 + i * cw) * s + s, (y0 + j * ch) * s + s, (x0 + (i + 1) * cw) * s - s,
                          (y0 + (j + 1) * ch) * s - s), fill=(12, 26, 58))
         for k, letter in enumerate("PLAY"):
-            tile = letter_tile(letter, 40)
-            big.paste(tile.resize((40 * s, 40 * s), Image.NEAREST), (int((w / 2 - 92 + k * 48) * s), (h - 58) * s),
-                      Image.eval(tile.convert("L"), lambda v: 255).resize((40 * s, 40 * s)))
+            tiles.append((letter, 40, int(w / 2 - 92 + k * 48), h - 58))
     else:
         # Four racers' letters streaking right, a chequered flag at the end.
         for lane in range(3):
-            y = 40 + lane * 44
+            y = 44 + lane * 44
             for k in range(6):
-                d.line([((24 + k * 10) * s, (y + k % 3 * 6 - 6) * s), ((90 + k * 12) * s, (y + k % 3 * 6 - 6) * s)],
+                d.line([((20 + k * 6) * s, (y + k % 3 * 6 - 6) * s), ((60 + k * 8) * s, (y + k % 3 * 6 - 6) * s)],
                        fill=mix((90, 140, 220), (14, 30, 70), k / 6), width=2 * s)
             for k, letter in enumerate(("RACE", "FAST", "WORD")[lane]):
-                tile = letter_tile(letter, 36)
-                big.paste(tile.resize((36 * s, 36 * s), Image.NEAREST),
-                          (int((100 + lane * 14 + k * 40) * s), (y - 18) * s))
-        fx, fy = w - 58, 26
+                tiles.append((letter, 34, 72 + lane * 12 + k * 38, y - 17))
+        fx, fy = w - 52, 24
         for i in range(4):
             for j in range(3):
                 colour = (250, 250, 250) if (i + j) % 2 == 0 else (20, 20, 30)
                 d.rectangle(((fx + i * 9) * s, (fy + j * 9) * s, (fx + i * 9 + 9) * s, (fy + j * 9 + 9) * s),
                             fill=colour)
         d.line([(fx * s, fy * s), (fx * s, (fy + 110) * s)], fill=GOLD_RIM[0], width=2 * s)
-        centred_text(big, (w / 2, h - 36), "vs", HEADING, 16, fill=PALE, shadow=DEEP)
-    return big.resize((w, h), Image.LANCZOS)
+        centred_text(big, (w / 2, h - 36), "4 PLAYERS  \u2022  5 ROUNDS", HEADING, 15, fill=PALE, shadow=DEEP)
+    img = big.resize((w, h), Image.LANCZOS)
+    for letter, tile_size, left, top in tiles:
+        paste_keyed(img, letter_tile(letter, tile_size), (left, top))
+    return img
 
 
 def select_screen():
@@ -273,9 +267,6 @@ def level_box():
     shape = Image.new("L", big.size, 0)
     gold_panel(big, shape, (0, 0, w, h), 22, face=NAVY, rim=8)
     head = plaque(300, 56, "START LEVEL")
-    big.paste(head.resize((head.width * s, head.height * s), Image.LANCZOS), ((w - 300) // 2 * s, 26 * s),
-              head.convert("L").point(lambda v: 255).resize((head.width * s, head.height * s)))
-    # The plaque's keyed corners are drawn again as navy face.
     img = keyed(big, shape)
     paste_keyed(img, head, ((w - head.width) // 2, 26))
     centred_text(img, (w // 2, 112), "Where would you like to begin?", LABEL, 17, fill=PALE, shadow=DEEP, scale=1)

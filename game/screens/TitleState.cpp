@@ -258,8 +258,9 @@ bool CTitleState::Update()
 
 void CTitleState::UpdateMusicAndLetters()
 {
+    // The letters dance while the music plays; with the sound off they stay.
     CSoundItem* music = TitleMusic();
-    if (music && !IsSoundPlaying(kMusic) && m_bLettersShown) {
+    if (music && g_bSoundOn && !IsSoundPlaying(kMusic) && m_bLettersShown) {
         RemoveSpritesById(kDancingLettersId, false);
         m_bLettersShown = false;
     }

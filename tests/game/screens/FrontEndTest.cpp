@@ -16,6 +16,7 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/StateIds.h"
+#include "libs/DSndMgr/SoundSetMgr.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
@@ -126,6 +127,15 @@ TEST_F(FrontEndTest, TheLettersDanceFromTheFirstMusicAndTheSparklesGoOut)
     // The last sparkle waits 475 ms and shows for 100 ms.
     RunFor(700);
     EXPECT_EQ(CountSprites(kDancingLettersId), 1) << "only the dancing name stays";
+}
+
+TEST_F(FrontEndTest, WithTheSoundOffTheNameStillShows)
+{
+    ASSERT_TRUE(StartOnTitle());
+    g_bSoundOn = false;
+    RunFor(3000);
+    EXPECT_EQ(CountSprites(kDancingLettersId), 1) << "no music to end, so the name stays";
+    g_bSoundOn = true;
 }
 
 TEST_F(FrontEndTest, EachModeReachesThePlayScreenInItsModeAndLevel)
