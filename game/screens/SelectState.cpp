@@ -41,11 +41,6 @@ constexpr CSelectButton kButtons[] = {
 
 CZubGuiMgr g_SelectControls;
 
-void Post(uint32_t command, LPARAM lParam = 0)
-{
-    PostMessageA(g_hMainWnd, WM_COMMAND, command, lParam);
-}
-
 // The command a button posts: the main-mode button starts the main game.
 uint32_t CommandOf(const CSelectButton& button)
 {
@@ -59,6 +54,8 @@ bool ShouldOfferStartLevel(int mode)
         return false;
     return g_nMaxLevel[mode] > 1 && g_nNumRuns > 1 && g_nNumModeRuns[mode] > 0;
 }
+
+CSelectState::CSelectState() : CMenuScreen(g_SelectControls, kBackground) {}
 
 CZubGuiMgr& CSelectState::Controls()
 {
@@ -88,42 +85,13 @@ bool CSelectState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CSelectState::CreateControls()
 {
-    g_SelectControls.Clear();
-    g_SelectControls.Init(g_hMainWnd, nullptr);
+    RestartControls();
     for (const CSelectButton& def : kButtons) {
-        auto* button = new CZubGuiImageButton();
-        if (!button->InitByName(def.id, def.x, def.y, CommandOf(def), &g_EngineCore, def.imageSet, 0,
-                                GUI_CAN_HOVER) ||
-            !g_SelectControls.AddControl(button, true)) {
-            delete button;
-            continue;
-        }
-        if (def.widened)
+        CZubGuiImageButton* button = AddButton(def.id, def.x, def.y, CommandOf(def), def.imageSet);
+        if (button && def.widened)
             button->SetRect(button->m_nLeft - kHitGrowSides, button->m_nTop - kHitGrowTop,
                             button->m_nRight + kHitGrowSides, button->m_nBottom, false);
     }
-}
-
-void CSelectState::Term()
-{
-    CGameState::Term();
-    RemoveAllSprites();
-    g_SelectControls.Clear();
-    Reset();
-}
-
-void CSelectState::Reset()
-{
-    RemoveAllSprites();
-    CGameState::Reset();
-}
-
-void CSelectState::RemoveAllSprites()
-{
-    if (!g_EngineCore.IsReady())
-        return;
-    if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
-        sprites->DeleteAll();
 }
 
 bool CSelectState::Leave(int nextId)
@@ -141,9 +109,7 @@ bool CSelectState::Resume(int)
 
 bool CSelectState::Update()
 {
-    g_SelectControls.Update();
-    g_SelectControls.Draw(false);
-    CGameState::Present();
+    UpdateScreen();
     return true;
 }
 
@@ -188,10 +154,10 @@ bool CSelectState::OnCommand(int, int commandId, LPARAM)
         break;
     case CMD_RACING_DATA_READY:
         g_nGameMode = GM_RACING;
-        Post(CMD_NEW_GAME);
+        PostCommand(CMD_NEW_GAME);
         break;
     case CMD_SELECT_TITLE:
-        Post(CMD_TITLE);
+        PostCommand(CMD_TITLE);
         break;
     case CMD_OPTIONS:
         if (g_StateMgr.HasStateMaker(STATE_OPTIONS))
@@ -213,14 +179,14 @@ void CSelectState::StartMode(int mode)
     if (ShouldOfferStartLevel(mode))
         ShowLevel(true);
     else
-        Post(CMD_NEW_GAME);
+        PostCommand(CMD_NEW_GAME);
 }
 
 void CSelectState::StartRacing()
 {
     if (IsLocalRacingName(g_szRacingName)) {
         g_nGameMode = GM_RACING;
-        Post(CMD_NEW_GAME);
+        PostCommand(CMD_NEW_GAME);
     } else if (g_StateMgr.HasStateMaker(STATE_GETRACING)) {
         g_StateMgr.PushState(STATE_GETRACING, 0, 0, 0);
     } else {
@@ -233,33 +199,12 @@ bool CSelectState::OnKeyDown(WPARAM virtualKey, LPARAM)
 {
     if (virtualKey != VK_ESCAPE && virtualKey != VK_BACK)
         return false;
-    Post(CMD_TITLE);
-    return true;
-}
-
-bool CSelectState::OnMouseMove(WPARAM keys, int x, int y)
-{
-    g_SelectControls.OnMouseMove(keys, x, y);
-    return true;
-}
-
-bool CSelectState::OnLButtonDown(WPARAM keys, int x, int y)
-{
-    g_SelectControls.OnLButtonDown(keys, x, y);
-    return true;
-}
-
-bool CSelectState::OnLButtonUp(WPARAM keys, int x, int y)
-{
-    g_SelectControls.OnButtonUp(keys, x, y);
+    PostCommand(CMD_TITLE);
     return true;
 }
 
 bool CSelectState::Redraw(bool)
 {
-    LoadBackground(kBackground, 2, false);
-    LoadBackground(kBackground, 1, false);
-    g_SelectControls.Draw(true);
-    CGameState::Present();
+    DrawScreen();
     return true;
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/GameState.h"
+#include "game/screens/MenuScreen.h"
 
 class CZubGuiMgr;
 
@@ -22,25 +22,20 @@ enum ESelectCommand : uint32_t {
 // above 1.
 bool ShouldOfferStartLevel(int mode);
 
-class CSelectState : public CGameState {
+class CSelectState : public CMenuScreen {
 public:
+    CSelectState();
+
     // The two mode buttons also take clicks on the picture above them.
     static constexpr int kHitGrowSides = 20;
     static constexpr int kHitGrowTop = 190;
 
     bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
-    void Term() override;
-    void Reset() override;
-    bool Enter(int) override { return true; }
     bool Leave(int nextId) override;
-    bool Pause(int) override { return true; }
     bool Resume(int) override;
     bool Update() override;
     bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
     bool OnKeyDown(WPARAM virtualKey, LPARAM flags) override;
-    bool OnMouseMove(WPARAM keys, int x, int y) override;
-    bool OnLButtonDown(WPARAM keys, int x, int y) override;
-    bool OnLButtonUp(WPARAM keys, int x, int y) override;
     bool Redraw(bool fullRepaint) override;
 
     static CZubGuiMgr& Controls();
@@ -50,5 +45,4 @@ private:
     void CreateControls();
     void StartMode(int mode);
     void StartRacing();
-    void RemoveAllSprites();
 };

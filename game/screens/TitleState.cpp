@@ -73,11 +73,6 @@ bool SavedGamePresent()
     return std::ifstream(g_Paths.m_sSavedGame, std::ios::binary).is_open();
 }
 
-void Post(uint32_t command, LPARAM lParam = 0)
-{
-    PostMessageA(g_hMainWnd, WM_COMMAND, command, lParam);
-}
-
 void ShowCursorUntilVisible()
 {
     // Each call raises the count by one; the loop stops once it is shown.
@@ -154,6 +149,8 @@ const CLogicEntry* GetTitleLogics(int* count)
     return kTitleLogics;
 }
 
+CTitleState::CTitleState() : CMenuScreen(g_TitleControls, kBackground) {}
+
 CZubGuiMgr& CTitleState::Controls()
 {
     return g_TitleControls;
@@ -198,31 +195,8 @@ void CTitleState::OfferEmail()
     if (g_bEmailPosted || g_bDidEmailDlg || g_szEmail[0])
         return;
     Sleep(kEmailPauseMs);
-    Post(CMD_OFFER_EMAIL);
+    PostCommand(CMD_OFFER_EMAIL);
     g_bDidEmailDlg = true;
-}
-
-void CTitleState::Term()
-{
-    CGameState::Term();
-    RemoveAllSprites();
-    if (g_EngineCore.IsReady())
-        g_TitleControls.Clear();
-    Reset();
-}
-
-void CTitleState::Reset()
-{
-    RemoveAllSprites();
-    CGameState::Reset();
-}
-
-void CTitleState::RemoveAllSprites()
-{
-    if (!g_EngineCore.IsReady())
-        return;
-    if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
-        sprites->DeleteAll();
 }
 
 bool CTitleState::Leave(int nextId)
@@ -249,9 +223,7 @@ bool CTitleState::Update()
     g_nTimeOnScreen += g_nFrameTime;
     if (g_TitleControls.GetCount() == 0)
         CreateControls();
-    g_TitleControls.Update();
-    g_TitleControls.Draw(false);
-    CGameState::Present();
+    UpdateScreen();
     UpdateMusicAndLetters();
     return true;
 }
@@ -296,13 +268,13 @@ bool CTitleState::Resume(int modalId)
 {
     if (modalId == STATE_SCORENAME) {
         g_bScoresPending = true;
-        Post(CMD_SCORES);
+        PostCommand(CMD_SCORES);
     } else if (modalId == STATE_DOWNLOAD) {
         // The download has run: the next new game goes on to the modes.
         RemoveAllSprites();
         m_bLettersShown = false;
         g_TitleControls.Clear();
-        Post(CMD_TITLE_NEW_GAME);
+        PostCommand(CMD_TITLE_NEW_GAME);
     } else {
         Redraw(false);
     }
@@ -341,7 +313,7 @@ bool CTitleState::OnCommand(int, int commandId, LPARAM)
         break;
     case CMD_TITLE_PHOTOS:
         if (g_StateMgr.HasStateMaker(STATE_CREATE))
-            Post(CMD_SET_STATE, STATE_CREATE);
+            PostCommand(CMD_SET_STATE, STATE_CREATE);
         break;
     case CMD_TITLE_CLAIM_TICKET: {
         const int box = g_bSkipClaimAgree ? STATE_CLAIMTICKET : STATE_LEGALAGREE;
@@ -371,7 +343,7 @@ void CTitleState::OnNewGame()
 {
     const CNewGameFacts facts{g_bNeverDownload, g_bPictureListDownloaded, g_StateMgr.HasStateMaker(STATE_DOWNLOAD),
                               g_nNumRuns, g_nGamesStartedThisRun};
-    Post(static_cast<uint32_t>(ChooseNewGameCommand(facts)));
+    PostCommand(static_cast<uint32_t>(ChooseNewGameCommand(facts)));
 }
 
 bool CTitleState::OnKeyDown(WPARAM virtualKey, LPARAM)
@@ -380,25 +352,7 @@ bool CTitleState::OnKeyDown(WPARAM virtualKey, LPARAM)
         return false;
     // A key still held from the screen before does not start a game.
     if (g_nTimeOnScreen >= static_cast<DWORD>(kKeyGuardMs))
-        Post(CMD_TITLE_NEW_GAME);
-    return true;
-}
-
-bool CTitleState::OnMouseMove(WPARAM keys, int x, int y)
-{
-    g_TitleControls.OnMouseMove(keys, x, y);
-    return true;
-}
-
-bool CTitleState::OnLButtonDown(WPARAM keys, int x, int y)
-{
-    g_TitleControls.OnLButtonDown(keys, x, y);
-    return true;
-}
-
-bool CTitleState::OnLButtonUp(WPARAM keys, int x, int y)
-{
-    g_TitleControls.OnButtonUp(keys, x, y);
+        PostCommand(CMD_TITLE_NEW_GAME);
     return true;
 }
 
@@ -410,25 +364,18 @@ bool CTitleState::Redraw(bool)
 
 void CTitleState::DrawAll()
 {
-    LoadBackground(kBackground, 2, false);
-    LoadBackground(kBackground, 1, false);
-    g_TitleControls.Draw(true);
-    CGameState::Present();
+    DrawScreen();
     DrawVersion();
 }
 
 void CTitleState::CreateControls()
 {
-    g_TitleControls.Clear();
-    g_TitleControls.Init(g_hMainWnd, nullptr);
+    RestartControls();
     const bool saved = SavedGamePresent();
     for (const CTitleButton& def : GetTitleButtons(g_BuildKeys)) {
-        auto* button = new CZubGuiImageButton();
-        if (!button->InitByName(0, def.x, def.y, def.command, &g_EngineCore, def.imageSet, 0, GUI_CAN_HOVER) ||
-            !g_TitleControls.AddControl(button, true)) {
-            delete button;
+        CZubGuiImageButton* button = AddButton(0, def.x, def.y, def.command, def.imageSet);
+        if (!button)
             continue;
-        }
         if (def.command == CMD_TITLE_RESUME) {
             if (saved)
                 button->StartBlink(kResumeBlinkMs, kBlinkPeriodMs);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "game/shell/GameState.h"
+#include "game/screens/MenuScreen.h"
 
 struct CBuildKeys;
 struct CLogicEntry;
@@ -55,25 +55,20 @@ void TitleTileLogic(CLogicObject* pObject);
 // The title screen's logics, for the game's logic registry.
 const CLogicEntry* GetTitleLogics(int* count);
 
-class CTitleState : public CGameState {
+class CTitleState : public CMenuScreen {
 public:
+    CTitleState();
+
     static constexpr int kMusicPeriodMs = 24000;
     static constexpr int kFirstMusicMs = 300;
     static constexpr int kKeyGuardMs = 500;
 
     bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
-    void Term() override;
-    void Reset() override;
-    bool Enter(int) override { return true; }
     bool Leave(int nextId) override;
-    bool Pause(int) override { return true; }
     bool Resume(int modalId) override;
     bool Update() override;
     bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
     bool OnKeyDown(WPARAM virtualKey, LPARAM flags) override;
-    bool OnMouseMove(WPARAM keys, int x, int y) override;
-    bool OnLButtonDown(WPARAM keys, int x, int y) override;
-    bool OnLButtonUp(WPARAM keys, int x, int y) override;
     bool Redraw(bool fullRepaint) override;
 
     // The run-long control list of the title.
@@ -89,7 +84,6 @@ private:
     void DrawAll();
     void UpdateMusicAndLetters();
     void CreateLetters();
-    void RemoveAllSprites();
     void OnNewGame();
     void OnResume();
     void OfferEmail();
