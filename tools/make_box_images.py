@@ -27,6 +27,7 @@ from make_gui_images import gradient as vertical_gradient  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "MAIN", "GAME", "IMAGES")
 FONT = "/usr/share/fonts/opentype/cantarell/Cantarell-ExtraBold.otf"
 RIM = (14, 18, 32)
+WELL = (12, 26, 58)  # the sunken wells' fill
 
 # The plain box: the layout leaves the title or header in the top 50 px,
 # the body from 50 px to 40 px above the bottom, and the buttons centred
@@ -38,6 +39,7 @@ HEADERS = {
     "DEFAULT": "TAVE LORE",
     "QUITCONFIRMATION": "QUIT GAME?",
     "ENDCONFIRMATION": "END GAME?",
+    "MARLOWPIES": "NOTICE",
 }
 HEADER_W, HEADER_H = 300, 40
 
@@ -61,7 +63,9 @@ def rounded(draw, box, radius, fill):
     draw.rounded_rectangle(box, radius=radius, fill=fill)
 
 
-def box_frame(width=BOX_W, height=BOX_H):
+def box_frame(width=BOX_W, height=BOX_H, wells=None):
+    """The box panel; wells are sunken (left, top, right, bottom) areas, by
+    default the one behind the body text."""
     s = SCALE
     W, H = width * s, height * s
     panel_w, panel_h = (width - SHADOW) * s, (height - SHADOW) * s
@@ -106,11 +110,14 @@ def box_frame(width=BOX_W, height=BOX_H):
     draw.line([(inset + 22 * s, 14 * s + ribbon.height), (panel_w - inset - 22 * s, 14 * s + ribbon.height)],
               fill=(150, 190, 240), width=s)
 
-    # The sunken well behind the body text.
-    well = (10 * s, 72 * s, panel_w - 10 * s, panel_h - 60 * s)
-    draw.rounded_rectangle(well, radius=8 * s, fill=(12, 26, 58))
-    draw.rounded_rectangle(well, radius=8 * s, outline=(70, 110, 170), width=s)
-    draw.line([(well[0] + 8 * s, well[1] + s), (well[2] - 8 * s, well[1] + s)], fill=(4, 10, 26), width=2 * s)
+    # The sunken wells (behind the body text unless told).
+    if wells is None:
+        wells = [(10, 72, width - SHADOW - 10, height - SHADOW - 60)]
+    for left, top, right, bottom in wells:
+        well = (left * s, top * s, right * s, bottom * s)
+        draw.rounded_rectangle(well, radius=8 * s, fill=WELL)
+        draw.rounded_rectangle(well, radius=8 * s, outline=(70, 110, 170), width=s)
+        draw.line([(well[0] + 8 * s, well[1] + s), (well[2] - 8 * s, well[1] + s)], fill=(4, 10, 26), width=2 * s)
 
     # Small gold studs in the corners.
     for cx, cy in ((16, 16), (width - SHADOW - 16, 16), (16, height - SHADOW - 16),

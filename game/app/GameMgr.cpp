@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/app/PlaySavedGame.h"
 #include "game/pictures/PackMgr.h"
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/DictUpdate.h"
 #include "game/play/LogicRegistry.h"
 #include "game/play/PlayState.h"
 #include "game/play/SoundCues.h"
@@ -18,22 +20,32 @@
 #include "game/screens/Logo2State.h"
 #include "game/screens/LevelState.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/MenuState.h"
+#include "game/screens/OptionsState.h"
 #include "game/screens/RunFacts.h"
 #include "game/screens/SelectState.h"
 #include "game/screens/TitleState.h"
 #include "game/screens/ScoreTables.h"
+#include "game/screens/SmallBoxes.h"
+#include "game/shell/AboutBox.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
+#include "game/shell/ChannelId.h"
 #include "game/shell/Commands.h"
+#include "game/shell/EmailPost.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePaths.h"
 #include "game/shell/GameState.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/MessageBoxes.h"
+#include "game/shell/SavedGame.h"
+#include "game/shell/ScreenChange.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
+#include "game/shell/WaitCursor.h"
+#include "game/shell/WebLinks.h"
 #include "libs/DSndMgr/DSndMgr.h"
 #include "libs/DSndMgr/OggVorbis.h"
 #include "libs/DSndMgr/SoundSetMgr.h"
@@ -170,10 +182,11 @@ void CGameMgr::LoadBuildKeys()
     LogPrintf("Loading build parameter overrides...\n");
     g_BuildKeys = CBuildKeys();
     g_BuildKeys.Load(g_Info);
-    // This build carries no channel id of its own: only the build keys and
-    // the registry store below can set one.
     LogPrintf("Looking for a custom channel id...\n");
-    LogPrintf("Custom channel id not found\n");
+    if (LookUpChannelId(g_BuildKeys.m_sChannelId))
+        LogPrintf("Custom channel id found: %s\n", g_BuildKeys.m_sChannelId.c_str());
+    else
+        LogPrintf("Custom channel id not found\n");
     LogPrintf("Loading build parameter overrides from the registry...\n");
     SetRegistryStorePath(g_Paths.m_sRegistry);
     g_BuildKeys.ApplyRegistryOverrides();
@@ -293,6 +306,7 @@ bool CGameMgr::StartEngine()
     }
     m_nStarted |= STARTED_ENGINE;
     LogPrintf("Registered %i sprite logics\n", RegisterScreenLogics());
+    g_EngineCore.SetRestoreHandler(&RestorationHandler);
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
         sets->SetTransparentColor(255, 0, 255);
@@ -322,6 +336,10 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LEVEL, [] { return static_cast<CState*>(new CLevelState()); });
     CTitleState::ClearControls();
     CSelectState::ClearControls();
+    g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
+    g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
+    RegisterSmallBoxStates();
+    ConnectOnlineBoxes();
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
@@ -393,6 +411,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     InitWordTrees(g_pRezFileReader);
     m_nStarted |= STARTED_WORDS;
     StartNetwork();
+    g_DictUpdate.Init();
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
@@ -403,6 +422,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     LogPrintf("Adding photo-pack files...\n");
     g_PackMgr.AddPacksFromFolder(g_Paths.m_sBaseDir);
     m_nStarted |= STARTED_PACKS;
+    SetSavedGameContent(&g_PlaySavedGame);
     if (!StartStates())
         return false;
 
@@ -427,6 +447,7 @@ void CGameMgr::Term()
     }
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
+    g_DictUpdate.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     g_SoundQueue.Reset();
     if (m_nStarted & STARTED_PACKS) {
@@ -637,8 +658,21 @@ void CGameMgr::OnBoxClosed(LPARAM context)
 {
     if (context == BOX_CONTEXT_QUIT_CONFIRM && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
-    // The clear-scores question (BOX_CONTEXT_CLEAR_SCORES) is answered by
-    // the local high-score table once the game has one.
+    if (context == BOX_CONTEXT_CLEAR_SCORES && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
+        g_aHighScoreTables[SCORE_TABLE_LOCAL].Clear();
+}
+
+void CGameMgr::OnOptionsClosed(LPARAM closedBy)
+{
+    if (closedBy != OPTIONS_CLEAR_SCORES)
+        return;
+    // Clearing the home table is asked first.
+    constexpr const char* kHeader = "GAME_MESSAGEBOXHEADERS_HIGHSCORES";
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    if (sets && g_RezMgr.IsOpen())
+        sets->LoadFrameOnDemand(kHeader, 1, g_RezMgr.GetRootDir(), "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
+    ShowMessageBox(BOX_CONTEXT_CLEAR_SCORES, kHeader, "MSG_RESETHOMERECORDSCONFIRMATON", CMD_BOX_YES, CMD_BOX_NO, 0,
+                   0, true, 15, true);
 }
 
 namespace {
@@ -654,7 +688,10 @@ const CCommandRow kCommandTable[] = {
     {CMD_TITLE, false},         {CMD_SET_STATE, false}, {CMD_REDRAW, false},
     {CMD_SCORE_NAME, true},     {CMD_SCORES, true}, {CMD_DOWNLOAD, true},
     {CMD_BOX_CLOSED, false},    {CMD_LOAD_FAILED, false}, {CMD_OPPONENTS_FAILED, false},
-    {CMD_PACK_FAILED, false},
+    {CMD_PACK_FAILED, false},   {CMD_ABOUT, false},   {CMD_TOGGLE_SCREEN, false},
+    {CMD_NOTICE, false},        {CMD_EMAIL, false},   {CMD_OFFER_EMAIL, false},
+    {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
+    {CMD_LOAD_GAME, true},      {CMD_OPTIONS, false}, {CMD_OPTIONS_REQUEST, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -717,6 +754,12 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
     case CMD_BOX_CLOSED:
         OnBoxClosed(lParam);
         break;
+    case CMD_OPTIONS:
+        ShowOptions(true);
+        break;
+    case CMD_OPTIONS_REQUEST:
+        OnOptionsClosed(lParam);
+        break;
     case CMD_LOAD_FAILED:
         ShowOkBox("ERROR_LOADGAME", false, BOX_CONTEXT_NOTICE);
         break;
@@ -726,6 +769,106 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
     case CMD_PACK_FAILED:
         ShowOkBox("GET_PACK_FAILURE", true, BOX_CONTEXT_PACK_FAILED);
         break;
+    case CMD_ABOUT:
+        ShowAbout();
+        break;
+    case CMD_TOGGLE_SCREEN:
+        if (!ToggleScreen())
+            DebugPrintf("Toggle Screen failed!!!\n");
+        break;
+    case CMD_NOTICE:
+        ShowMessageBox(BOX_CONTEXT_NOTICE, "GAME_MESSAGEBOXHEADERS_MARLOWPIES", m_sNoticeKey.c_str(), CMD_BOX_OK, 0, 0,
+                       0, true, 15, true);
+        break;
+    case CMD_EMAIL:
+        PostCapturedEmail(static_cast<int>(lParam), g_ServerPost);
+        break;
+    case CMD_OFFER_EMAIL:
+        OfferEmailCapture();
+        break;
+    case CMD_MORE_GAMES:
+        g_WebLinks.OpenWebLink(g_BuildKeys.m_sMoreGamesUrl.c_str());
+        break;
+    case CMD_NETCHECK_DONE:
+        g_WebLinks.OnNetCheckDone(lParam);
+        break;
+    case CMD_NONET_ANSWER:
+        g_WebLinks.OnNoNetAnswer(lParam);
+        break;
+    case CMD_LOAD_GAME:
+        if (!LoadGame())
+            ShowOkBox("ERROR_LOADGAME", false, BOX_CONTEXT_NOTICE);
+        break;
     }
+    return true;
+}
+
+bool CGameMgr::SaveGame()
+{
+    if (!m_pSavedGameContent || !IsPlayScreenUp() || !g_EngineCore.IsReady())
+        return false;
+    const ESavedGameError error = g_SavedGame.Save(g_Paths.m_sSavedGame, *m_pSavedGameContent, g_nGameMode);
+    if (error != ESavedGameError::None)
+        LogPrintf("CGameMgr::SaveGame() - The game could not be saved (step %i)\n", static_cast<int>(error));
+    return error == ESavedGameError::None;
+}
+
+bool CGameMgr::LoadGame()
+{
+    if (!g_EngineCore.IsReady())
+        return false;
+    int mode = GM_NONE;
+    switch (g_SavedGame.Load(g_Paths.m_sSavedGame, m_pSavedGameContent, &mode)) {
+    case ESavedGameError::None:
+        break;
+    case ESavedGameError::Read:
+        LogPrintf("CGameMgr::LoadGame() - Unable to read all the data from the save file!");
+        return false;
+    case ESavedGameError::Version:
+        LogPrintf("CGameMgr::LoadGame() - Save file version mismatch! (%i / %i)", g_SavedGame.GetLoadedVersion(),
+                  kSavedGameVersion);
+        return false;
+    case ESavedGameError::Mode:
+        LogPrintf("CGameMgr::LoadGame() - Invalid game mode in save data!");
+        return false;
+    case ESavedGameError::Decode:
+    case ESavedGameError::Blocks:
+        LogPrintf("CGameMgr::LoadGame() - Unable to decrypt the save data!");
+        return false;
+    default:
+        return false;
+    }
+    g_nGameMode = mode;
+    return g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
+}
+
+void CGameMgr::ShowNotice(const char* textKey)
+{
+    m_sNoticeKey = textKey;
+    SendMessageA(g_hMainWnd, WM_COMMAND, CMD_NOTICE, 0);
+}
+
+bool CGameMgr::ToggleScreen()
+{
+    CState* state = CurrentState();
+    if (!g_EngineCore.IsReady() || !state || state->GetId() == STATE_LOGO || state->GetId() == STATE_LOGO2)
+        return false;
+    const bool toWindow = !g_EngineCore.IsWindowed();
+    if (toWindow && GetSystemMetrics(SM_CYSCREEN) < 768) {
+        ShowNotice("CANTRUNWINDOWED");
+        return false;
+    }
+    if (toWindow && m_bPaletteDisplay) {
+        ShowNotice("CANTRUNWINDOWED256");
+        return false;
+    }
+    CWaitCursor wait;
+    if (!(toWindow ? g_EngineCore.SetWindowed() : g_EngineCore.SetFullScreen()))
+        return false;
+    m_Own.m_nFullScreen = toWindow ? 0 : 1;
+    if (!RebuildImagesAfterScreenChange())
+        return false;
+    if (auto* screen = dynamic_cast<CGameState*>(CurrentState()))
+        screen->Redraw(false);
     return true;
 }

@@ -11,6 +11,7 @@
 
 class COggVorbisDecoder;
 class CZumDecoder;
+class ISavedGameContent;
 
 class CGameMgr : public CTicker {
 public:
@@ -34,6 +35,18 @@ public:
     void LoadOptions();
     void SaveOptions();
     void SetWindowTitle();
+
+    // The play screen's blocks of the saved game (null: none); set once by
+    // whoever builds the play screen, used by SaveGame and LoadGame.
+    void SetSavedGameContent(ISavedGameContent* content) { m_pSavedGameContent = content; }
+    // Called by the play screen; false without a play screen or a ready
+    // engine, or when the save failed (the old save is then untouched).
+    bool SaveGame();
+    // Command 43042: true when the whole file was read and checked, the mode
+    // set and the play screen started to resume it; else nothing changed.
+    bool LoadGame();
+    // Command 40009: between full screen and a window, the game kept as it is.
+    bool ToggleScreen();
 
     const COwnOptions& GetOwnOptions() const { return m_Own; }
     bool IsFullScreen() const { return m_Own.m_nFullScreen != 0; }
@@ -75,6 +88,10 @@ private:
     void Exit();
     bool IsPlayScreenUp() const;
     void OnBoxClosed(LPARAM context);
+    // The options box closed by closedBy: its clear-scores button asks next.
+    void OnOptionsClosed(LPARAM closedBy);
+    // A notice box after a refused screen switch; the key stays for 42077.
+    void ShowNotice(const char* textKey);
 
     COwnOptions m_Own;
     std::unique_ptr<COggVorbisDecoder> m_pOggDecoder;
@@ -86,6 +103,8 @@ private:
     unsigned m_nFramesRun = 0;
     bool m_bTermStarted = false;
     bool m_bTermDone = false;
+    ISavedGameContent* m_pSavedGameContent = nullptr;
+    std::string m_sNoticeKey;
 };
 
 extern CGameMgr g_GameMgr;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "game/pictures/PictureFit.h"
+#include "game/shell/WaitCursor.h"
 #include "libs/core/ByteOrder.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/ShuffleBag.h"
-#include "platform/win32/Window.h"
 
 CPackMgr g_PackMgr;
 
@@ -27,12 +27,6 @@ bool IsPlayable(const CPicture& picture)
 {
     return picture.m_nWidth == CPackMgr::kPictureWidth && picture.m_nHeight == CPackMgr::kPictureHeight;
 }
-
-// The wait cursor while a photo is worked on; the arrow again in every case.
-struct WaitCursor {
-    WaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
-    ~WaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
-};
 }  // namespace
 
 void CPackMgr::Reset()
@@ -143,7 +137,7 @@ bool CPackMgr::AddPicture(CPictureMgr* pack, const std::string& photoPath)
 {
     if (!pack || !pack->IsValid() || photoPath.empty() || pack->FindFreeSlot() < 0)
         return false;
-    WaitCursor wait;
+    CWaitCursor wait;  // while the photo is worked on
     CxImage photo, picture;
     bool bScaled, bCropped;
     long left, top, right, bottom;

@@ -20,6 +20,7 @@
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
 #include "game/play/WordLists.h"
+#include "game/shell/CheatCodes.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Globals.h"
@@ -166,6 +167,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     if (!CGameState::Init(id, p1, p2, p3))
         return false;
     ResetGameValues();
+    g_PlayCheatCodes.Init(g_hMainWnd);
     if (g_nGameMode == GM_RACING)
         g_RecordGame.New(g_szRacingName);
     g_FoundWords.Clear();
@@ -282,6 +284,9 @@ void CPlayState::Term()
             sprites->DeleteAll();
     }
     CGameState::Term();
+    if (g_PlayCheatCodes.WasCheatUsed())
+        g_bCheated = true;
+    g_PlayCheatCodes.Reset();
     g_PlayControls.Clear();
     g_PuzzleView.Release();
     g_LetterGrid.Release();

@@ -9,6 +9,7 @@
 #include "game/play/SoundCues.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
+#include "game/shell/CheatCodes.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
@@ -101,6 +102,7 @@ bool CPlayState::OnKeyDown(WPARAM key, LPARAM flags)
     if (m_nStep == PLAYSTEP_FROZEN)
         return true;
     g_bKeyPressed = true;
+    g_PlayCheatCodes.OnKey(key);
     bool escape = key == static_cast<WPARAM>(VK_ESCAPE) || key == static_cast<WPARAM>(VK_PAUSE);
     if (IsClickArmed() && !escape)
         return OnLButtonDown(0, g_ptMouse.x, g_ptMouse.y);

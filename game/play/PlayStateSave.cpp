@@ -17,6 +17,7 @@
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
 #include "game/play/WordLists.h"
+#include "game/shell/CheatCodes.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
@@ -56,7 +57,7 @@ void CPlayState::SetResumeData(const BYTE* data, size_t size)
 
 bool CPlayState::SaveGameState(CSaveWriter& out) const
 {
-    out.PutFlag(false);  // no typed code is known to this game yet
+    out.MoveTo(g_PlayCheatCodes.Save(out.Position(), out.Room()));
     SaveDisplay(out, g_ScoreDisplay);
     SaveDisplay(out, g_LevelDisplay);
     SaveDisplay(out, g_TurnsDisplay);
@@ -104,7 +105,8 @@ bool CPlayState::SaveGameState(CSaveWriter& out) const
 
 bool CPlayState::LoadGameState(CSaveReader& in)
 {
-    bool codeUsed = in.GetFlag();
+    in.MoveTo(g_PlayCheatCodes.Load(in.Position(), in.Room()));
+    const bool codeUsed = g_PlayCheatCodes.WasCheatUsed();
     if (!LoadDisplay(in, g_ScoreDisplay) || !LoadDisplay(in, g_LevelDisplay) || !LoadDisplay(in, g_TurnsDisplay))
         return false;
     if (!g_PieceMeter.Load(in) || !g_BlockerMeter.Load(in) || !g_LetterGrid.Load(in) || !g_WordArea.Load(in) ||

@@ -5,6 +5,8 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
 #include "game/screens/LevelState.h"
+#include "game/screens/OptionsState.h"
+#include "game/screens/RacingNameState.h"
 #include "game/screens/RunFacts.h"
 #include "game/screens/TitleState.h"
 #include "game/shell/Commands.h"
@@ -142,12 +144,7 @@ bool CSelectState::OnCommand(int, int commandId, LPARAM)
         break;
     case CMD_SELECT_RACING:
         g_nGameMode = GM_RACING;
-        // Without the racing-name box the name of the settings is used as
-        // if the player had confirmed it.
-        if (g_StateMgr.HasStateMaker(STATE_RACINGNAME))
-            g_StateMgr.PushState(STATE_RACINGNAME, 0, 0, 0);
-        else
-            StartRacing();
+        ShowRacingName(true);
         break;
     case CMD_RACING_NAME_CONFIRMED:
         StartRacing();
@@ -160,8 +157,7 @@ bool CSelectState::OnCommand(int, int commandId, LPARAM)
         PostCommand(CMD_TITLE);
         break;
     case CMD_OPTIONS:
-        if (g_StateMgr.HasStateMaker(STATE_OPTIONS))
-            g_StateMgr.PushState(STATE_OPTIONS, 0, 0, 0);
+        ShowOptions(true);
         break;
     case CMD_HELP:
         ShowMessageBoxRes(BOX_CONTEXT_NOTICE, "GAME_MESSAGEBOXHEADERS_DEFAULT", kSelectHelpStringId, CMD_BOX_OK, 0,

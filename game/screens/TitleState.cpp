@@ -9,6 +9,9 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
+#include "game/screens/ClaimTicketState.h"
+#include "game/screens/LegalAgreeState.h"
+#include "game/screens/OptionsState.h"
 #include "game/screens/RunFacts.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
@@ -308,19 +311,18 @@ bool CTitleState::OnCommand(int, int commandId, LPARAM)
         OnNewGame();
         break;
     case CMD_OPTIONS:
-        if (g_StateMgr.HasStateMaker(STATE_OPTIONS))
-            g_StateMgr.PushState(STATE_OPTIONS, 0, 0, 0);
+        ShowOptions(true);
         break;
     case CMD_TITLE_PHOTOS:
         if (g_StateMgr.HasStateMaker(STATE_CREATE))
             PostCommand(CMD_SET_STATE, STATE_CREATE);
         break;
-    case CMD_TITLE_CLAIM_TICKET: {
-        const int box = g_bSkipClaimAgree ? STATE_CLAIMTICKET : STATE_LEGALAGREE;
-        if (g_StateMgr.HasStateMaker(box))
-            g_StateMgr.PushState(box, 0, 0, 0);
+    case CMD_TITLE_CLAIM_TICKET:
+        if (g_bSkipClaimAgree)
+            ShowClaimTicket(true);
+        else
+            ShowLegalAgree(LEGAL_CLAIM, true);
         break;
-    }
     default:
         break;
     }

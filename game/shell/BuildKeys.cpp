@@ -65,6 +65,7 @@ void CBuildKeys::Load(const CZubInfo& info)
     ReadFlag(info, "DISABLE_PACK_SHARING", m_bDisablePackSharing);
     ReadFlag(info, "DISABLE_CLAIM_TICKETS", m_bDisableClaimTickets);
     ReadText(info, "CHANNEL_ID", m_sChannelId);
+    ReadText(info, "DICTIONARY_PASSWORD", m_sDictionaryPassword);
 }
 
 void CBuildKeys::ApplyRegistryOverrides()

@@ -27,6 +27,9 @@ struct CBuildKeys {
     bool m_bDisablePackSharing = false;
     bool m_bDisableClaimTickets = false;
     std::string m_sChannelId;
+    // The dictionary update service's password (DICTIONARY_PASSWORD); it
+    // travels in the request body only and is never logged.
+    std::string m_sDictionaryPassword = "zub!key";
 
     // Reads every key of the [BUILD] record; a missing key keeps its value.
     void Load(const CZubInfo& info);

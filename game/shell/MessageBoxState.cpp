@@ -137,13 +137,13 @@ void LayOutBoxButtons(int left, int frameWidth, const int* widths, int count, in
     }
 }
 
-void CMessageBoxState::SetFrame(const char* frameSet, int frame)
+void CMessageBoxState::SetFrame(const char* frameSet, int frame, const char* folder)
 {
     m_szFrameSet = std::string(frameSet ? frameSet : "").substr(0, 255);
     m_nFrame = frame;
     CImageSetMgr* sets = ImageSets();
     if (sets && g_RezMgr.IsOpen())
-        sets->LoadFrameOnDemand(m_szFrameSet.c_str(), m_nFrame, g_RezMgr.GetRootDir(), kFrameFolder);
+        sets->LoadFrameOnDemand(m_szFrameSet.c_str(), m_nFrame, g_RezMgr.GetRootDir(), folder);
 }
 
 bool CMessageBoxState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
@@ -326,14 +326,33 @@ bool CMessageBoxState::CreateControls()
             m_nEnterCommand = command;
         if (command == CMD_BOX_CANCEL || command == CMD_BOX_NO)
             m_nEscapeCommand = command;
-        auto* button = new CMessageBoxButton();
-        if (!button->InitByName(1, centres[i], y, command, &g_EngineCore, GetBoxButtonImageSet(indices[i]), 0,
-                                GUI_CAN_HOVER) ||
-            !m_Controls.AddControl(button, true))
-            delete button;
+        AddButton(1, centres[i], y, command, GetBoxButtonImageSet(indices[i]));
     }
     m_bControlsMade = true;
     return true;
+}
+
+CMessageBoxButton* CMessageBoxState::AddButton(uint32_t id, int x, int y, int command, const char* imageSet)
+{
+    auto* button = new CMessageBoxButton();
+    if (button->InitByName(id, x, y, command, &g_EngineCore, imageSet, 0, GUI_CAN_HOVER) &&
+        m_Controls.AddControl(button, true))
+        return button;
+    delete button;
+    return nullptr;
+}
+
+CMessageBoxCheckBox* CMessageBoxState::AddCheckBox(uint32_t id, int x, int y, int onCommand, int offCommand,
+                                                    int widen)
+{
+    auto* box = new CMessageBoxCheckBox();
+    if (box->InitByName(id, x, y, onCommand, offCommand, &g_EngineCore, "GAME_CHECKBOXES", 0, 0) &&
+        m_Controls.AddControl(box, true)) {
+        box->SetRect(box->m_nLeft, box->m_nTop, box->m_nRight + widen, box->m_nBottom, false);
+        return box;
+    }
+    delete box;
+    return nullptr;
 }
 
 void CMessageBoxState::Present()
@@ -439,7 +458,7 @@ bool CMessageBoxState::OnLButtonUp(WPARAM keys, int x, int y)
     return true;
 }
 
-void CMessageBoxState::CloseWith(int command, int resultCommand, LPARAM resultParam)
+void CMessageBoxState::Close(int command)
 {
     g_BoxParams.m_nPressedButton = command;
     Update();
@@ -447,6 +466,11 @@ void CMessageBoxState::CloseWith(int command, int resultCommand, LPARAM resultPa
         covered->Redraw(true);
     // Popping deletes this box: nothing of it is read afterwards.
     g_StateMgr.PopState();
+}
+
+void CMessageBoxState::CloseWith(int command, int resultCommand, LPARAM resultParam)
+{
+    Close(command);
     PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(resultCommand), resultParam);
 }
 

@@ -7,6 +7,7 @@
 // (game/shell/BoxParams.h). Depends on the screen base, the sprite layer
 // and its box statics, the controls of libs/gui and the text renderer.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "game/shell/BoxParams.h"
@@ -26,6 +27,9 @@ bool SaveBoxForCrossFade();
 // Centres x of count (1..4) buttons in a frame at left of frameWidth,
 // given each button's width.
 void LayOutBoxButtons(int left, int frameWidth, const int* widths, int count, int* centres);
+
+class CMessageBoxButton;
+class CMessageBoxCheckBox;
 
 class CMessageBoxState : public CGameState {
 public:
@@ -73,8 +77,17 @@ protected:
     // The box's button pressed: the closing sequence, then the box-closed
     // command with the context the box was opened with.
     void CloseWith(int command, int resultCommand, LPARAM resultParam);
+    // The same closing sequence without a command afterwards.
+    void Close(int command);
     CGameState* GetCoveredState() const;
-    void SetFrame(const char* frameSet, int frame);
+    // The frame set and frame of the box, loaded on demand from folder.
+    void SetFrame(const char* frameSet, int frame, const char* folder = kFrameFolder);
+    // A clickable button centred on (x, y), owned by the box's list; null
+    // (nothing added) when its image set is missing or the list is full.
+    CMessageBoxButton* AddButton(uint32_t id, int x, int y, int command, const char* imageSet);
+    // A check box of "GAME_CHECKBOXES" centred on (x, y) whose hit area
+    // reaches widen pixels further right, over its label.
+    CMessageBoxCheckBox* AddCheckBox(uint32_t id, int x, int y, int onCommand, int offCommand, int widen);
 
     std::string m_szFrameSet = kFrameSet;
     int m_nFrame = 1;

@@ -31,11 +31,6 @@ void CopyCut(char* to, size_t size, const std::string& text, bool upper, size_t 
     std::snprintf(to, size, "%s", cut.c_str());
 }
 
-bool IsBoxUp()
-{
-    return g_StateMgr.GetPausedState() != nullptr;
-}
-
 // Fills the settings and opens the plain box; nothing while a box is up.
 bool OpenBox(LPARAM context, const char* header, const std::string& body, bool upperBody, const int (&commands)[4],
              bool useHeader, int bodySize, bool dim, size_t maxBody = kMaxBoxText)
@@ -62,6 +57,11 @@ bool TakeKeepCase()
     return keep;
 }
 }  // namespace
+
+bool IsBoxUp()
+{
+    return g_StateMgr.GetPausedState() != nullptr;
+}
 
 int ShowSystemMessageBox(const char* textKey, const char* titleKey, HWND owner, UINT flags)
 {

@@ -6,6 +6,9 @@
 #pragma once
 #include "platform/win32/Win32Types.h"
 
+// True while a box is open over a screen: every Show then does nothing.
+bool IsBoxUp();
+
 // The text and title are looked up by key (the title falls back to
 // "Tave Lore"); returns the pressed button.
 int ShowSystemMessageBox(const char* textKey, const char* titleKey, HWND owner, UINT flags);

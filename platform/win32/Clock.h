@@ -2,7 +2,10 @@
 // it, so a test can replace it with a scripted clock and replay a whole game
 // to the same frame. Times are 32-bit milliseconds that wrap.
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "platform/win32/Win32Types.h"
 
@@ -17,18 +20,29 @@ public:
 IClock* SetClock(IClock* clock);
 
 // A clock for tests: time passes only when told to, and every read can add a
-// fixed step so that busy waits end.
+// fixed step so that busy waits end. Only the thread that made the clock
+// moves it: the game's own threads (the network worker, the mixer) read it
+// as it stands and really sleep, so the script alone decides the time.
 class CManualClock : public IClock {
 public:
-    DWORD NowMs() override { DWORD now = m_nNow; m_nNow += m_nStepPerRead; return now; }
-    void SleepMs(DWORD ms) override { m_nNow += ms; }
+    DWORD NowMs() override { return IsScriptThread() ? m_nNow.fetch_add(m_nStepPerRead) : m_nNow.load(); }
+    void SleepMs(DWORD ms) override
+    {
+        if (IsScriptThread())
+            m_nNow += ms;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
     void Advance(DWORD ms) { m_nNow += ms; }
     void Set(DWORD ms) { m_nNow = ms; }
     void SetStepPerRead(DWORD ms) { m_nStepPerRead = ms; }
 
 private:
-    DWORD m_nNow = 0;
-    DWORD m_nStepPerRead = 0;
+    bool IsScriptThread() const { return std::this_thread::get_id() == m_Script; }
+
+    std::atomic<DWORD> m_nNow{0};
+    std::atomic<DWORD> m_nStepPerRead{0};
+    std::thread::id m_Script = std::this_thread::get_id();
 };
 
 DWORD timeGetTime();

@@ -17,6 +17,7 @@ struct CRootKey {
 };
 const CRootKey g_LocalMachine{"HKEY_LOCAL_MACHINE"};
 const CRootKey g_CurrentUser{"HKEY_CURRENT_USER"};
+const CRootKey g_ClassesRoot{"HKEY_CLASSES_ROOT"};
 
 std::mutex g_Lock;
 std::string g_sStorePath;
@@ -36,6 +37,8 @@ const char* RootName(HKEY root)
         return g_LocalMachine.name;
     if (root == HKEY_CURRENT_USER)
         return g_CurrentUser.name;
+    if (root == HKEY_CLASSES_ROOT)
+        return g_ClassesRoot.name;
     return nullptr;
 }
 
@@ -47,10 +50,16 @@ bool IsValidPath(const char* text)
             return false;
     return true;
 }
+// The default value has no name of its own in the store's syntax.
+const char* StoredName(const char* valueName)
+{
+    return (!valueName || !*valueName) ? "@" : valueName;
+}
 }  // namespace
 
 const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(const_cast<CRootKey*>(&g_LocalMachine));
 const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(const_cast<CRootKey*>(&g_CurrentUser));
+const HKEY HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(const_cast<CRootKey*>(&g_ClassesRoot));
 
 void SetRegistryStorePath(const std::string& path)
 {
@@ -82,20 +91,20 @@ LSTATUS RegFlushKey(HKEY key)
 
 LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const BYTE* data, DWORD size)
 {
-    if (!key || RootName(key) || !valueName || type != REG_SZ || (!data && size) || size > kMaxValue)
+    if (!key || RootName(key) || type != REG_SZ || (!data && size) || size > kMaxValue)
         return ERROR_INVALID_PARAMETER;
     std::string text(reinterpret_cast<const char*>(data), size);
     text.resize(std::strlen(text.c_str()));  // stop at an embedded NUL
     const std::string& section = reinterpret_cast<CRegistryKey*>(key)->section;
     std::string path = StorePath();
-    if (!WritePrivateProfileStringA(section.c_str(), valueName, text.c_str(), path.c_str()))
+    if (!WritePrivateProfileStringA(section.c_str(), StoredName(valueName), text.c_str(), path.c_str()))
         return ERROR_INVALID_PARAMETER;
     return ERROR_SUCCESS;
 }
 
 LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* size)
 {
-    if (!key || RootName(key) || !valueName)
+    if (!key || RootName(key))
         return ERROR_INVALID_PARAMETER;
     const std::string& section = reinterpret_cast<CRegistryKey*>(key)->section;
     std::string path = StorePath();
@@ -103,7 +112,7 @@ LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, B
     // equal (a line break is refused by the writer).
     static const char kMissing[] = "\n";
     std::vector<char> value(kMaxValue + 2);
-    GetPrivateProfileStringA(section.c_str(), valueName, kMissing, value.data(), static_cast<DWORD>(value.size()), path.c_str());
+    GetPrivateProfileStringA(section.c_str(), StoredName(valueName), kMissing, value.data(), static_cast<DWORD>(value.size()), path.c_str());
     if (std::strcmp(value.data(), kMissing) == 0)
         return ERROR_FILE_NOT_FOUND;
     if (type)

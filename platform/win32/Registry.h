@@ -14,6 +14,7 @@ using LSTATUS = DWORD;
 // The predefined roots (their values only name the root's section prefix).
 extern const HKEY HKEY_LOCAL_MACHINE;
 extern const HKEY HKEY_CURRENT_USER;
+extern const HKEY HKEY_CLASSES_ROOT;
 
 constexpr DWORD REG_SZ = 1;
 
@@ -24,6 +25,7 @@ void SetRegistryStorePath(const std::string& path);
 LSTATUS RegCreateKeyA(HKEY root, const char* subKey, HKEY* result);
 LSTATUS RegCloseKey(HKEY key);
 LSTATUS RegFlushKey(HKEY key);
+// A null or empty value name is the key's default value (stored as "@").
 // Only REG_SZ; size counts the bytes given (a trailing NUL is not stored).
 LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 // Copies the value and its NUL when *size allows (else ERROR_MORE_DATA and

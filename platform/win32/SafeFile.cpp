@@ -10,6 +10,12 @@
 namespace {
 std::atomic<bool> g_bInterrupt{false};
 std::atomic<bool> g_bFlush{true};
+std::atomic<ESafeWriteStep> g_FailAt{ESafeWriteStep::None};
+
+bool FailsAt(ESafeWriteStep step)
+{
+    return g_FailAt == step;
+}
 std::atomic<unsigned> g_nTemporaryCounter{0};
 
 std::string FolderOf(const std::string& path)
@@ -84,10 +90,13 @@ bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path)
 bool SafeWriteFile(const std::string& path, const void* data, size_t size)
 {
     std::string temporary = SafeTemporaryPath(path);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = FailsAt(ESafeWriteStep::Open) ? -1 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, data, size) && SyncFile(fd);
+    // A failing write leaves half the bytes behind, as a full disk would.
+    const bool failWrite = FailsAt(ESafeWriteStep::Write);
+    bool ok = WriteAll(fd, data, failWrite ? size / 2 : size) && !failWrite;
+    ok = ok && !FailsAt(ESafeWriteStep::Flush) && SyncFile(fd);
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         std::remove(temporary.c_str());
@@ -95,8 +104,13 @@ bool SafeWriteFile(const std::string& path, const void* data, size_t size)
     }
     if (g_bInterrupt)
         return false;  // the temporary file stays, as after a crash
+    if (FailsAt(ESafeWriteStep::Rename)) {
+        std::remove(temporary.c_str());
+        return false;
+    }
     return SafeReplaceFile(temporary, path);
 }
 
 void SetSafeWriteInterruptForTests(bool interrupt) { g_bInterrupt = interrupt; }
 void SetSafeWriteFlushForFuzzing(bool flush) { g_bFlush = flush; }
+void SetSafeWriteFailureForTests(ESafeWriteStep step) { g_FailAt = step; }

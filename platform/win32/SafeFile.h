@@ -32,3 +32,9 @@ void SetSafeWriteFlushForFuzzing(bool flush);
 // Test hook: when set, SafeWriteFile stops after writing the temporary file,
 // as if the program died there, and reports failure.
 void SetSafeWriteInterruptForTests(bool interrupt);
+
+// Test hook: the next SafeWriteFile calls fail at this step (None clears), as
+// a full disk or a failing rename would: opening the temporary file, writing
+// it (after half its bytes), flushing it, or putting it in place.
+enum class ESafeWriteStep { None, Open, Write, Flush, Rename };
+void SetSafeWriteFailureForTests(ESafeWriteStep step);

@@ -369,11 +369,15 @@ SHttpResponse CGameTestServer::OnTavelore(const SHttpRequest& request)
         if (FormField(received.m_Fields, "password") != m_sPassword)
             return {200, "retval=error&reason=password", "text/plain"};
         long long start = std::atoll(FormField(received.m_Fields, "start").c_str());
+        // A limit above 0 caps the edits of one answer; 0 sends them all.
+        const int limit = std::atoi(FormField(received.m_Fields, "limit").c_str());
         std::string answer = "retval=ok";
         int n = 1;
         for (const SEdit& edit : m_Edits) {
             if (edit.m_nId <= start)
                 continue;
+            if (limit > 0 && n > limit)
+                break;
             std::string i = std::to_string(n++);
             answer += "&id[" + i + "]=" + std::to_string(edit.m_nId) + "&action[" + i + "]=" + edit.m_sAction +
                       "&data[" + i + "]=" + EscapeForTest(edit.m_sWord);

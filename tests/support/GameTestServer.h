@@ -71,7 +71,8 @@ public:
     void SetRacingGames(const std::string& s1, const std::string& s2, const std::string& s3);
     // Pictures by number, served under /pictures/<n>.jpg.
     void AddPicture(int nNumber, const std::string& sBytes);
-    // Dictionary edits: id, action, word.
+    // Dictionary edits: id, action, word; an update answers those after its
+    // start id, at most its limit of them (0: all).
     void AddDictionaryEdit(long long nId, const std::string& sAction, const std::string& sWord);
     void SetDictionaryPassword(const std::string& sPassword) { m_sPassword = sPassword; }
     // A pack file under a claim ticket (served simpbin-scrambled).

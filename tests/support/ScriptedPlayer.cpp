@@ -13,6 +13,7 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordLists.h"
+#include "game/screens/LevelState.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameGlobals.h"
@@ -22,6 +23,7 @@
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
+#include "libs/gui/ZubGuiControl.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
@@ -86,6 +88,15 @@ bool CHeadlessGame::StartMainGameFromTitle()
     if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
         return false;
     player.Click(kMainModeX, kMainModeY);
+    // A player who went further before is asked for a start level: level 1.
+    RunUntil([] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; }, 1000);
+    if (auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState())) {
+        const CZubGuiControl* first = box->GetControls().FindControl(kFirstLevelButton);
+        if (!first)
+            return false;
+        RunFor(300);
+        player.Click(first->m_nCenterX, first->m_nCenterY);
+    }
     return RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000);
 }
 

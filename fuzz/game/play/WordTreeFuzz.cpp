@@ -1,6 +1,7 @@
 // Word-tree texts come from the list files and the saved game: any bytes
 // must be read or refused cleanly, and a text that is read must write back
-// as it came (unsorted) and read again to the same tree (sorted).
+// as it came, less the blanks an editor may leave after it (unsorted), and
+// read again to the same tree (sorted).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unsorted.Init();
     const int words = unsorted.Deserialize(text, size);
     const std::string written = unsorted.SerializeToString();
-    if (!written.empty() && written != std::string(text, size))
+    std::string read(text, size);
+    read.erase(read.find_last_not_of(" \t\r\n\v\f") + 1);
+    if (!written.empty() && written != read)
         std::abort();
     if (words != unsorted.GetTotal())
         std::abort();

@@ -3,10 +3,13 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameMgr.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,24 +18,34 @@
 #include <vector>
 
 #include "game/play/Music.h"
+#include "game/play/PlayGlobals.h"
 #include "game/play/SoundQueue.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
+#include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameKeys.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/MessageBoxes.h"
+#include "game/shell/OnlineBoxes.h"
 #include "game/shell/Options.h"
+#include "game/shell/SavedGame.h"
+#include "game/shell/ScreenChange.h"
 #include "game/shell/StateIds.h"
+#include "game/shell/WebLinks.h"
 #include "libs/core/DataDir.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
 #include "platform/ddraw/DDraw.h"
+#include "platform/win32/Accelerators.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Resources.h"
+#include "platform/win32/SdlBridge.h"
+#include "platform/win32/Shell.h"
 #include "platform/win32/Window.h"
 
 namespace fs = std::filesystem;
@@ -490,4 +503,225 @@ TEST_F(GameMgrTest, EachFrameUnloadsTheQueuedMusicThatHasStopped)
     EXPECT_STREQ(g_SoundQueue.GetName(1), "MUSIC_PLAY2");
     g_GameApp.Term();
     EXPECT_EQ(g_SoundQueue.GetCount(), 0) << "shut-down empties the queue";
+}
+
+TEST_F(GameMgrTest, AltEnterSwitchesBetweenWindowAndFullScreenKeepingTheScreen)
+{
+    fs::create_directories(m_Folder);
+    WriteAll(m_Folder / "Tavelore.ini", "[Display]\nFullScreen=0\n");
+    ASSERT_TRUE(Start());
+    RegisterGameAccelerators();
+    HACCEL keys = LoadAcceleratorsA(nullptr, "TAVELORE");
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+    ASSERT_TRUE(g_EngineCore.IsWindowed());
+
+    auto pressAltEnter = [&] {
+        const Uint32 window = SDL_GetWindowID(GetSdlWindow(g_hMainWnd));
+        for (auto [key, down] : {std::pair{SDLK_LALT, true}, std::pair{SDLK_RETURN, true},
+                                 std::pair{SDLK_RETURN, false}, std::pair{SDLK_LALT, false}}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.windowID = window;
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = key;
+            SDL_PushEvent(&e);
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_SYSKEYUP, PM_REMOVE))
+            TranslateAcceleratorA(g_hMainWnd, keys, &msg);
+        RunPostedCommands();
+    };
+    pressAltEnter();
+    EXPECT_FALSE(g_EngineCore.IsWindowed());
+    EXPECT_TRUE(g_GameMgr.IsFullScreen());
+    EXPECT_EQ(CurrentStateId(), STATE_TITLE);
+    g_GameMgr.Tick();
+    pressAltEnter();
+    EXPECT_TRUE(g_EngineCore.IsWindowed());
+    EXPECT_FALSE(g_GameMgr.IsFullScreen());
+    EXPECT_EQ(CurrentStateId(), STATE_TITLE);
+    g_GameMgr.Tick();
+    DestroyAcceleratorTable(keys);
+}
+
+TEST_F(GameMgrTest, TheScreenSwitchIsRefusedOnTheLogosAndToASmallWindow)
+{
+    ASSERT_TRUE(Start());
+    g_BoxParams.m_bFade = false;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_LOGO));
+    ASSERT_EQ(CurrentStateId(), STATE_LOGO);
+    const bool windowed = g_EngineCore.IsWindowed();
+    EXPECT_FALSE(g_GameMgr.ToggleScreen()) << "nothing on the logo screens";
+    EXPECT_EQ(g_EngineCore.IsWindowed(), windowed);
+
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+    if (windowed) {
+        ASSERT_TRUE(g_GameMgr.ToggleScreen());
+    }
+    ASSERT_FALSE(g_EngineCore.IsWindowed());
+    SetScreenSizeForTests(800, 600);
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_TOGGLE_SCREEN, 0));
+    SetScreenSizeForTests(0, 0);
+    EXPECT_FALSE(g_EngineCore.IsWindowed()) << "full screen is kept";
+    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    EXPECT_EQ(std::string(g_BoxParams.m_szBody).rfind("Tave Lore can only run in a window", 0), 0u)
+        << g_BoxParams.m_szBody;
+    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
+    RunPostedCommands();
+    EXPECT_EQ(CurrentStateId(), STATE_TITLE);
+    g_BoxParams.m_bFade = true;
+}
+
+TEST_F(GameMgrTest, LostSurfacesAreRestoredAndAFailedRestorationBlocksNoLaterOne)
+{
+    EnableLogging();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+    EXPECT_EQ(g_EngineCore.GetRestoreHandler(), &RestorationHandler);
+
+    // Found lost by the next frame's drawing, and brought back.
+    DDrawLoseSurfaces(false);
+    g_GameMgr.Tick();
+    g_GameMgr.OnPaint();
+    EXPECT_TRUE(LogHasInOrder({"RestorationHandler() - BEGIN\n", "RestorationHandler() - Restore the pages...\n",
+                               "RestorationHandler() - Restore global images\n",
+                               "RestorationHandler() - Restore message box draw statics\n",
+                               "RestorationHandler() - Restore current game state\n",
+                               "RestorationHandler() - SUCCESS\n"}));
+    EXPECT_EQ(CurrentStateId(), STATE_TITLE);
+
+    // Lost in another display mode and made again in vain: the failure is
+    // reported, and the next call runs again instead of finding itself busy.
+    DDrawLoseSurfaces(true);
+    DDrawFailNext(DDrawStep::CreateSurface, DDERR_GENERIC);
+    EXPECT_FALSE(RestorationHandler());
+    EXPECT_TRUE(LogHasInOrder({"RestorationHandler() - SUCCESS\n", "RestorationHandler() - BEGIN\n",
+                               "RestorationHandler() - Page restoration failed\n"}));
+    DDrawResetTestHooks();
+    auto begins = [this] {
+        const std::string log = Log();
+        size_t count = 0;
+        for (size_t at = log.find("RestorationHandler() - BEGIN"); at != std::string::npos;
+             at = log.find("RestorationHandler() - BEGIN", at + 1))
+            ++count;
+        return count;
+    };
+    const size_t before = begins();
+    RestorationHandler();
+    EXPECT_EQ(begins(), before + 1);
+}
+
+TEST_F(GameMgrTest, TheAboutBoxShowsTheVersion)
+{
+    ASSERT_TRUE(Start());
+    g_BoxParams.m_bFade = false;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_ABOUT, 0));
+    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("V1.1.LNX ("), std::string::npos) << g_BoxParams.m_szBody;
+    EXPECT_TRUE(g_BoxParams.m_bDim);
+    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
+    RunPostedCommands();
+    g_BoxParams.m_bFade = true;
+}
+
+TEST_F(GameMgrTest, WebLinksOpenAfterTheConnectionCheckAndOnlyOnce)
+{
+    ASSERT_TRUE(Start());
+    g_BoxParams.m_bFade = false;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+    const fs::path launched = m_Folder / "launched.txt";
+    const fs::path launcher = m_Folder / "launcher.sh";
+    WriteAll(launcher, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + launched.string() + "'\n");
+    fs::permissions(launcher, fs::perms::owner_all);
+    SetWebLinkLauncherForTests(launcher.c_str());
+    int netChecks = 0, noNets = 0;
+    g_OnlineBoxes.m_ShowNetCheck = [&](bool) { return ++netChecks, true; };
+    g_OnlineBoxes.m_ShowNoNet = [&](bool) { return ++noNets, true; };
+    g_WebLinks.Reset();
+    g_bAlwaysConnected = false;
+    g_BuildKeys.m_sMoreGamesUrl = "https://tavelore.example.org/more";
+
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_MORE_GAMES, 0));
+    EXPECT_EQ(netChecks, 1) << "the connection is checked first";
+    EXPECT_FALSE(g_WebLinks.WasLinkOpened());
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_NETCHECK_DONE, CMD_BOX_CANCEL));
+    EXPECT_EQ(noNets, 1) << "no connection: the player is told";
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_NONET_ANSWER, CMD_BOX_NO));
+    EXPECT_FALSE(g_WebLinks.WasLinkOpened());
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_NONET_ANSWER, CMD_BOX_YES));
+    EXPECT_TRUE(g_WebLinks.WasLinkOpened());
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_MORE_GAMES, 0));
+    EXPECT_EQ(netChecks, 1) << "after the first link no check is needed";
+
+    // A link that is not a web address is never handed on.
+    g_BuildKeys.m_sMoreGamesUrl = "file:///etc/passwd";
+    EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_MORE_GAMES, 0));
+    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    EXPECT_EQ(std::string(g_BoxParams.m_szBody).rfind("The web page could not be opened", 0), 0u);
+    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
+    RunPostedCommands();
+
+    // The launcher runs beside the game; its lines come when it has run.
+    auto lines = [&] {
+        const std::string text = ReadAll(launched);
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int i = 0; i < 500 && lines() < 2; ++i)
+        SDL_Delay(10);
+    EXPECT_EQ(ReadAll(launched), "https://tavelore.example.org/more\nhttps://tavelore.example.org/more\n");
+
+    g_OnlineBoxes = COnlineBoxes{};
+    g_WebLinks.Reset();
+    g_BuildKeys = CBuildKeys{};
+    SetWebLinkLauncherForTests(nullptr);
+    g_BoxParams.m_bFade = true;
+}
+
+TEST_F(GameMgrTest, AGameSavedInPlayResumesAndADamagedSaveIsRefusedWithTheBox)
+{
+    ASSERT_TRUE(Start());
+    g_BoxParams.m_bFade = false;
+    const fs::path save = m_Folder / "Tavelore.sav";
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+    EXPECT_FALSE(g_GameMgr.SaveGame()) << "no play screen";
+    g_nGameMode = GM_MAIN;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_NEW_GAME, 0));
+    ASSERT_EQ(CurrentStateId(), STATE_PLAY);
+    for (int i = 0; i < 5; ++i)
+        g_GameMgr.Tick();
+    g_nScore = 4321;
+    const int level = g_nLevel;
+    ASSERT_TRUE(g_GameMgr.SaveGame());
+    EXPECT_EQ(fs::file_size(save), 3200000u);
+    EXPECT_TRUE(SavedGameExists());
+
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_TITLE, 0));
+    g_nScore = 0;
+    g_nGameMode = GM_WORDDUEL;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_LOAD_GAME, 0));
+    RunPostedCommands();
+    EXPECT_EQ(CurrentStateId(), STATE_PLAY);
+    EXPECT_EQ(g_nGameMode, GM_MAIN);
+    EXPECT_EQ(g_nScore, 4321);
+    EXPECT_EQ(g_nLevel, level);
+
+    // A damaged file: the box, and the title screen and mode as they were.
+    std::string bytes = ReadAll(save);
+    bytes[10] = bytes[10] == 'a' ? 'b' : 'a';
+    WriteAll(save, bytes);
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_TITLE, 0));
+    g_nGameMode = GM_WORDDUEL;
+    ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_LOAD_GAME, 0));
+    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    EXPECT_EQ(std::string(g_BoxParams.m_szBody).rfind("The saved game", 0), 0u);
+    EXPECT_EQ(g_nGameMode, GM_WORDDUEL);
+    EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
+    RunPostedCommands();
+    EXPECT_EQ(CurrentStateId(), STATE_TITLE) << "the game goes on";
+
+    EXPECT_TRUE(DeleteSavedGame());
+    EXPECT_FALSE(SavedGameExists());
+    g_nGameMode = GM_NONE;
+    g_BoxParams.m_bFade = true;
 }

@@ -58,6 +58,14 @@ protected:
         Key(VK_RETURN);
         return RunUntilState(STATE_SELECT, kChangeMs) >= 0;
     }
+    // The racing-name box opens with the name of the settings; Enter keeps it.
+    void ConfirmRacingName()
+    {
+        ASSERT_EQ(CurrentStateId(), STATE_RACINGNAME);
+        RunFor(300);
+        Key(VK_RETURN);
+        RunFor(400);
+    }
     static CZubGuiControl* TitleButton(uint32_t command)
     {
         CZubGuiMgr& list = CTitleState::Controls();
@@ -160,6 +168,8 @@ TEST_F(FrontEndTest, EachModeReachesThePlayScreenInItsModeAndLevel)
         ASSERT_TRUE(ToSelect());
         Click(c.x, c.y);
         Frame();
+        if (c.mode == GM_RACING)
+            ConfirmRacingName();
         if (c.levelButton) {
             ASSERT_EQ(CurrentStateId(), STATE_LEVEL);
             auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState());
@@ -210,6 +220,8 @@ TEST_F(FrontEndTest, ARaceWhoseRacersCannotBeFetchedDoesNotStart)
     ASSERT_TRUE(StartOnTitle("[Misc]\nRacingName=Speedy\n"));
     ASSERT_TRUE(ToSelect());
     Click(580, 415);
+    Frame();
+    ConfirmRacingName();
     RunFor(400);
     EXPECT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << "the player is told why";
     EXPECT_EQ(g_StateMgr.GetPausedState()->GetId(), STATE_SELECT);

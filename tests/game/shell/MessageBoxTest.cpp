@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellEngineFixture.h"
+#include "BoxScreenFixture.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/Commands.h"
@@ -28,45 +28,19 @@ constexpr DWORD kFrameColour = 0x20A040;
 constexpr int kFrameWidth = 400, kFrameHeight = 200;
 constexpr int kFrameLeft = 200, kFrameTop = 200;
 
-struct CPosted {
-    int command;
-    LPARAM lParam;
-};
+using CPosted = CPostedCommand;
 
-class MessageBoxTest : public ShellEngineFixture {
+class MessageBoxTest : public BoxScreenFixture {
 protected:
     void SetUp() override
     {
-        ShellEngineFixture::SetUp();
-        ResetMessageQueueForTests();
-        g_hMainWnd = m_hWnd;
-        g_BoxParams = CBoxParams();
+        BoxScreenFixture::SetUp();
         MakeSet("GAME_MESSAGEBOXES", {1}, kFrameWidth, kFrameHeight, [](int) { return kFrameColour; });
         for (const char* name : {"GAME_BUTTONS_OK", "GAME_BUTTONS_NO", "GAME_BUTTONS_CANCEL"})
             MakeSet(name, {1, 2, 3, 4}, 80, 30, [](int f) { return 0x101010u * f; });
-        g_StateMgr.Init(nullptr);
-        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
         Display()->Clear(kScreenColour);
         Display()->ClearAllBuffers(kScreenColour);
     }
-    void TearDown() override
-    {
-        g_StateMgr.Term();
-        ReleaseBoxStatics(g_EngineCore);
-        g_BoxParams = CBoxParams();
-        g_hMainWnd = nullptr;
-        ShellEngineFixture::TearDown();
-    }
-
-    static std::vector<CPosted> TakeCommands()
-    {
-        std::vector<CPosted> posted;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-            posted.push_back({LOWORD(msg.wParam), msg.lParam});
-        return posted;
-    }
-    static CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState()); }
     // The box's answer to a command, as the window hands it on.
     static void Answer(int command)
     {

@@ -14,7 +14,30 @@
 #include "libs/graphics/SpriteStartup.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Messages.h"
 #include "tests/support/EngineTestWindow.h"
+
+// A command posted to the main window: its id and lParam.
+struct CPostedCommand {
+    int command;
+    LPARAM lParam;
+    bool operator==(const CPostedCommand& other) const = default;
+};
+
+inline void PrintTo(const CPostedCommand& posted, std::ostream* out)
+{
+    *out << posted.command << "(" << posted.lParam << ")";
+}
+
+// Every command waiting in the message queue, oldest first.
+inline std::vector<CPostedCommand> TakePostedCommands()
+{
+    std::vector<CPostedCommand> posted;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        posted.push_back({LOWORD(msg.wParam), msg.lParam});
+    return posted;
+}
 
 class ShellEngineFixture : public testing::Test {
 protected:

@@ -76,3 +76,24 @@ TEST_F(RegistryTest, RefusesWhatWouldBreakTheStore)
     SetRegistryStorePath("");
     EXPECT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software", &key), ERROR_INVALID_PARAMETER) << "no store, no keys";
 }
+
+TEST_F(RegistryTest, TheClassesRootKeepsItsOwnKeysAndADefaultValue)
+{
+    HKEY classes = nullptr, machine = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CLASSES_ROOT, "Software\\Maker\\Game", &classes), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Maker\\Game", &machine), ERROR_SUCCESS);
+    const char text[] = "/opt/maker/bin/app";
+    EXPECT_EQ(RegSetValueExA(classes, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text - 1),
+              ERROR_SUCCESS);
+    char buffer[32] = {};
+    DWORD size = sizeof buffer;
+    EXPECT_EQ(RegQueryValueExA(classes, "", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS)
+        << "an empty name is the default value too";
+    EXPECT_STREQ(buffer, text);
+    size = sizeof buffer;
+    EXPECT_EQ(RegQueryValueExA(machine, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+              ERROR_FILE_NOT_FOUND)
+        << "the other root does not share it";
+    RegCloseKey(classes);
+    RegCloseKey(machine);
+}

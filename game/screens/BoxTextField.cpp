@@ -1,0 +1,147 @@
+// The small boxes' text field (see BoxTextField.h).
+#include "game/screens/BoxTextField.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/play/SoundCues.h"
+#include "game/shell/SpriteLayer.h"
+#include "game/shell/TextBox.h"
+#include "libs/DDrawMgr/DirSurf.h"
+#include "libs/text/ZubText.h"
+
+namespace {
+constexpr char kCaret = '_';
+constexpr int kTextSize = 16;
+
+bool IsTypable(unsigned code)
+{
+    return code >= 32 && code <= 126;
+}
+}  // namespace
+
+void CBoxTextField::Init(size_t capacity, size_t limit, const RECT& rect, bool upperCase)
+{
+    m_nCapacity = std::clamp<size_t>(capacity, 1, kMaxCapacity);
+    m_nLimit = std::min(limit, m_nCapacity);
+    m_Rect = rect;
+    m_bUpperCase = upperCase;
+    m_bCaretShown = false;
+    SetLength(0);
+}
+
+size_t CBoxTextField::Length() const
+{
+    return strnlen(m_szBuffer, m_nCapacity);
+}
+
+void CBoxTextField::SetLength(size_t length)
+{
+    m_szBuffer[std::min(length, m_nCapacity)] = '\0';
+}
+
+std::string CBoxTextField::GetText() const
+{
+    const size_t length = Length();
+    return std::string(m_szBuffer, m_bCaretShown && length > 0 ? length - 1 : length);
+}
+
+void CBoxTextField::SetText(const char* text, size_t maxChars)
+{
+    // Only what could be typed is kept: a pasted line break or control
+    // character would travel in the form body and the settings file.
+    size_t length = 0;
+    const size_t limit = std::min(maxChars, m_nCapacity);
+    for (const char* c = text ? text : ""; *c && length < limit; ++c)
+        if (IsTypable(static_cast<unsigned char>(*c)))
+            m_szBuffer[length++] = *c;
+    SetLength(length);
+    m_bCaretShown = false;
+}
+
+void CBoxTextField::ShowCaret(DWORD now)
+{
+    m_nCaretTime = now;
+    if (m_bCaretShown)
+        return;
+    // A full field shows no caret rather than lose a character to it.
+    const size_t length = Length();
+    if (length >= m_nCapacity)
+        return;
+    m_szBuffer[length] = kCaret;
+    SetLength(length + 1);
+    m_bCaretShown = true;
+}
+
+void CBoxTextField::RemoveCaret(DWORD now)
+{
+    m_nCaretTime = now;
+    if (!m_bCaretShown)
+        return;
+    SetLength(Length() - 1);
+    m_bCaretShown = false;
+}
+
+bool CBoxTextField::Blink(DWORD now)
+{
+    if (static_cast<DWORD>(now - m_nCaretTime) <= kBlinkMs)
+        return false;
+    const bool shown = m_bCaretShown;
+    if (shown)
+        RemoveCaret(now);
+    else
+        ShowCaret(now);
+    m_nCaretTime = now;
+    return shown != m_bCaretShown;
+}
+
+bool CBoxTextField::OnChar(unsigned code)
+{
+    const size_t length = Length();
+    if (code == 8) {
+        if (length == 0 || (length == 1 && m_bCaretShown))
+            return false;
+        if (m_bCaretShown && length >= 2)
+            m_szBuffer[length - 2] = kCaret;
+        SetLength(length - 1);
+    } else if (IsTypable(code) && length < m_nLimit) {
+        char c = static_cast<char>(code);
+        if (m_bUpperCase && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        // A shown caret moves one place on, behind the new character.
+        const size_t at = m_bCaretShown && length > 0 ? length - 1 : length;
+        m_szBuffer[at] = c;
+        if (at < length)
+            m_szBuffer[length] = kCaret;
+        SetLength(length + 1);
+    } else {
+        return false;
+    }
+    PlaySoundNamed("GAME_TICK");
+    return true;
+}
+
+RECT CBoxTextField::ScreenRect(int frameLeft, int frameTop) const
+{
+    return RECT{frameLeft + m_Rect.left, frameTop + m_Rect.top, frameLeft + m_Rect.right, frameTop + m_Rect.bottom};
+}
+
+void CBoxTextField::Draw(CSpriteLayer& layer, int frameLeft, int frameTop, DWORD colour) const
+{
+    CDirSurf* target = layer.GetTarget();
+    if (!target)
+        return;
+    const RECT rect = ScreenRect(frameLeft, frameTop);
+    target->FillRect(&rect, 0);
+    CTextBox text;
+    if (!text.Init(target, &g_ZubText))
+        return;
+    text.SetFace("Arial");
+    text.SetAlign(TBA_NO_WRAP);
+    text.SetSize(kTextSize);
+    text.SetColor(static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8), static_cast<BYTE>(colour));
+    text.SetShadowOffset(0, 0);
+    text.SetRect(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 1);
+    text.SetClip(true);
+    text.Draw(m_szBuffer);
+}

@@ -1,0 +1,58 @@
+// The one-line text field of the small boxes (claim ticket, dictionary word,
+// e-mail address, racing name): a text with a trailing caret '_' that blinks
+// on the game clock, typed characters, backspace and pastes, drawn black with
+// white text in its rectangle. Text and caret always stay inside the field's
+// capacity. Depends on the shell's text box and the sound cues.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "platform/win32/Win32Types.h"
+
+class CSpriteLayer;
+
+class CBoxTextField {
+public:
+    static constexpr DWORD kBlinkMs = 250;
+    static constexpr size_t kMaxCapacity = 79;
+
+    // capacity: the characters the field holds (caret included), at most
+    // kMaxCapacity; limit: a printable character is taken only while the
+    // length, counting a shown caret, is below it (never above capacity).
+    // rect is relative to the box frame's top left corner.
+    void Init(size_t capacity, size_t limit, const RECT& rect, bool upperCase);
+
+    // The text without a caret.
+    std::string GetText() const;
+    // The text with the caret while it shows.
+    const char* GetDisplayText() const { return m_szBuffer; }
+    bool IsCaretShown() const { return m_bCaretShown; }
+
+    // Replaces the text with its characters 32..126, cut to maxChars and to
+    // the capacity; the caret goes.
+    void SetText(const char* text, size_t maxChars);
+    void ShowCaret(DWORD now);
+    // Takes the caret off before the text is used, restarting its time.
+    void RemoveCaret(DWORD now);
+    // Flips the caret once 250 ms have passed; true when it changed.
+    bool Blink(DWORD now);
+    // Backspace (8) or a character 32..126; true when the text changed
+    // (the key click then plays).
+    bool OnChar(unsigned code);
+
+    // Fills the rectangle black and draws the text, white or in colour.
+    void Draw(CSpriteLayer& layer, int frameLeft, int frameTop, DWORD colour = 0xFFFFFF) const;
+    RECT ScreenRect(int frameLeft, int frameTop) const;
+
+private:
+    size_t Length() const;
+    void SetLength(size_t length);
+
+    char m_szBuffer[kMaxCapacity + 1] = {};
+    size_t m_nCapacity = 0;
+    size_t m_nLimit = 0;
+    RECT m_Rect{0, 0, 0, 0};
+    bool m_bUpperCase = false;
+    bool m_bCaretShown = false;
+    DWORD m_nCaretTime = 0;
+};

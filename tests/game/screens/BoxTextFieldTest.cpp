@@ -1,0 +1,119 @@
+// The small boxes' text field on its own: the limit that counts a shown
+// caret, backspace beside the caret, capitals, pastes cut to the field, the
+// blink, and a full field that never lets the caret out of its buffer.
+#include "game/screens/BoxTextField.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+CBoxTextField Field(size_t capacity, size_t limit, bool upperCase = false)
+{
+    CBoxTextField field;
+    field.Init(capacity, limit, RECT{0, 0, 100, 20}, upperCase);
+    return field;
+}
+
+void Type(CBoxTextField& field, const std::string& text)
+{
+    for (char c : text)
+        field.OnChar(static_cast<unsigned char>(c));
+}
+
+TEST(BoxTextField, TheLimitCountsAShownCaret)
+{
+    CBoxTextField ticket = Field(21, 19, true);
+    ticket.ShowCaret(0);
+    Type(ticket, "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(ticket.GetText(), "ABCDEFGHIJKLMNOPQR");  // 18 letters and the caret make 19
+    EXPECT_STREQ(ticket.GetDisplayText(), "ABCDEFGHIJKLMNOPQR_");
+    ticket.RemoveCaret(0);
+    Type(ticket, "st");
+    EXPECT_EQ(ticket.GetText(), "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_FALSE(ticket.OnChar('x'));
+}
+
+TEST(BoxTextField, OnlyPrintableCharactersAndBackspaceChangeIt)
+{
+    CBoxTextField field = Field(13, 12);
+    for (unsigned code : {0u, 9u, 13u, 27u, 31u, 127u, 200u, 0x1F600u})
+        EXPECT_FALSE(field.OnChar(code)) << code;
+    EXPECT_TRUE(field.OnChar(' '));
+    EXPECT_TRUE(field.OnChar('~'));
+    EXPECT_EQ(field.GetText(), " ~");
+}
+
+TEST(BoxTextField, BackspaceTakesTheCharacterBeforeTheCaret)
+{
+    const struct {
+        const char* m_pszText;
+        bool m_bCaret;
+        const char* m_pszAfter;
+        bool m_bChanged;
+    } cases[] = {
+        {"AB", true, "A_", true}, {"AB", false, "A", true}, {"A", true, "_", true},
+        {"A", false, "", true},   {"", true, "_", false},   {"", false, "", false},
+    };
+    for (const auto& c : cases) {
+        CBoxTextField field = Field(13, 12);
+        field.SetText(c.m_pszText, 13);
+        if (c.m_bCaret)
+            field.ShowCaret(0);
+        EXPECT_EQ(field.OnChar(8), c.m_bChanged) << c.m_pszText << c.m_bCaret;
+        EXPECT_STREQ(field.GetDisplayText(), c.m_pszAfter) << c.m_pszText << c.m_bCaret;
+    }
+}
+
+TEST(BoxTextField, APasteIsCutToTheFieldAndKeepsItsCase)
+{
+    CBoxTextField ticket = Field(21, 19, true);
+    ticket.ShowCaret(0);
+    ticket.SetText("abcdefghij-klmnopqrst-uvwxyz", 21);
+    EXPECT_EQ(ticket.GetText(), "abcdefghij-klmnopqrst");
+    EXPECT_FALSE(ticket.IsCaretShown());
+    // A full field has no room for the caret, and none shows.
+    ticket.ShowCaret(0);
+    EXPECT_FALSE(ticket.IsCaretShown());
+    EXPECT_EQ(std::strlen(ticket.GetDisplayText()), 21u);
+    ticket.SetText(nullptr, 21);
+    EXPECT_EQ(ticket.GetText(), "");
+    // Line breaks, control characters and non-ASCII bytes stay out, as when typed.
+    ticket.SetText("TL-44\r\n71\x01\xc3\xa9QX\t", 21);
+    EXPECT_EQ(ticket.GetText(), "TL-4471QX");
+}
+
+TEST(BoxTextField, TheWholeFieldFitsItsBufferCaretIncluded)
+{
+    // The e-mail field's limit equals its capacity.
+    CBoxTextField address = Field(79, 79);
+    address.ShowCaret(0);
+    Type(address, std::string(200, 'a'));
+    EXPECT_EQ(std::strlen(address.GetDisplayText()), 79u);
+    EXPECT_TRUE(address.IsCaretShown());
+    address.RemoveCaret(0);
+    Type(address, "bb");
+    EXPECT_EQ(address.GetText(), std::string(78, 'a') + "b");
+    // Asked for more than the field can hold, it holds what it can.
+    CBoxTextField huge = Field(1000, 1000);
+    Type(huge, std::string(200, 'z'));
+    EXPECT_EQ(huge.GetText().size(), CBoxTextField::kMaxCapacity);
+}
+
+TEST(BoxTextField, TheCaretBlinksEveryQuarterSecond)
+{
+    CBoxTextField field = Field(13, 12);
+    field.SetText("CAT", 13);
+    field.ShowCaret(1000);
+    EXPECT_FALSE(field.Blink(1250));
+    EXPECT_TRUE(field.Blink(1251));
+    EXPECT_STREQ(field.GetDisplayText(), "CAT");
+    EXPECT_FALSE(field.Blink(1400));
+    EXPECT_TRUE(field.Blink(1502));
+    EXPECT_STREQ(field.GetDisplayText(), "CAT_");
+    EXPECT_EQ(field.GetText(), "CAT");
+}
+
+}  // namespace
