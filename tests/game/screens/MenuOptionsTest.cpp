@@ -18,7 +18,6 @@
 #include "game/shell/BoxControls.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
-#include "game/play/PlayGlobals.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/Options.h"
@@ -48,9 +47,7 @@ protected:
         ASSERT_TRUE(Start());
         // The title leads on to a main game from level 1.
         ASSERT_EQ(CurrentStateId(), STATE_TITLE);
-        g_nGameMode = GM_MAIN;
-        g_nStartLevel = 1;
-        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0));
+        ASSERT_TRUE(ChangeToMainGame());
         RunFor(200);
         TakeCommands();
         // Boxes open and close at once.
