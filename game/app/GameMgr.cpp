@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/app/PlaySavedGame.h"
 #include "game/pictures/PackMgr.h"
@@ -20,10 +21,14 @@
 #include "game/screens/DictionaryState.h"
 #include "game/screens/GamePlayState.h"
 #include "game/screens/Logo2State.h"
+#include "game/screens/LevelState.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/ScoreNameState.h"
+#include "game/screens/RunFacts.h"
+#include "game/screens/SelectState.h"
+#include "game/screens/TitleState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/screens/ScoresState.h"
 #include "game/screens/SmallBoxes.h"
@@ -264,6 +269,21 @@ bool CGameMgr::CheckWindowMode()
     return true;
 }
 
+namespace {
+// The registry's logics together with those the screens above the play
+// screen hand in; the number registered.
+int RegisterScreenLogics()
+{
+    std::vector<CLogicEntry> screens;
+    for (const CLogicEntry* (*get)(int*) : {&GetLogoLogics, &GetTitleLogics}) {
+        int count = 0;
+        const CLogicEntry* entries = get(&count);
+        screens.insert(screens.end(), entries, entries + count);
+    }
+    return AddLogics(g_EngineCore, screens.data(), static_cast<int>(screens.size()));
+}
+}  // namespace
+
 bool CGameMgr::StartEngine()
 {
     uint32_t flags = m_Own.m_nFullScreen ? ENGINE_SYSMEM_COPIES : (ENGINE_WINDOWED | ENGINE_SYSMEM_COPIES);
@@ -290,9 +310,7 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
-    int logoLogics = 0;
-    const CLogicEntry* logo = GetLogoLogics(&logoLogics);
-    LogPrintf("Registered %i sprite logics\n", AddLogics(g_EngineCore, logo, logoLogics));
+    LogPrintf("Registered %i sprite logics\n", RegisterScreenLogics());
     g_EngineCore.SetRestoreHandler(&RestorationHandler);
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
@@ -318,6 +336,11 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOADING, [] { return static_cast<CState*>(new CLoadingState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO, [] { return static_cast<CState*>(new CLogoState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOGO2, [] { return static_cast<CState*>(new CLogo2State()); });
+    g_StateMgr.RegisterStateMaker(STATE_TITLE, [] { return static_cast<CState*>(new CTitleState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SELECT, [] { return static_cast<CState*>(new CSelectState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LEVEL, [] { return static_cast<CState*>(new CLevelState()); });
+    CTitleState::ClearControls();
+    CSelectState::ClearControls();
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
@@ -333,10 +356,6 @@ bool CGameMgr::StartStates()
     SetBoxPopupCue(&PlayDialogPopupSound);
     LogPrintf("Initializing the music loader...\n");
     g_SoundQueue.Reset();
-    // Until the title screen lets the player choose, the intro screens lead
-    // to a main game from level 1.
-    g_nGameMode = GM_MAIN;
-    g_nStartLevel = 1;
     int first = g_BuildKeys.m_bSkipLogo1 ? STATE_AFTER_INTRO : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", first);
     return g_StateMgr.ChangeState(first, 0, 0, 0);
@@ -448,6 +467,8 @@ void CGameMgr::Term()
         // The screen releases its pictures and sprites while the engine that made them still runs.
         LogPrintf("Terminating the State manager...\n");
         g_StateMgr.Term();
+        CTitleState::ClearControls();
+        CSelectState::ClearControls();
     }
     LogPrintf("Terminating VEXOR...\n");
     // The box surfaces belong to the display that ends here.
@@ -493,6 +514,7 @@ void CGameMgr::Term()
 void CGameMgr::LoadOptions()
 {
     ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
+    g_nNumRuns = m_Own.m_nNumRuns;
     LoadLocalScoreTable(&g_ServerPost, g_Paths.m_sSettings.c_str());
     m_nStarted |= STARTED_OPTIONS;
 }
@@ -717,6 +739,7 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
     case CMD_NEW_GAME:
         if (g_nGameMode >= GM_MAIN && g_nGameMode <= GM_RACING)
             ++g_nNumModeRuns[g_nGameMode];
+        ++g_nGamesStartedThisRun;
         g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
         break;
     case CMD_SELECT_MODE:

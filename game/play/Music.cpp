@@ -54,6 +54,13 @@ CSoundItem* LoadSound(const char* path, const char* name)
     return sound;
 }
 
+bool IsSoundPlaying(const char* name)
+{
+    CSoundSetMgr* sets = SoundSets();
+    CSoundItem* item = sets && name ? sets->GetItem(name) : nullptr;
+    return item && IsPlaying(*item);
+}
+
 bool UnloadSoundIfStopped(const char* name)
 {
     CSoundSetMgr* sets = SoundSets();

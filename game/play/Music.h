@@ -38,6 +38,8 @@ int GetMusicTrack();
 // "OGG") when it is not held yet; loaded sounds are marked as music. Null
 // when either is missing or the item is absent or does not load.
 CSoundItem* LoadSound(const char* path, const char* name);
+// True while the held sound under name plays on any of its voices.
+bool IsSoundPlaying(const char* name);
 // Deletes the sound under name unless it is still playing; false when it is
 // not held or plays.
 bool UnloadSoundIfStopped(const char* name);

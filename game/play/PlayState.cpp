@@ -95,6 +95,7 @@ CSprite* CreatePlaySprite(uint32_t id, int x, int y, int depth, const char* logi
     CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
     return sprites ? sprites->CreateSpriteByLogicName(id, x, y, depth, logic, flags) : nullptr;
 }
+}  // namespace
 
 bool IsLocalRacingName(const char* name)
 {
@@ -103,7 +104,6 @@ bool IsLocalRacingName(const char* name)
             return true;
     return false;
 }
-}  // namespace
 
 int CPlayState::CountTargetWords()
 {

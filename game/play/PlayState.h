@@ -13,6 +13,10 @@ class CZubGuiMgr;
 class CSaveReader;
 class CSaveWriter;
 
+// The debug racing names ("#vimbo", "#pruv", exact case) that race the
+// built-in recordings, with no racing download.
+bool IsLocalRacingName(const char* name);
+
 class CPlayState : public CGameState {
 public:
     // The play screen's own block of the saved game, and the found-word field in it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/screens/ScoresLayout.h"
+#include "game/shell/Commands.h"
 #include "game/shell/GameState.h"
 
 class CZubGuiMgr;
@@ -17,7 +18,6 @@ extern bool g_bRaceResult;
 enum EScoresCommand {
     CMD_SCORES_MENU = 42075,
     CMD_SCORES_RACE_AGAIN = 44050,
-    CMD_RACING_DATA_READY = 44035,
     CMD_SCORES_IGNORED = 42065,
 };
 // The tab highlights' sprite id.

@@ -58,3 +58,7 @@ enum EScreenAcceleratorCommand {
     CMD_HELP = 42060,
     CMD_PASTE = 42104,
 };
+
+// The racing download's answer, which the mode select and the scores
+// screen both wait for.
+enum ERacingCommand { CMD_RACING_DATA_READY = 44035 };

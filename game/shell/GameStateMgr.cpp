@@ -17,6 +17,11 @@ void CGameStateMgr::RegisterStateMaker(int id, StateMaker maker)
         m_apMakers[id] = maker;
 }
 
+bool CGameStateMgr::HasStateMaker(int id) const
+{
+    return id == STATE_MESSAGEBOX || (id > 0 && id < kMaxStateId && m_apMakers[id]);
+}
+
 CState* CGameStateMgr::CreateState(int id)
 {
     if (!IsStateId(id))

@@ -13,6 +13,9 @@ public:
     // that the game registers at start-up; null removes it.
     using StateMaker = CState* (*)();
     void RegisterStateMaker(int id, StateMaker maker);
+    // True when the id's screen or box has its own class: the front end
+    // offers only what is built, never the plain base in its place.
+    bool HasStateMaker(int id) const;
 
 private:
     static constexpr int kMaxStateId = 64;

@@ -37,9 +37,8 @@ enum EStateId {
     STATE_LEGALAGREE = 37,
 };
 
-// The screen the intro screens lead to. The title screen is not built yet:
-// until it is, the game goes on to the play screen of a main game.
-constexpr int STATE_AFTER_INTRO = STATE_PLAY;
+// The screen the intro screens lead to.
+constexpr int STATE_AFTER_INTRO = STATE_TITLE;
 
 
 // The state's name ("TITLE"), or "Unknown" for an id without a state.

@@ -13,6 +13,7 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordLists.h"
+#include "game/screens/LevelState.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameGlobals.h"
@@ -22,6 +23,7 @@
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
+#include "libs/gui/ZubGuiControl.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
@@ -31,6 +33,9 @@ namespace {
 constexpr int kSubmitX = 400;
 constexpr int kSubmitY = 478;
 constexpr int kMaxWordLetters = 12;
+// The mode-select screen's main-game button.
+constexpr int kMainModeX = 220;
+constexpr int kMainModeY = 415;
 
 bool IsFreeTile(const CLetterTile* tile)
 {
@@ -69,8 +74,38 @@ bool CHeadlessGame::Start()
         Frame();
         Frame();
     }
-    return !onIntro();
+    return !onIntro() && StartMainGameFromTitle();
 }
+
+bool CHeadlessGame::StartMainGameFromTitle()
+{
+    if (!RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000))
+        return false;
+    // The title ignores a key in its first half second; then Enter is New game.
+    RunFor(600);
+    CScriptedPlayer player(*this);
+    player.PressKey(VK_RETURN);
+    if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
+        return false;
+    player.Click(kMainModeX, kMainModeY);
+    // A player who went further before is asked for a start level: level 1.
+    RunUntil([] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; }, 1000);
+    if (auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState())) {
+        const CZubGuiControl* first = box->GetControls().FindControl(kFirstLevelButton);
+        if (!first)
+            return false;
+        RunFor(300);
+        player.Click(first->m_nCenterX, first->m_nCenterY);
+    }
+    return RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000);
+}
+
+int CHeadlessGame::CurrentStateId()
+{
+    CState* state = g_StateMgr.GetCurrentState();
+    return state ? state->GetId() : -1;
+}
+
 
 void CHeadlessGame::Stop()
 {

@@ -15,9 +15,14 @@ class CHeadlessGame {
 public:
     static constexpr DWORD kFrameMs = 16;
 
-    // Starts the game and skips the logo, so the play screen is up; false
-    // when it does not start. The clock is scripted from here on.
+    // Starts the game, skips the logo and starts a main game from the title
+    // and the mode select as a player would (Enter, then a click), so the
+    // play screen is up; false when it does not get there. The clock is
+    // scripted from here on.
     bool Start();
+    // From the title: Enter (New game), then the main-game button.
+    bool StartMainGameFromTitle();
+    static int CurrentStateId();
     void Stop();
     ~CHeadlessGame() { Stop(); }
 

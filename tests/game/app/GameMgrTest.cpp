@@ -369,7 +369,8 @@ TEST_F(GameMgrTest, CommandsThatLeaveTheScreenRunTwoMoreFramesFirst)
     const CRow rows[] = {
         {CMD_SELECT_MODE, 0, 2}, {CMD_NEW_GAME, 0, 2}, {CMD_SCORES, 0, 2},           {CMD_TITLE, 0, 0},
         {CMD_SET_STATE, STATE_SELECT, 0}, {CMD_SKIP_TO_TITLE, 0, 0}, {CMD_REDRAW, 0, 0}, {CMD_EXIT, 0, 2},
-        {CMD_SCORE_NAME, 0, 2},
+        // Over the mode select, which leaves the score-name command to the manager.
+        {CMD_SET_STATE, STATE_SELECT, 0}, {CMD_SCORE_NAME, 0, 2},
     };
     for (const CRow& row : rows) {
         SCOPED_TRACE(row.command);

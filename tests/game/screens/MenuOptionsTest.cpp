@@ -45,7 +45,9 @@ protected:
         g_bSoundOn = true;
         SetBuildKeys("SKIP_LOGO_1=true\n");
         ASSERT_TRUE(Start());
-        ASSERT_EQ(CurrentStateId(), STATE_PLAY);
+        // The title leads on to a main game from level 1.
+        ASSERT_EQ(CurrentStateId(), STATE_TITLE);
+        ASSERT_TRUE(ChangeToMainGame());
         RunFor(200);
         TakeCommands();
         // Boxes open and close at once.

@@ -8,7 +8,9 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameMgr.h"
 #include "game/screens/LogoState.h"
+#include "game/play/PlayGlobals.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/StateIds.h"
 #include "game/shell/GameStateMgr.h"
 #include "libs/core/DataDir.h"
 #include "libs/core/EngineCore.h"
@@ -53,6 +55,13 @@ bool ScreensGame::Start()
         logics->Register(&LogoUrlLogic, "LogoUrlLogic", 0);
     }
     return true;
+}
+
+bool ScreensGame::ChangeToMainGame()
+{
+    g_nGameMode = GM_MAIN;
+    g_nStartLevel = 1;
+    return g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
 }
 
 void ScreensGame::PumpMessages()

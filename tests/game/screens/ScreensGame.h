@@ -21,6 +21,8 @@ protected:
     void SetBuildKeys(const std::string& lines) { m_sBuildKeys = lines; }
     void SetSettings(const std::string& text) { m_sSettings = text; }
     bool Start();
+    // From the title straight to a main game from level 1.
+    static bool ChangeToMainGame();
 
     // One frame: queued messages to the window, the clock on by ms, a tick.
     void Frame(DWORD ms = kFrameMs);

@@ -71,7 +71,8 @@ TEST_F(ScreenshotTest, SavesTheMenuAndTheOptionsOverThePlayScreen)
 {
     SetBuildKeys("SKIP_LOGO_1=true\n");
     ASSERT_TRUE(Start());
-    ASSERT_EQ(CurrentStateId(), STATE_PLAY);
+    ASSERT_EQ(CurrentStateId(), STATE_TITLE);
+    ASSERT_TRUE(ChangeToMainGame());
     RunFor(3000);
     ASSERT_TRUE(g_StateMgr.PushState(STATE_MENU, 0, 0, 0));
     RunFor(200);
