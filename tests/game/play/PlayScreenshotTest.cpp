@@ -1,5 +1,6 @@
 // The whole game on the X server (run under Xvfb): the scripted player
-// plays a main level to its end, the duel at level 3 and a racing round,
+// plays a main level to its end, ends a game at its game-over panel, plays
+// the duel at level 3 and a racing round,
 // and a screenshot of each mode's layout is kept in the build tree: tiles,
 // a word being built, the target-word panel, the meters and the picture
 // with some pieces uncovered.
@@ -14,8 +15,10 @@
 #include "game/play/LetterGrid.h"
 #include "game/play/PieceGrid.h"
 #include "game/play/PlayState.h"
+#include "game/play/PlayCommands.h"
 #include "game/play/PuzzleView.h"
 #include "game/play/WordArea.h"
+#include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
@@ -69,6 +72,21 @@ TEST_F(PlayScreenshotTest, AMainLevelIsPlayedToItsEnd)
     ASSERT_TRUE(PlayToTheEnd());
     m_Game.RunFor(6000);
     ASSERT_TRUE(m_Game.SaveScreenshot(std::string(TL_SHOT_DIR) + "/shot-main-end.png"));
+}
+
+TEST_F(PlayScreenshotTest, AnEndedGameShowsItsGameOverPanel)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_TRUE(m_Player.PlayOneWord(false));
+    g_BoxParams.m_nPressedButton = CMD_BOX_YES;
+    Command(CMD_BOX_CLOSED, BOX_CONTEXT_END_CONFIRM);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 2000));
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000))
+        << "the panel's body arms the end";
+    m_Game.RunFor(500);
+    const std::string path = std::string(TL_SHOT_DIR) + "/shot-gameover.png";
+    ASSERT_TRUE(m_Game.SaveScreenshot(path)) << path;
+    EXPECT_GT(fs::file_size(path), 10000u);
 }
 
 TEST_F(PlayScreenshotTest, TheDuelAtLevelThreeIsPlayedAgainstTheBlocker)
