@@ -146,7 +146,6 @@ private:
     bool ArePlayKeysAllowed() const;
     bool HandlePlayKey(WPARAM key);
     bool HandleDebugKey(WPARAM key);
-    void AddLetterByKey(int letter);
     void SubmitOrRecall();
     void Shuffle();
     void UseFreeWord();

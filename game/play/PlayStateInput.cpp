@@ -126,7 +126,7 @@ bool CPlayState::OnKeyDown(WPARAM key, LPARAM flags)
 bool CPlayState::HandlePlayKey(WPARAM key)
 {
     if (key >= 'A' && key <= 'Z') {
-        AddLetterByKey(static_cast<int>(key));
+        g_WordArea.AddTypedLetter(static_cast<int>(key));
         return true;
     }
     switch (key) {
@@ -143,15 +143,6 @@ bool CPlayState::HandlePlayKey(WPARAM key)
         return true;
     default: return false;
     }
-}
-
-void CPlayState::AddLetterByKey(int letter)
-{
-    int index = -1;
-    if (!g_LetterGrid.FindPowerupTile(letter, false, &index) && !g_LetterGrid.FindTile(letter, false, false, &index))
-        return;
-    if (CLetterTile* tile = g_LetterGrid.GetTile(index))
-        g_WordArea.AddTile(tile, true, true);
 }
 
 void CPlayState::SubmitOrRecall()
