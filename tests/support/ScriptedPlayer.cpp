@@ -87,9 +87,14 @@ bool CHeadlessGame::StartMainGameFromTitle()
     player.PressKey(VK_RETURN);
     if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
         return false;
-    player.Click(kMainModeX, kMainModeY);
     // A player who went further before is asked for a start level: level 1.
-    RunUntil([] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; }, 1000);
+    // A click that the screen did not take (its pointer was still settling
+    // after the window changed size) is given again, as a person would.
+    auto leftSelect = [] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; };
+    for (int tries = 0; tries < 3 && !leftSelect(); ++tries) {
+        player.Click(kMainModeX, kMainModeY);
+        RunUntil(leftSelect, 1000);
+    }
     if (auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState())) {
         const CZubGuiControl* first = box->GetControls().FindControl(kFirstLevelButton);
         if (!first)
