@@ -21,8 +21,9 @@ IClock* SetClock(IClock* clock);
 
 // A clock for tests: time passes only when told to, and every read can add a
 // fixed step so that busy waits end. Only the thread that made the clock
-// moves it: the game's own threads (the network worker, the mixer) read it
-// as it stands and really sleep, so the script alone decides the time.
+// moves it: the game's own threads (the network worker) read it as it
+// stands and pause for a real millisecond when they sleep, so the script
+// alone decides the time.
 class CManualClock : public IClock {
 public:
     DWORD NowMs() override { return IsScriptThread() ? m_nNow.fetch_add(m_nStepPerRead) : m_nNow.load(); }
@@ -30,8 +31,8 @@ public:
     {
         if (IsScriptThread())
             m_nNow += ms;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        else  // a short real pause: the script's time, not this thread's, moves on
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? 1 : 0));
     }
     void Advance(DWORD ms) { m_nNow += ms; }
     void Set(DWORD ms) { m_nNow = ms; }
