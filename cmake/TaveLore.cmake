@@ -40,7 +40,9 @@ function(tl_test name)
   set(labels unit ${ARG_LABELS})
   set_tests_properties(${name} PROPERTIES
     LABELS "${labels}"
-    TIMEOUT 300
+    # The whole-game tests run hundreds of starts; under the sanitizers they
+    # take several minutes.
+    TIMEOUT 1200
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/testdata/${name};TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if("x11" IN_LIST ARG_LABELS)
     # Run only under Xvfb (test.sh): a real window, not the dummy driver.
