@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "game/play/PlayCommands.h"
@@ -14,6 +16,7 @@
 #include "game/shell/StateIds.h"
 #include "libs/gui/ZubGuiButton.h"
 #include "libs/gui/ZubGuiMgr.h"
+#include "platform/imagekit/xImage.h"
 #include "tests/game/play/PlayGameFixture.h"
 #include "tests/game/play/PlaySnapshot.h"
 
@@ -61,6 +64,22 @@ protected:
             return false;
         m_Game.RunFor(600);
         return ClickButton(FindButton(&CTitleState::Controls(), CMD_TITLE_RESUME));
+    }
+    // Pixels of the score's yellow digits in the score box on the screen.
+    int CountScoreDigitPixels() const
+    {
+        const std::string path =
+            (std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "score-box.png").string();
+        CxImage shot;
+        if (!m_Game.SaveScreenshot(path) || !shot.Load(path.c_str(), CXIMAGE_FORMAT_PNG))
+            return -1;
+        int count = 0;
+        for (int y = 200; y < 238; ++y)
+            for (int x = 22; x < 204; ++x) {
+                const RGBQUAD p = shot.GetPixelColor(x, y);
+                count += p.rgbRed > 200 && p.rgbGreen > 170 && p.rgbBlue < 160;
+            }
+        return count;
     }
     // Plays until words were accepted, then saves through the quit box's
     // Save & Quit; the play snapshot at the save, empty when it failed.

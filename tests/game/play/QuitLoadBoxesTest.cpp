@@ -112,6 +112,7 @@ TEST_P(LoadBoxTest, OffersOnlyTheSavedModeCancelsWithEscAndResumesWhereTheGameSt
     EXPECT_EQ(PlaySnapshot(), saved);
     m_Game.RunFor(1000);
     EXPECT_EQ(Step(), PLAYSTEP_PLAYING) << "and goes on playing";
+    EXPECT_GT(CountScoreDigitPixels(), 50) << "the score box shows the score";
 }
 
 INSTANTIATE_TEST_SUITE_P(
