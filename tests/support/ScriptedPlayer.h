@@ -43,6 +43,8 @@ public:
     void RecordFrameTimes(std::vector<double>* times) { m_pFrameTimes = times; }
 
 private:
+    // Says on stderr where the start stopped, so a failed start can be read.
+    static bool StartFailed(const char* where);
     void PumpMessages();
 
     CManualClock m_Clock;
