@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -130,16 +131,18 @@ TEST_F(SaveResumeChild, DISABLED_ResumesThroughTheLoadBox)
         Report("done", "");
         return;
     }
-    // Saves back to back, a word apart, until the parent kills the process;
-    // each save is announced before and confirmed after.
-    for (int i = 0; i < 400; ++i) {
+    // Saves back to back until the parent kills the process, a word played
+    // between runs of saves; each save is announced before and confirmed after.
+    for (int i = 0; i < 40; ++i) {
         // The word's points and pieces land before the save.
         m_Player.PlayOneWord(false);
         m_Game.RunFor(kSettleMs);
         const std::string snapshot = PlaySnapshot();
-        Report("saving", snapshot);
-        ASSERT_TRUE(g_GameMgr.SaveGame());
-        Report("saved", snapshot);
+        for (int again = 0; again < 50; ++again) {
+            Report("saving", snapshot);
+            ASSERT_TRUE(g_GameMgr.SaveGame());
+            Report("saved", snapshot);
+        }
     }
     Report("done", "");
 }
@@ -275,6 +278,7 @@ TEST_F(SaveResumeAcrossRunsTest, AKillDuringASaveNeverLosesOrDamagesThePreviousS
     // was under way when the process died after its file was in place.
     std::vector<std::string> allowed = first;
     ::setenv(kChildSaveLoop, "1", 1);
+    int killedWhileSaving = 0;
     // Kills from at once after the first save to several saves later.
     for (int delayMs : {0, 3, 9, 17, 30, 55, 90, 160}) {
         SCOPED_TRACE("kill after " + std::to_string(delayMs) + " ms");
@@ -293,6 +297,7 @@ TEST_F(SaveResumeAcrossRunsTest, AKillDuringASaveNeverLosesOrDamagesThePreviousS
         const std::string report = ReadWholeText(out);
         const std::vector<std::string> saving = Lines(report, "saving"), saved = Lines(report, "saved");
         allowed = {saved.empty() ? loaded[0] : saved.back(), saving.back()};
+        killedWhileSaving += saving.size() > saved.size();
         std::ifstream in(SavedGamePath(), std::ios::binary);
         std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_EQ(file.size(), kSavedGameSize);
@@ -300,8 +305,14 @@ TEST_F(SaveResumeAcrossRunsTest, AKillDuringASaveNeverLosesOrDamagesThePreviousS
         int mode = 0;
         EXPECT_EQ(frame.Decode(file.data(), file.size(), nullptr, &mode), ESavedGameError::None);
         EXPECT_EQ(mode, GM_MAIN);
+        int leftovers = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SavedGamePath()).parent_path()))
+            leftovers += entry.path().filename().string().rfind("Tavelore.sav.tmp", 0) == 0;
+        EXPECT_LE(leftovers, 1) << "a later save clears what a killed one left";
     }
     ::unsetenv(kChildSaveLoop);
+    EXPECT_GT(killedWhileSaving, 0) << "some kills landed in the middle of a save";
+    std::cout << "killed while saving: " << killedWhileSaving << " of 8\n";
     const std::vector<std::string> last = Lines(RunChild("ResumesThroughTheLoadBox", Out("last.txt")), "loaded");
     ASSERT_EQ(last.size(), 1u);
     EXPECT_TRUE(last[0] == allowed.front() || last[0] == allowed.back()) << last[0];
