@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "game/play/PlayGlobals.h"
 #include "game/screens/SelectState.h"
+#include "game/shell/GamePaths.h"
 #include "game/shell/Options.h"
 #include "game/shell/SavedGame.h"
 #include "tests/game/play/QuitLoadBoxesFixture.h"
@@ -73,6 +75,15 @@ TEST_F(QuitLoadBoxesTest, ARaceCannotBeSavedSoItsQuitAsksToEndIt)
     EXPECT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 2000));
     EXPECT_TRUE(g_bRacingQuitEarly);
     EXPECT_FALSE(SavedGameExists());
+}
+
+TEST_F(QuitLoadBoxesTest, ASavedGameWithoutAModeIsRefusedWithTheLoadErrorAndTheTitleStays)
+{
+    std::ofstream(g_Paths.m_sSavedGame, std::ios::binary) << "not a saved game";
+    Command(CMD_SET_STATE, STATE_TITLE);
+    ASSERT_TRUE(ClickResume());
+    EXPECT_EQ(StateId(), STATE_MESSAGEBOX) << "the load's error, not the load box";
+    EXPECT_NE(dynamic_cast<CTitleState*>(g_StateMgr.GetPausedState()), nullptr) << "over the title";
 }
 
 struct CLoadCase {

@@ -161,6 +161,9 @@ protected:
         m_sOldData = Env("XDG_DATA_HOME");
         ::setenv("XDG_DATA_HOME", m_Folder.c_str(), 1);
         ::setenv("GTEST_ALSO_RUN_DISABLED_TESTS", "1", 1);
+        // A child runs its one case whatever share of the cases this process runs.
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_SHARD_INDEX");
     }
     void TearDown() override
     {
