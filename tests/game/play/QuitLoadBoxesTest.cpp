@@ -91,6 +91,7 @@ struct CLoadCase {
     int startLevel;
     int savedMode;
     uint32_t loadButton, otherButton;
+    bool byEnter;  // the saved game taken with Enter rather than a click
 };
 
 class LoadBoxTest : public QuitLoadBoxesTest, public testing::WithParamInterface<CLoadCase> {};
@@ -117,7 +118,10 @@ TEST_P(LoadBoxTest, OffersOnlyTheSavedModeCancelsWithEscAndResumesWhereTheGameSt
     EXPECT_EQ(g_nGameMode, GM_RACING) << "and leaves the mode as it was";
 
     ASSERT_TRUE(ClickResume());
-    ASSERT_TRUE(ClickBoxButton(c.loadButton));
+    if (c.byEnter)
+        m_Player.PressKey(VK_RETURN);
+    else
+        ASSERT_TRUE(ClickBoxButton(c.loadButton));
     ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_PLAY; }, 3000));
     EXPECT_EQ(g_nGameMode, c.savedMode);
     EXPECT_EQ(PlaySnapshot(), saved);
@@ -128,7 +132,8 @@ TEST_P(LoadBoxTest, OffersOnlyTheSavedModeCancelsWithEscAndResumesWhereTheGameSt
 
 INSTANTIATE_TEST_SUITE_P(
     SavedModes, LoadBoxTest,
-    testing::Values(CLoadCase{"MainGame", 1, GM_MAIN, CMD_SELECT_MAIN, CMD_SELECT_DUEL},
-                    CLoadCase{"WordDuel", 3, GM_WORDDUEL, CMD_SELECT_DUEL, CMD_SELECT_MAIN}),
+    testing::Values(CLoadCase{"MainGame", 1, GM_MAIN, CMD_SELECT_MAIN, CMD_SELECT_DUEL, false},
+                    CLoadCase{"WordDuel", 3, GM_WORDDUEL, CMD_SELECT_DUEL, CMD_SELECT_MAIN, false},
+                    CLoadCase{"WordDuelByEnter", 3, GM_WORDDUEL, CMD_SELECT_DUEL, CMD_SELECT_MAIN, true}),
     [](const testing::TestParamInfo<CLoadCase>& info) { return std::string(info.param.name); });
 }  // namespace
