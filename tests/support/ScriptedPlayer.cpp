@@ -36,6 +36,10 @@ constexpr int kMaxWordLetters = 12;
 // The mode-select screen's main-game button.
 constexpr int kMainModeX = 220;
 constexpr int kMainModeY = 415;
+constexpr int kRacingModeX = 580;
+constexpr int kRacingModeY = 415;
+// More backspaces than the racing-name field holds letters.
+constexpr size_t kRacingNameRubOut = 24;
 
 bool IsFreeTile(const CLetterTile* tile)
 {
@@ -77,7 +81,7 @@ bool CHeadlessGame::Start()
     return !onIntro() && StartMainGameFromTitle();
 }
 
-bool CHeadlessGame::StartMainGameFromTitle()
+bool CHeadlessGame::ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect)
 {
     if (!RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000))
         return false;
@@ -87,14 +91,34 @@ bool CHeadlessGame::StartMainGameFromTitle()
     player.PressKey(VK_RETURN);
     if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
         return false;
-    // A player who went further before is asked for a start level: level 1.
     // A click that the screen did not take (its pointer was still settling
     // after the window changed size) is given again, as a person would.
-    auto leftSelect = [] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; };
     for (int tries = 0; tries < 3 && !leftSelect(); ++tries) {
-        player.Click(kMainModeX, kMainModeY);
+        player.Click(x, y);
         RunUntil(leftSelect, 1000);
     }
+    return leftSelect();
+}
+
+bool CHeadlessGame::ChooseRaceFromTitle(const std::string& racingName)
+{
+    if (!ChooseModeFromTitle(kRacingModeX, kRacingModeY, [] { return CurrentStateId() == STATE_RACINGNAME; }))
+        return false;
+    // The box offers the last name: a person rubs it out and types their own.
+    RunFor(300);
+    CScriptedPlayer player(*this);
+    player.TypeText(std::string(kRacingNameRubOut, '\b') + racingName);
+    player.PressKey(VK_RETURN);
+    return RunUntil([] { return CurrentStateId() != STATE_RACINGNAME; }, 1000);
+}
+
+bool CHeadlessGame::StartMainGameFromTitle()
+{
+    // A player who went further before is asked for a start level: level 1.
+    auto leftSelect = [] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; };
+    if (!ChooseModeFromTitle(kMainModeX, kMainModeY, leftSelect))
+        return false;
+    CScriptedPlayer player(*this);
     if (auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState())) {
         const CZubGuiControl* first = box->GetControls().FindControl(kFirstLevelButton);
         if (!first)

@@ -22,6 +22,9 @@ public:
     bool Start();
     // From the title: Enter (New game), then the main-game button.
     bool StartMainGameFromTitle();
+    // From the title: Enter, the racing button, the racing name typed over
+    // the offered one and Enter; true once the racing-name box has closed.
+    bool ChooseRaceFromTitle(const std::string& racingName);
     static int CurrentStateId();
     void Stop();
     ~CHeadlessGame() { Stop(); }
@@ -41,6 +44,9 @@ public:
 
 private:
     void PumpMessages();
+    // Enter on the title, then clicks on the mode button at (x, y) until the
+    // mode select is left as leftSelect says.
+    bool ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect);
 
     CManualClock m_Clock;
     IClock* m_pOldClock = nullptr;
