@@ -30,11 +30,13 @@ TEST_F(RacingDownloadShots, TheWaitingBoxTheRaceAgainstTheFetchedRacersAndTheErr
     m_Game.RunFor(400);
     ASSERT_TRUE(Box() && Box()->IsBusy());
     Shoot("working");
-    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_PLAY; }, 8000));
+    // The answer comes after real time; frames pass quicker than that.
+    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_PLAY || BoxFailed(); }, 120000));
+    ASSERT_EQ(CurrentId(), STATE_PLAY);
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-    for (int words = 0; words < 3; ++words)
-        ASSERT_TRUE(m_Player.PlayOneWord(false)) << words;
-    ASSERT_TRUE(m_Game.RunUntil([] { return *g_OpponentMgr.Get(2).GetLastWord() != '\0'; }, 15000));
+    ASSERT_TRUE(m_Player.PlayUntil(
+        [this] { return m_Player.GetWordsPlayed() >= 3 && *g_OpponentMgr.Get(2).GetLastWord() != '\0'; }, 20000))
+        << "the player plays a few words while every racer enters its first";
     m_Game.RunFor(300);
     Shoot("race");
 
