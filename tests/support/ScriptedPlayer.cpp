@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -66,7 +67,7 @@ bool CHeadlessGame::Start()
     m_Clock.SetStepPerRead(1);
     m_bStarted = true;
     if (!g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600))
-        return false;
+        return StartFailed("the game did not initialise");
     // A player skips the maker's logo with Space, as a person would.
     auto onIntro = [] {
         CState* state = g_StateMgr.GetCurrentState();
@@ -78,26 +79,31 @@ bool CHeadlessGame::Start()
         Frame();
         Frame();
     }
-    return !onIntro() && StartMainGameFromTitle();
+    if (onIntro())
+        return StartFailed("the intro did not end at Space");
+    return StartMainGameFromTitle();
+}
+
+bool CHeadlessGame::StartFailed(const char* where)
+{
+    std::fprintf(stderr, "headless start: %s (screen %d)\n", where, CurrentStateId());
+    return false;
 }
 
 bool CHeadlessGame::ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect)
 {
     if (!RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000))
-        return false;
+        return StartFailed("the title did not open");
     // The title ignores a key in its first half second; then Enter is New game.
     RunFor(600);
     CScriptedPlayer player(*this);
     player.PressKey(VK_RETURN);
     if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
-        return false;
-    // A click that the screen did not take (its pointer was still settling
-    // after the window changed size) is given again, as a person would.
-    for (int tries = 0; tries < 3 && !leftSelect(); ++tries) {
-        player.Click(x, y);
-        RunUntil(leftSelect, 1000);
-    }
-    return leftSelect();
+        return StartFailed("Enter on the title did not open the mode select");
+    player.Click(x, y);
+    if (!RunUntil(leftSelect, 1000))
+        return StartFailed("the mode select did not take the click on the mode");
+    return true;
 }
 
 bool CHeadlessGame::ChooseRaceFromTitle(const std::string& racingName)
@@ -122,11 +128,13 @@ bool CHeadlessGame::StartMainGameFromTitle()
     if (auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState())) {
         const CZubGuiControl* first = box->GetControls().FindControl(kFirstLevelButton);
         if (!first)
-            return false;
+            return StartFailed("the level box has no first-level button");
         RunFor(300);
         player.Click(first->m_nCenterX, first->m_nCenterY);
     }
-    return RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000);
+    if (!RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000))
+        return StartFailed("the play screen did not open");
+    return true;
 }
 
 int CHeadlessGame::CurrentStateId()

@@ -43,9 +43,11 @@ public:
     void RecordFrameTimes(std::vector<double>* times) { m_pFrameTimes = times; }
 
 private:
+    // Says on stderr where the start stopped, so a failed start can be read.
+    static bool StartFailed(const char* where);
     void PumpMessages();
-    // Enter on the title, then clicks on the mode button at (x, y) until the
-    // mode select is left as leftSelect says.
+    // Enter on the title, then a click on the mode button at (x, y); true
+    // when the mode select is left as leftSelect says.
     bool ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect);
 
     CManualClock m_Clock;
