@@ -118,11 +118,7 @@ void CGetRacingState::Fail()
     m_bBusy = false;
     m_bFailed = true;
     g_OpponentData.Clear();
-    SetFrame(kFrameSet, kErrorFrame);
-    m_bControlsMade = false;
-    SaveBoxForCrossFade();
-    RestartBoxPicture();
-    DrawBox(false);
+    ShowFrame(kFrameSet, kErrorFrame);
 }
 
 bool CGetRacingState::Update()

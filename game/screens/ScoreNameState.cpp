@@ -163,11 +163,7 @@ void CScoreNameState::ShowPostFailed()
 {
     m_bWorking = false;
     m_bFailed = true;
-    SetFrame(kFrameSet, kFailureFrame);
-    m_bControlsMade = false;
-    SaveBoxForCrossFade();
-    RestartBoxPicture();
-    DrawBox(false);
+    ShowFrame(kFrameSet, kFailureFrame);
 }
 
 bool CScoreNameState::Update()
