@@ -65,15 +65,15 @@ bool CGetRacingState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CGetRacingState::Term()
 {
-    // A box taken down while it waits lets its request go.
-    if (m_pRequest)
-        g_ServerPost.CancelRequest(m_pRequest);
-    ReleaseRequest();
+    // A box taken down while it waits stops its request.
+    ReleaseRequest(true);
     TermBox();
 }
 
-void CGetRacingState::ReleaseRequest()
+void CGetRacingState::ReleaseRequest(bool cancel)
 {
+    if (m_pRequest && cancel)
+        g_ServerPost.CancelRequest(m_pRequest);
     if (m_pRequest)
         g_ServerPost.ReleaseRequest(m_pRequest);
     m_pRequest = nullptr;
@@ -101,7 +101,7 @@ bool CGetRacingState::ParseRacingData()
     if (status == SPR_RUNNING)
         return false;
     const int received = status == SPR_DONE ? g_ServerPost.GetResponseSize(m_pRequest) : -1;
-    ReleaseRequest();
+    ReleaseRequest(false);
     m_bBusy = false;
     RacingGames games;
     if (received < 0 || !::ParseRacingData(m_Reply.data(), static_cast<size_t>(received), m_Reply.size(), &games)) {
@@ -146,9 +146,7 @@ bool CGetRacingState::OnCommand(int, int commandId, LPARAM)
     if (m_bClosing || (commandId != CMD_BOX_OK && commandId != CMD_BOX_CANCEL))
         return false;
     if (m_bBusy) {
-        if (m_pRequest)
-            g_ServerPost.CancelRequest(m_pRequest);
-        ReleaseRequest();
+        ReleaseRequest(true);
         Fail();
         return true;
     }

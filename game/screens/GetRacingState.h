@@ -35,7 +35,8 @@ private:
     // refused answer fails the box.
     bool ParseRacingData();
     void Fail();
-    void ReleaseRequest();
+    // Lets the request go, stopped first when its answer is no longer wanted.
+    void ReleaseRequest(bool cancel);
 
     bool m_bBusy = false;
     bool m_bFailed = false;
