@@ -94,6 +94,8 @@ public:
         Down,           // the connection dropped without an answer
     };
     static const char* const kRacerNames[3];
+    // Down works through the loopback server's fault policy: it replaces a
+    // policy set before, and leaving Down clears the policy.
     void SetRacingAnswer(ERacingAnswer eAnswer);
 
 private:
