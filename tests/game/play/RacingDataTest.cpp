@@ -101,7 +101,10 @@ TEST(RacingData, BrokenAndHostileAnswersAreRefusedAndLeaveTheGames)
     const SCase cases[] = {
         {"an error answer", [&] { return "retval=error&reason=busy" + text.substr(9); }},
         {"no retval at all", [&] { return text.substr(9); }},
-        {"no data key", [&] { return text.substr(0, text.find("&data=")) + "&dat=" + text.substr(text.find("&data=") + 6); }},
+        {"no data key", [&] {
+             const size_t at = text.find("&data=");
+             return text.substr(0, at) + "&dat=" + text.substr(at + 6);
+         }},
         {"a header of 1024 bytes", edit([](SAnswer& a) { a.m_sHeaderExtra = "&pad=" + std::string(1024, 'x'); })},
         {"the last byte missing", [&] { return text.substr(0, text.size() - 1); }},
         {"one byte too many", [&] { return text + "!"; }},
