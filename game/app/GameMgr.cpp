@@ -22,6 +22,7 @@
 #include "game/screens/DictionaryState.h"
 #include "game/screens/GamePlayState.h"
 #include "game/screens/Logo2State.h"
+#include "game/screens/GetRacingState.h"
 #include "game/screens/LevelState.h"
 #include "game/screens/LoadState.h"
 #include "game/screens/LogoState.h"
@@ -348,6 +349,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOAD, [] { return static_cast<CState*>(new CLoadState()); });
     g_StateMgr.RegisterStateMaker(STATE_QUIT, [] { return static_cast<CState*>(new CQuitState()); });
+    g_StateMgr.RegisterStateMaker(STATE_GETRACING, [] { return static_cast<CState*>(new CGetRacingState()); });
     RegisterSmallBoxStates();
     ConnectOnlineBoxes();
     g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {

@@ -39,6 +39,10 @@ constexpr int kMaxWordLetters = 12;
 // The mode-select screen's main-game button.
 constexpr int kMainModeX = 220;
 constexpr int kMainModeY = 415;
+constexpr int kRacingModeX = 580;
+constexpr int kRacingModeY = 415;
+// More backspaces than the racing-name field holds letters.
+constexpr size_t kRacingNameRubOut = 24;
 
 bool IsFreeTile(const CLetterTile* tile)
 {
@@ -95,7 +99,7 @@ bool CHeadlessGame::StartFailed(const char* where)
     return false;
 }
 
-bool CHeadlessGame::StartMainGameFromTitle()
+bool CHeadlessGame::ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect)
 {
     if (!RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000))
         return StartFailed("the title did not open");
@@ -105,10 +109,31 @@ bool CHeadlessGame::StartMainGameFromTitle()
     player.PressKey(VK_RETURN);
     if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
         return StartFailed("Enter on the title did not open the mode select");
+    player.Click(x, y);
+    if (!RunUntil(leftSelect, 1000))
+        return StartFailed("the mode select did not take the click on the mode");
+    return true;
+}
+
+bool CHeadlessGame::ChooseRaceFromTitle(const std::string& racingName)
+{
+    if (!ChooseModeFromTitle(kRacingModeX, kRacingModeY, [] { return CurrentStateId() == STATE_RACINGNAME; }))
+        return false;
+    // The box offers the last name: a person rubs it out and types their own.
+    RunFor(300);
+    CScriptedPlayer player(*this);
+    player.TypeText(std::string(kRacingNameRubOut, '\b') + racingName);
+    player.PressKey(VK_RETURN);
+    return RunUntil([] { return CurrentStateId() != STATE_RACINGNAME; }, 1000);
+}
+
+bool CHeadlessGame::StartMainGameFromTitle()
+{
     // A player who went further before is asked for a start level: level 1.
-    player.Click(kMainModeX, kMainModeY);
-    if (!RunUntil([] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; }, 1000))
-        return StartFailed("the mode select did not take the click on the main mode");
+    auto leftSelect = [] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; };
+    if (!ChooseModeFromTitle(kMainModeX, kMainModeY, leftSelect))
+        return false;
+    CScriptedPlayer player(*this);
     if (auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState())) {
         const CZubGuiControl* first = box->GetControls().FindControl(kFirstLevelButton);
         if (!first)

@@ -25,6 +25,9 @@ public:
     bool StartAtTitle();
     // From the title: Enter (New game), then the main-game button.
     bool StartMainGameFromTitle();
+    // From the title: Enter, the racing button, the racing name typed over
+    // the offered one and Enter; true once the racing-name box has closed.
+    bool ChooseRaceFromTitle(const std::string& racingName);
     static int CurrentStateId();
     void Stop();
     ~CHeadlessGame() { Stop(); }
@@ -46,6 +49,9 @@ private:
     // Says on stderr where the start stopped, so a failed start can be read.
     static bool StartFailed(const char* where);
     void PumpMessages();
+    // Enter on the title, then a click on the mode button at (x, y); true
+    // when the mode select is left as leftSelect says.
+    bool ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect);
 
     CManualClock m_Clock;
     IClock* m_pOldClock = nullptr;
