@@ -174,7 +174,7 @@ bool CGetPackState::TakeDownload()
     if (!m_pGet->IsCompleteDownload() || size <= kSmallestPackFile || size >= m_Download.size())
         return false;
     std::vector<uint8_t> pack(size);
-    if (!DecodeSimpBin(m_Download.data(), pack.data(), size, 0))
+    if (!DecodeSimpBin(m_Download.data(), pack.data(), size, 0) || !HasPlainHeaderNames(pack.data(), pack.size()))
         return false;
     std::string name;
     if (!g_PackMgr.AddPackFromMem(pack.data(), pack.size(), &name))

@@ -1,6 +1,7 @@
 // The pack server's requests and answers (see PackServer.h).
 #include "game/screens/PackServer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,14 @@ void AppendChannel(CBoundedText& text)
     text.AppendIfSet("channelid", g_BuildKeys.m_sChannelId.c_str());
 }
 
+bool IsPlainName(const std::string& name)
+{
+    for (unsigned char c : name)
+        if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':')
+            return false;
+    return name.find("..") == std::string::npos;
+}
+
 bool TakeValue(const std::string& reply, const char* key, size_t bytes, std::string& out)
 {
     std::vector<char> value(bytes);
@@ -83,10 +92,10 @@ bool ParsePackList(const char* reply, size_t length, std::vector<SPackListEntry>
     if (!reply)
         return false;
     length = strnlen(reply, length);
-    if (length < kOkLength + 1 || !StartsWithNoCase(reply, length, kOk))
+    if (length < kOkLength || !StartsWithNoCase(reply, length, kOk))
         return false;
     const char* end = reply + length;
-    const char* p = reply + kOkLength + 1;
+    const char* p = reply + std::min(length, kOkLength + 1);
     while (p + 5 < end && static_cast<int>(entries.size()) < kMaxListEntries) {
         const char* get = static_cast<const char*>(memmem(p, end - p, "get=", 4));
         if (!get)
@@ -106,6 +115,13 @@ bool ParsePackList(const char* reply, size_t length, std::vector<SPackListEntry>
         p = pathEnd;
     }
     return true;
+}
+
+bool HasPlainHeaderNames(const uint8_t* bytes, size_t size)
+{
+    PictureFile::SHeader header;
+    return PictureFile::ReadHeader(bytes, size, header) && IsPlainName(header.sFileName) &&
+           IsPlainName(header.sUniqueName);
 }
 
 ESubmitBody BuildSubmitBody(const SPackSubmission& submission, std::vector<char>& body)

@@ -5,6 +5,7 @@
 // tests and the fuzz target. Depends on the form values of libs/net.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ bool BuildGetPackQuery(const char* ticket, std::string& query);
 // host "/" path: false unless it begins "retval=ok" (any case). At most
 // kMaxListEntries entries; one with neither host nor path is skipped.
 bool ParsePackList(const char* reply, size_t length, std::vector<SPackListEntry>& entries);
+
+// A received pack's header names plain files only: a file or unique name
+// holding a path, a ".." or a control character never came from a game.
+// False too for bytes that hold no pack header.
+bool HasPlainHeaderNames(const uint8_t* bytes, size_t size);
 
 // Who a pack is shared from and to, and which pack.
 struct SPackSubmission {
