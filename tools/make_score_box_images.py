@@ -58,7 +58,8 @@ def name_entry():
 
 
 def working():
-    return titled_box(400, 220, "POSTING SCORES", well_bottom=52)
+    # Shared by every box that waits for a server: scores, racing data, packs.
+    return titled_box(400, 220, "PLEASE WAIT", well_bottom=52)
 
 
 def spinner(frame, count=5, size=48):
