@@ -30,14 +30,6 @@ namespace {
 constexpr int kNameEntryFrame = 5;
 constexpr int kCheaterFrame = 1;
 constexpr int kFailureFrame = 12;
-constexpr const char* kWorkingSet = "GAME_WORKING";
-constexpr const char* kSpinnerSet = "GAME_WORKING_ANIMATION";
-constexpr const char* kCancelButtonSet = "GAME_BUTTONS_CANCEL";
-constexpr uint64_t kSpinnerStepMs = 150;
-constexpr int kSpinnerFrames = 5;
-constexpr int kSpinnerX = 400, kSpinnerY = 309;
-constexpr int kWorkingFrameExtra = 6;
-constexpr int kCancelFromBottom = 30;
 // The failure box shares the no-server box's picture: its check box sits
 // on that picture's label "Switch world records off".
 constexpr CCheckBoxPlace kWorldRecordsCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWAYS_CONNECTED_ON};
@@ -86,7 +78,7 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_aHighScoreTables[SCORE_TABLE_DAILY].Clear();
     g_aHighScoreTables[SCORE_TABLE_ALLTIME].Clear();
     g_RacingScoreTable.Clear();
-    m_nSpinnerFrame = kSpinnerFrames;
+    m_Spinner.Reset();
     g_BoxParams.m_szHeader[0] = g_BoxParams.m_szBody[0] = '\0';
     m_nEnterCommand = CMD_BOX_OK;
     m_nEscapeCommand = CMD_BOX_CANCEL;
@@ -105,7 +97,7 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
         return CGameState::Init(id, p1, p2, p3);
     }
     if (m_bWorking) {
-        SetFrame(kWorkingSet, 1);
+        SetFrame(kWorkingFrameSet, 1);
         if (!InitBox(id, p1, p2, p3))
             return false;
         BeginPostScores();
@@ -199,12 +191,7 @@ bool CScoreNameState::Update()
 
 void CScoreNameState::DrawSpinner()
 {
-    const uint64_t now = GetTimeMs();
-    if (now - m_nSpinnerTime < kSpinnerStepMs)
-        return;
-    m_nSpinnerTime = now;
-    m_nSpinnerFrame = m_nSpinnerFrame % kSpinnerFrames + 1;
-    m_Layer.DrawFrameCentered(kSpinnerX, kSpinnerY, kSpinnerSet, m_nSpinnerFrame);
+    m_Spinner.Draw(m_Layer, GetTimeMs());
 }
 
 void CScoreNameState::DrawName()
@@ -239,14 +226,7 @@ bool CScoreNameState::CreateControls()
         slot = 0;
     g_BoxParams.m_nButton[0] = GetBoxButtonIndex(m_bWorking ? CMD_BOX_CANCEL : CMD_BOX_OK);
     if (m_bWorking) {
-        m_Controls.Clear();
-        m_Controls.Init(g_hMainWnd, nullptr);
-        auto* cancel = new CMessageBoxButton();
-        const int y = m_nFrameTop + m_nFrameHeight + kWorkingFrameExtra - kCancelFromBottom;
-        if (!cancel->InitByName(1, m_nFrameLeft + m_nFrameWidth / 2, y, CMD_BOX_CANCEL, &g_EngineCore,
-                                kCancelButtonSet, 0, GUI_CAN_HOVER) ||
-            !m_Controls.AddControl(cancel, true))
-            delete cancel;
+        MakeWorkingCancelButton(m_Controls, m_nFrameLeft, m_nFrameTop, m_nFrameWidth, m_nFrameHeight);
         m_bControlsMade = true;
         return true;
     }
@@ -270,7 +250,7 @@ void CScoreNameState::SwitchToWorking()
 {
     m_bWorking = true;
     BeginPostScores();
-    SetFrame(kWorkingSet, 1);
+    SetFrame(kWorkingFrameSet, 1);
     DrawName();
     SaveBoxForCrossFade();
     m_bControlsMade = false;

@@ -8,6 +8,7 @@
 
 #include "game/screens/BoxTextField.h"
 #include "game/screens/ScorePosting.h"
+#include "game/screens/WorkingBox.h"
 #include "game/shell/MessageBoxState.h"
 
 // Posted with the closing button after the box closed through OK or Cancel.
@@ -55,6 +56,5 @@ private:
     bool m_bFailed = false;
     bool m_bCloseAtOnce = false;
     bool m_bCheater = false;
-    int m_nSpinnerFrame = 5;
-    uint64_t m_nSpinnerTime = 0;
+    CWorkingSpinner m_Spinner;
 };
