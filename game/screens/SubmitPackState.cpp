@@ -5,6 +5,7 @@
 #include "game/screens/BoxCommands.h"
 #include "game/screens/ScoreTables.h"
 #include "game/screens/ShareState.h"
+#include "game/screens/SubmitSuccessState.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
@@ -20,7 +21,6 @@ using namespace PackServer;
 namespace {
 constexpr size_t kPathChars = 1023, kNameChars = 254;
 
-std::string g_sPackPath, g_sPackName;
 bool g_bTooBig = false;
 SSubmitAnswer g_Answer;
 }  // namespace
@@ -28,21 +28,6 @@ SSubmitAnswer g_Answer;
 bool ShowSubmitPack(bool dim)
 {
     return OpenSmallBox(STATE_SUBMITPACK, dim);
-}
-
-void SetPackToSubmit(const std::string& path, const std::string& name)
-{
-    g_sPackPath = path.substr(0, kPathChars);
-    g_sPackName = name.substr(0, kNameChars);
-}
-
-bool SetPackToSubmitFromSelection()
-{
-    const CPictureMgr* pack = g_PackMgr.GetPack(g_PackMgr.GetSelection());
-    if (!pack)
-        return false;
-    SetPackToSubmit(pack->GetPath(), pack->GetPackName());
-    return true;
 }
 
 bool WasSubmitTooBig()
@@ -88,8 +73,10 @@ bool CSubmitPackState::BeginSubmitPack()
         return false;
     }
     SPackSubmission submission;
-    submission.m_sPackPath = g_sPackPath;
-    submission.m_sPackName = g_sPackName;
+    if (const CPictureMgr* pack = g_PackMgr.GetPack(g_PackMgr.GetSelection())) {
+        submission.m_sPackPath = pack->GetPath().substr(0, kPathChars);
+        submission.m_sPackName = pack->GetPackName().substr(0, kNameChars);
+    }
     FillShareSubmission(submission);
     std::vector<char> body;
     const ESubmitBody built = BuildSubmitBody(submission, body);
@@ -136,8 +123,12 @@ void CSubmitPackState::UpdateSubmitPack()
     m_pRequest = nullptr;
     // The queue ends the answer inside the buffer; the last byte stays an end mark all the same.
     m_Reply.back() = '\0';
-    if (status != SPR_DONE || !ParseSubmitAnswer(m_Reply.data(), m_Reply.size(), g_Answer))
+    if (status != SPR_DONE || !ParseSubmitAnswer(m_Reply.data(), m_Reply.size(), g_Answer)) {
         SetFailed();
+        return;
+    }
+    KeepSharedPackTexts(g_Answer.m_sDownloadLink.c_str(), g_Answer.m_sClaimTicket.c_str(),
+                        g_Answer.m_sClipboardText.c_str());
 }
 
 void CSubmitPackState::CloseWithResult(int command)

@@ -1,8 +1,9 @@
-// The pack submission box (state SUBMITPACK): sends the pack chosen on the
-// pack-creation screen, with the share form's sender and recipients, to the
-// pack server, and posts 44039 when the answer holds a claim ticket, a
-// download link and a text for the clipboard, or 44040 when it fails (a
-// pack too big to send says so through WasSubmitTooBig). Cancel while it
+// The pack submission box (state SUBMITPACK): sends the pack selected in the
+// pack manager (the one chosen on the pack-creation screen), with the share
+// form's sender and recipients, to the pack server, and posts 44039 when the
+// answer holds a claim ticket, a download link and a text for the
+// clipboard, which the shared-pack box then shows, or 44040 when it fails
+// (a pack too big to send says so through WasSubmitTooBig). Cancel while it
 // runs closes the box without a command. Depends on the request queue.
 #pragma once
 #include <cstdint>
@@ -50,11 +51,6 @@ private:
 };
 
 bool ShowSubmitPack(bool dim);
-// The pack the next submission sends (its path cut to 1023 characters and
-// its display name to 254); the pack-creation screen sets it on Send.
-void SetPackToSubmit(const std::string& path, const std::string& name);
-// The same for the pack selected in the pack manager; false without one.
-bool SetPackToSubmitFromSelection();
 // What the last submission left: whether its pack was too big to send, and
 // the claim ticket, download link and clipboard text of its answer.
 bool WasSubmitTooBig();

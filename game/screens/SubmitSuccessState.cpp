@@ -27,13 +27,18 @@ char g_szTicket[PackServer::kTicketBytes] = "";
 char g_szClipboard[PackServer::kClipboardBytes] = "";
 }  // namespace
 
+void KeepSharedPackTexts(const char* link, const char* ticket, const char* clipboardText)
+{
+    std::snprintf(g_szLink, sizeof g_szLink, "%s", link ? link : "");
+    std::snprintf(g_szTicket, sizeof g_szTicket, "%s", ticket ? ticket : "");
+    std::snprintf(g_szClipboard, sizeof g_szClipboard, "%s", clipboardText ? clipboardText : "");
+}
+
 bool ShowSubmitSuccess(const char* link, const char* ticket, const char* clipboardText, bool dim)
 {
     if (IsBoxUp())
         return false;
-    std::snprintf(g_szLink, sizeof g_szLink, "%s", link ? link : "");
-    std::snprintf(g_szTicket, sizeof g_szTicket, "%s", ticket ? ticket : "");
-    std::snprintf(g_szClipboard, sizeof g_szClipboard, "%s", clipboardText ? clipboardText : "");
+    KeepSharedPackTexts(link, ticket, clipboardText);
     return OpenSmallBox(STATE_SUBMITSUCCESS, dim);
 }
 

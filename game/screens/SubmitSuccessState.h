@@ -15,8 +15,11 @@ public:
     bool DrawBox(bool redraw) override;
 };
 
-// Keeps the three texts (cut to 255, 127 and 2047 characters) and opens the
-// box when none is up.
+// Keeps the three texts the box shows (cut to 255, 127 and 2047
+// characters); a successful submission keeps its answer's, so the box may
+// also be opened by its state id.
+void KeepSharedPackTexts(const char* link, const char* ticket, const char* clipboardText);
+// Keeps the texts and opens the box when none is up.
 bool ShowSubmitSuccess(const char* link, const char* ticket, const char* clipboardText, bool dim);
 // What the box shows and copies.
 const char* GetSharedPackLink();

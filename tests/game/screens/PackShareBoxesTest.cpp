@@ -163,10 +163,9 @@ protected:
         EXPECT_EQ(CurrentId(), STATE_GETPACK);
         return RunUntilClosed();
     }
-    // Submits the selected pack as the creation screen does after Send.
+    // Submits the selected pack, as the creation screen does after Send.
     std::vector<CPosted> SubmitSelected()
     {
-        EXPECT_TRUE(SetPackToSubmitFromSelection());
         EXPECT_TRUE(ShowSubmitPack(true));
         return RunUntilClosed();
     }
@@ -212,10 +211,11 @@ TEST_F(PackShareBoxesTest, ASharedPackComesBackByItsTicketByteForByte)
     const std::string stored = m_Server.SubmittedPack(answer.m_sClaimTicket);
     EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.end()), expected);
 
-    // The shared-pack box shows the answer; copying leaves it open.
-    ASSERT_TRUE(ShowSubmitSuccess(answer.m_sDownloadLink.c_str(), answer.m_sClaimTicket.c_str(),
-                                  answer.m_sClipboardText.c_str(), true));
+    // The shared-pack box, opened by its id as the creation screen does,
+    // shows the answer; copying leaves it open.
+    ASSERT_TRUE(OpenSmallBox(STATE_SUBMITSUCCESS, true));
     EXPECT_STREQ(GetSharedPackTicket(), answer.m_sClaimTicket.c_str());
+    EXPECT_STREQ(GetSharedPackLink(), answer.m_sDownloadLink.c_str());
     for (int press = 0; press < 2; ++press) {
         ASSERT_TRUE(Current()->OnCommand(0, CMD_COPY_SHARE_TEXT, 0));
         EXPECT_EQ(CurrentId(), STATE_SUBMITSUCCESS);
@@ -310,24 +310,26 @@ TEST_F(PackShareBoxesTest, ASubmissionThatCannotSucceedPostsTheFailure)
     }
     m_Server.SetPackFault(EPackFault::None);
 
-    // Nothing to send: no pack, or a file too short to be one.
-    SetPackToSubmit("", "None");
-    ASSERT_TRUE(ShowSubmitPack(true));
-    EXPECT_EQ(RunUntilClosed(), (std::vector<CPosted>{{CMD_SUBMIT_FAILED, 0}}));
-    const std::string tiny = FreshFolder("share-tiny") + "tiny.tlp";
-    WriteFileBytes(tiny, std::vector<uint8_t>(100, 1));
-    SetPackToSubmit(tiny, "Tiny");
-    ASSERT_TRUE(ShowSubmitPack(true));
-    EXPECT_EQ(RunUntilClosed(), (std::vector<CPosted>{{CMD_SUBMIT_FAILED, 0}}));
+    // Nothing to send: no pack selected, or a pack whose file was cut short on the disk.
+    const size_t stored = m_Server.PackTickets().size();
+    const int selected = g_PackMgr.GetSelection();
+    g_PackMgr.SetSelection(-1);
+    EXPECT_EQ(SubmitSelected(), (std::vector<CPosted>{{CMD_SUBMIT_FAILED, 0}}));
+    g_PackMgr.SetSelection(selected);
+    WriteFileBytes(g_PackMgr.GetPack(selected)->GetPath(), std::vector<uint8_t>(100, 1));
+    EXPECT_EQ(SubmitSelected(), (std::vector<CPosted>{{CMD_SUBMIT_FAILED, 0}}));
+    EXPECT_EQ(m_Server.PackTickets().size(), stored) << "nothing was sent";
 }
 
 TEST_F(PackShareBoxesTest, APackTooBigToSendSaysSoAndSendsNothing)
 {
-    const std::string big = FreshFolder("share-big") + "big.tlp";
-    WriteFileBytes(big, std::vector<uint8_t>(PackServer::kTransferBytes, 7));
-    SetPackToSubmit(big, "Big");
-    ASSERT_TRUE(ShowSubmitPack(true));
-    EXPECT_EQ(RunUntilClosed(), (std::vector<CPosted>{{CMD_SUBMIT_FAILED, 0}}));
+    // A pack whose file grew on the disk past what one transfer holds.
+    CPictureMgr* pack = MakeSelectedPack("Big");
+    ASSERT_NE(pack, nullptr);
+    std::vector<uint8_t> bytes = ReadFileBytes(pack->GetPath());
+    bytes.resize(PackServer::kTransferBytes, 7);
+    WriteFileBytes(pack->GetPath(), bytes);
+    EXPECT_EQ(SubmitSelected(), (std::vector<CPosted>{{CMD_SUBMIT_FAILED, 0}}));
     EXPECT_TRUE(WasSubmitTooBig());
     EXPECT_TRUE(m_Server.ReceivedOn(GetNetServicePath(NET_SERVICE_PACKS)).empty());
 }
@@ -349,7 +351,6 @@ TEST_F(PackShareBoxesTest, CancellingARunningSubmissionClosesWithoutACommand)
 {
     MakeSelectedPack("Slow");
     m_Server.Http().SetFault({EServerFault::Delay, 3000, 0});
-    ASSERT_TRUE(SetPackToSubmitFromSelection());
     ASSERT_TRUE(ShowSubmitPack(true));
     Current()->Update();
     ASSERT_TRUE(Current<CSubmitPackState>()->IsRunning());

@@ -143,7 +143,6 @@ TEST_F(PackShareShotsTest, EveryPackBoxIsSavedAsThePlayerSeesIt)
     // A slow server keeps both boxes at work.
     m_Server.Http().SetFault({EServerFault::Delay, 2000, 0});
     CleanScreen();
-    ASSERT_TRUE(SetPackToSubmitFromSelection());
     ASSERT_TRUE(ShowSubmitPack(true));
     Show("submit-working");
     g_StateMgr.PopState();
