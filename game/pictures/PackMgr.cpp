@@ -39,6 +39,7 @@ void CPackMgr::Reset()
     m_bEnabled = false;
     m_nListX = m_nListY = m_nVisibleRows = m_nFirstRow = 0;
     m_bDirty = false;
+    m_pControls = nullptr;
     m_nSelection = -1;
     m_nWalkPack = m_nWalkSlot = 0;
     m_nRoundSize = m_nRoundPicks = 0;
@@ -186,11 +187,12 @@ bool CPackMgr::RemovePack(int index)
     return true;
 }
 
-void CPackMgr::InitList(int x, int y, int visibleRows)
+void CPackMgr::InitList(CZubGuiMgr* controls, int x, int y, int visibleRows)
 {
+    m_pControls = controls;
     m_nListX = x;
     m_nListY = y;
-    m_nVisibleRows = visibleRows;
+    m_nVisibleRows = std::clamp(visibleRows, 0, kMaxPacks);
     m_nFirstRow = 0;
     m_nSelection = -1;
     m_bEnabled = true;

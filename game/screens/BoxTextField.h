@@ -14,7 +14,7 @@ class CSpriteLayer;
 class CBoxTextField {
 public:
     static constexpr DWORD kBlinkMs = 250;
-    static constexpr size_t kMaxCapacity = 79;
+    static constexpr size_t kMaxCapacity = 500;  // a picture path and its caret
 
     // capacity: the characters the field holds (caret included), at most
     // kMaxCapacity; limit: a printable character is taken only while the
