@@ -103,6 +103,9 @@ EFileChoice RunChooser(const std::string& program, const std::vector<std::string
     // Closing first ends a chooser that still writes after an overlong answer.
     ::close(fds[0]);
     const int status = WaitForExit(child);
+    // An answer past the bound is unusable, however the chooser ended.
+    if (answer.size() > kAnswerBytes)
+        return EFileChoice::Cancelled;
     if (status == 0)
         return TakeAnswer(answer, path) ? EFileChoice::Chosen : EFileChoice::Cancelled;
     return status == kCancelledStatus ? EFileChoice::Cancelled : EFileChoice::NoChooser;
