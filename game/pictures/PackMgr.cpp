@@ -242,6 +242,9 @@ void CPackMgr::ScrollToSelection()
         m_nFirstRow = m_nSelection < 0 ? 0 : m_nSelection;
     else if (m_nSelection > m_nFirstRow + m_nVisibleRows - 1)
         m_nFirstRow = m_nSelection - m_nVisibleRows + 1;
+    // After packs went, the list is not left scrolled past its last pack
+    // with empty rows where earlier packs would fit.
+    m_nFirstRow = std::max(0, std::min(m_nFirstRow, m_nPacks - m_nVisibleRows));
     m_bDirty = true;
 }
 

@@ -16,6 +16,7 @@ char g_szAddPicturePath[500] = "";
 
 namespace {
 constexpr int kFrame = 36;
+constexpr size_t kShownPathChars = 40;
 constexpr const char* kTitle = "Select a Picture File to Add";
 
 // The endings of every format the imaging kit decodes; it tells them apart
@@ -58,7 +59,10 @@ EAddPicture ShowAddPictureDialog()
 bool CPicturePathState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
     ConfigureBox(kFrame, CMD_BOX_OK, CMD_BOX_CANCEL, CMD_BOX_OK, CMD_BOX_CANCEL);
-    AddField(kPathLimit + 1, kPathLimit, RECT{36, 140, 414, 163}, false).ShowCaret(g_nGameTime);
+    CBoxTextField& field = AddField(kPathLimit + 1, kPathLimit, RECT{36, 140, 414, 163}, false);
+    // A path is mostly longer than the field: its end, the file's name, shows.
+    field.ShowTail(kShownPathChars);
+    field.ShowCaret(g_nGameTime);
     return Start(id, p1, p2, p3);
 }
 
