@@ -11,6 +11,7 @@
 #include "game/screens/NewPackState.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BuildKeys.h"
+#include "game/shell/GameStateMgr.h"
 #include "game/shell/Commands.h"
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/Options.h"
@@ -20,6 +21,7 @@
 #include "game/shell/ScreenWipes.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/EngineCore.h"
+#include "libs/core/LogFile.h"
 #include "libs/graphics/Image.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/gui/ZubGuiButton.h"
@@ -434,7 +436,12 @@ void CCreateState::OnRowCheckBox(int row, bool on)
 
 void CCreateState::OpenBoxState(int stateId)
 {
-    // A box this build does not have is refused by the state manager.
+    // A box this build does not have would come up as a bare screen that
+    // never closes: it is not opened.
+    if (!g_StateMgr.HasStateMaker(stateId)) {
+        DebugPrintf("The %s box is not part of this build\n", GetStateNameById(stateId));
+        return;
+    }
     OpenSmallBox(stateId, true);
 }
 

@@ -14,6 +14,7 @@
 #include "game/screens/NewPackState.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Globals.h"
+#include "game/shell/GameStateMgr.h"
 #include "game/shell/Commands.h"
 #include "game/shell/StateIds.h"
 #include "libs/gui/ZubGuiCheckBox.h"
@@ -364,4 +365,53 @@ TEST_F(CreateScreenTest, TheListShowsSixRowsAndOnlyDrawnRowsAnswerClicks)
     EXPECT_EQ(g_PackMgr.GetSelection(), 0);
     Click(CCreateState::kListX, rowY(4));
     EXPECT_EQ(g_PackMgr.GetSelection(), 0);
+}
+
+TEST_F(CreateScreenTest, AFullPackTakesNoMorePhotos)
+{
+    WriteTestPhoto(Photo("small.png"), 320, 240, CXIMAGE_FORMAT_PNG);
+    OpenCreateScreen(1);
+    CPictureMgr* pack = g_PackMgr.GetPack(0);
+    while (pack->GetPictureCount() < 36)
+        ASSERT_TRUE(g_PackMgr.AddPicture(pack, Photo("small.png")));
+    CFakeFileChooser chooser("echo '" + Photo("small.png") + "'");
+    Command(CMD_CREATE_ADD_PHOTO);
+    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("full"), std::string::npos) << g_BoxParams.m_szBody;
+    Answer(CMD_BOX_OK);
+    EXPECT_EQ(pack->GetPictureCount(), 36);
+}
+
+TEST_F(CreateScreenTest, SharingStartsWithTheAgreementAndAMissingShareBoxIsRefusedCleanly)
+{
+    OpenCreateScreen(1);
+    Command(CMD_CREATE_SHARE);
+    EXPECT_EQ(CurrentStateId(), STATE_LEGALAGREE);
+    Key(VK_ESCAPE);
+    ASSERT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    // Boxes this build does not make are not opened as bare screens that
+    // would never close.
+    for (int command : {CMD_CREATE_SHARE_SENT, CMD_CREATE_SUBMIT_DONE}) {
+        if (g_StateMgr.HasStateMaker(command == CMD_CREATE_SHARE_SENT ? STATE_SUBMITPACK : STATE_SUBMITSUCCESS))
+            continue;
+        Command(command);
+        EXPECT_EQ(CurrentStateId(), STATE_CREATE) << command;
+    }
+    Command(CMD_CREATE_SUBMIT_FAILED);
+    EXPECT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    Answer(CMD_BOX_OK);
+    Command(CMD_HELP);
+    EXPECT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << "F1 shows the screen's help";
+    Answer(CMD_BOX_OK);
+    EXPECT_EQ(g_PackMgr.GetPackCount(), 1);
+}
+
+TEST_F(CreateScreenTest, WithoutSharingTheDeleteButtonTakesTheMiddle)
+{
+    SetBuildKeys("SKIP_LOGO_1=true\nDISABLE_PACK_SHARING=true\n");
+    OpenCreateScreen(1);
+    EXPECT_EQ(CCreateState::Controls().FindControl(CMD_CREATE_SHARE), nullptr);
+    CZubGuiControl* remove = CCreateState::Controls().FindControl(CMD_CREATE_DELETE_PACK);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_NEAR((remove->m_nLeft + remove->m_nRight) / 2, 600, 1);
 }
