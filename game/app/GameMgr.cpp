@@ -37,6 +37,9 @@
 #include "game/screens/ScoreTables.h"
 #include "game/screens/ScoresState.h"
 #include "game/screens/SmallBoxes.h"
+#include "game/screens/CreateState.h"
+#include "game/screens/NewPackState.h"
+#include "game/screens/AddPictureDialog.h"
 #include "game/shell/AboutBox.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -349,6 +352,9 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
+    g_StateMgr.RegisterStateMaker(STATE_CREATE, [] { return static_cast<CState*>(new CCreateState()); });
+    g_StateMgr.RegisterStateMaker(STATE_NEWPACK, [] { return static_cast<CState*>(new CNewPackState()); });
+    g_StateMgr.RegisterStateMaker(STATE_PICTUREPATH, [] { return static_cast<CState*>(new CPicturePathState()); });
     RegisterSmallBoxStates();
     // Sharing and receiving picture packs.
     g_StateMgr.RegisterStateMaker(STATE_GETPACK, [] { return static_cast<CState*>(new CGetPackState()); });

@@ -56,6 +56,11 @@ std::string FreeLetters()
 
 bool CHeadlessGame::Start()
 {
+    return StartToTitle() && StartMainGameFromTitle();
+}
+
+bool CHeadlessGame::StartToTitle()
+{
     m_pOldClock = SetClock(&m_Clock);
     m_Clock.Set(1000);
     // Busy waits (the screen wipe) end because every read moves the clock on.
@@ -74,7 +79,7 @@ bool CHeadlessGame::Start()
         Frame();
         Frame();
     }
-    return !onIntro() && StartMainGameFromTitle();
+    return !onIntro();
 }
 
 bool CHeadlessGame::StartMainGameFromTitle()

@@ -20,6 +20,8 @@ public:
     // play screen is up; false when it does not get there. The clock is
     // scripted from here on.
     bool Start();
+    // Starts the game and skips the logo as Start does, stopping at the title.
+    bool StartToTitle();
     // From the title: Enter (New game), then the main-game button.
     bool StartMainGameFromTitle();
     static int CurrentStateId();
