@@ -30,6 +30,7 @@
 #include "libs/net/NetSettings.h"
 #include "platform/win32/WindowRecord.h"
 #include "tests/game/pictures/PictureFixtures.h"
+#include "tests/game/screens/PackShareStates.h"
 #include "tests/game/shell/BoxScreenFixture.h"
 #include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
@@ -38,12 +39,6 @@ namespace {
 
 using CPosted = CPostedCommand;
 using EPackFault = CGameTestServer::EPackFault;
-
-template <class Box>
-CState* Make()
-{
-    return new Box();
-}
 
 // Every pack file of the data folder with its bytes.
 std::map<std::string, std::vector<uint8_t>> PackFiles()
@@ -81,10 +76,7 @@ protected:
                                  "GAME_BUTTONS_DLGSUBMIT", "GAME_BUTTONS_COPYTOCLIPBOARD"})
             MakeSet(name, {1, 2, 3, 4}, 100, 30, [](int f) { return 0x101010u * f; });
         RegisterSmallBoxStates();
-        g_StateMgr.RegisterStateMaker(STATE_GETPACK, Make<CGetPackState>);
-        g_StateMgr.RegisterStateMaker(STATE_SHARE, Make<CShareState>);
-        g_StateMgr.RegisterStateMaker(STATE_SUBMITPACK, Make<CSubmitPackState>);
-        g_StateMgr.RegisterStateMaker(STATE_SUBMITSUCCESS, Make<CSubmitSuccessState>);
+        RegisterPackShareStatesForTests();
         ASSERT_TRUE(m_Server.Start());
         ASSERT_TRUE(g_ServerPost.Init());
         RemovePackFiles();

@@ -6,9 +6,6 @@
 // received or a failure.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "game/pictures/PackMgr.h"
@@ -28,17 +25,13 @@
 #include "libs/rez/ZubInfo.h"
 #include "libs/text/ZubText.h"
 #include "tests/game/pictures/PictureFixtures.h"
+#include "tests/game/screens/BoxShot.h"
+#include "tests/game/screens/PackShareStates.h"
 #include "tests/game/shell/BoxScreenFixture.h"
 #include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
 
 namespace {
-
-template <class Box>
-CState* Make()
-{
-    return new Box();
-}
 
 class PackShareShotsTest : public BoxScreenFixture {
 protected:
@@ -55,10 +48,7 @@ protected:
         ASSERT_NE(g_ZubText.LoadFontFromFile("LIBERATIONSANS-REGULAR.TTF", "Arial", 0, false, 1700), nullptr);
         g_ZubText.SetDefaultFont(tahoma);
         RegisterSmallBoxStates();
-        g_StateMgr.RegisterStateMaker(STATE_GETPACK, Make<CGetPackState>);
-        g_StateMgr.RegisterStateMaker(STATE_SHARE, Make<CShareState>);
-        g_StateMgr.RegisterStateMaker(STATE_SUBMITPACK, Make<CSubmitPackState>);
-        g_StateMgr.RegisterStateMaker(STATE_SUBMITSUCCESS, Make<CSubmitSuccessState>);
+        RegisterPackShareStatesForTests();
         ASSERT_TRUE(m_Server.Start());
         ASSERT_TRUE(g_ServerPost.Init());
         g_PackMgr.Init();
@@ -83,19 +73,6 @@ protected:
         for (CDirSurf* surface : {Back(), Work()})
             surface->Fill(0x3A6EA8);
     }
-    static void Save(const std::string& name)
-    {
-        const char* folder = std::getenv("TL_SHOT_DIR");
-        if (!folder)
-            folder = TL_SHOT_DIR;
-        std::filesystem::create_directories(folder);
-        CDirSurf* screen = Work();
-        CxImage shot = MakeKitImage(screen->GetWidth(), screen->GetHeight(),
-                                    [screen](int x, int y) { return PixelAt(screen, x, y); });
-        const std::vector<BYTE> png = Encode(shot, CXIMAGE_FORMAT_PNG);
-        std::ofstream(std::string(folder) + "/shot-" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
     // A few frames of the box on top, then its picture.
     static void Show(const std::string& name)
     {
@@ -103,7 +80,7 @@ protected:
         EXPECT_GT(Box()->GetFrameWidth(), 0) << name << ": its frame was not found";
         for (int i = 0; i < 3; ++i)
             Box()->Update();
-        Save(name);
+        SaveBoxShot(Work(), "shot-" + name + ".png");
     }
     static void Type(const std::string& text)
     {

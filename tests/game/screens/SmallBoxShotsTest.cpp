@@ -25,6 +25,7 @@
 #include "libs/rez/RezMgr.h"
 #include "libs/text/ZubText.h"
 #include "platform/win32/Messages.h"
+#include "tests/game/screens/BoxShot.h"
 #include "tests/game/shell/BoxScreenFixture.h"
 
 namespace {
@@ -51,19 +52,7 @@ protected:
         BoxScreenFixture::TearDown();
     }
 
-    static void Save(const char* name)
-    {
-        const char* folder = std::getenv("TL_SHOT_DIR");
-        if (!folder)
-            folder = TL_SHOT_DIR;
-        std::filesystem::create_directories(folder);
-        CDirSurf* screen = Work();
-        CxImage shot = MakeKitImage(screen->GetWidth(), screen->GetHeight(),
-                                    [screen](int x, int y) { return PixelAt(screen, x, y); });
-        const std::vector<BYTE> png = Encode(shot, CXIMAGE_FORMAT_PNG);
-        std::ofstream(std::string(folder) + "/shot-box-" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    static void Save(const char* name) { SaveBoxShot(Work(), std::string("shot-box-") + name + ".png"); }
 };
 
 TEST_F(SmallBoxShotsTest, EveryBoxFindsItsArtAndShowsItsText)
