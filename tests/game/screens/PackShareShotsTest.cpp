@@ -27,27 +27,17 @@
 #include "tests/game/pictures/PictureFixtures.h"
 #include "tests/game/screens/BoxShot.h"
 #include "tests/game/screens/PackShareStates.h"
-#include "tests/game/shell/BoxScreenFixture.h"
 #include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
 
 namespace {
 
-class PackShareShotsTest : public BoxScreenFixture {
+class PackShareShotsTest : public BoxShotsFixture {
 protected:
     void SetUp() override
     {
-        BoxScreenFixture::SetUp();
-        g_BoxParams.m_bFade = false;
-        ASSERT_TRUE(g_RezMgr.OpenFromResource(nullptr, "MAIN"));
-        ASSERT_GT(Sets()->LoadDirTree(g_RezMgr.FindDir("GAME_IMAGES"), "GAME", "_"), 0);
+        BoxShotsFixture::SetUp();
         ASSERT_EQ(g_Info.LoadGameFile("lang-english.zuf", g_pRezFileReader), INFO_FROM_ARCHIVE);
-        g_ZubText.SetFontFolder(TL_FONT_STAGE);
-        CZubFont* tahoma = g_ZubText.LoadFontFromFile("DEJAVUSANSCONDENSED-BOLD.TTF", "Tahoma", 0, false, 1700);
-        ASSERT_NE(tahoma, nullptr);
-        ASSERT_NE(g_ZubText.LoadFontFromFile("LIBERATIONSANS-REGULAR.TTF", "Arial", 0, false, 1700), nullptr);
-        g_ZubText.SetDefaultFont(tahoma);
-        RegisterSmallBoxStates();
         RegisterPackShareStatesForTests();
         ASSERT_TRUE(m_Server.Start());
         ASSERT_TRUE(g_ServerPost.Init());
@@ -62,10 +52,8 @@ protected:
         g_PackMgr.Term();
         g_BuildKeys.m_bSkipEmailShareDialog = false;
         m_Server.Stop();
-        g_ZubText.Term();
         g_Info.Clear();
-        g_RezMgr.Close();
-        BoxScreenFixture::TearDown();
+        BoxShotsFixture::TearDown();
     }
 
     static void CleanScreen()

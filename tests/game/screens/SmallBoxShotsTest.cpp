@@ -30,28 +30,8 @@
 
 namespace {
 
-class SmallBoxShotsTest : public BoxScreenFixture {
+class SmallBoxShotsTest : public BoxShotsFixture {
 protected:
-    void SetUp() override
-    {
-        BoxScreenFixture::SetUp();
-        g_BoxParams.m_bFade = false;
-        ASSERT_TRUE(g_RezMgr.OpenFromResource(nullptr, "MAIN"));
-        ASSERT_GT(Sets()->LoadDirTree(g_RezMgr.FindDir("GAME_IMAGES"), "GAME", "_"), 0);
-        g_ZubText.SetFontFolder(TL_FONT_STAGE);
-        CZubFont* arial = g_ZubText.LoadFontFromFile("LIBERATIONSANS-REGULAR.TTF", "Arial", 0, false, 1700);
-        ASSERT_NE(arial, nullptr);
-        g_ZubText.SetDefaultFont(arial);
-        RegisterSmallBoxStates();
-    }
-    void TearDown() override
-    {
-        g_StateMgr.Term();
-        g_ZubText.Term();
-        g_RezMgr.Close();
-        BoxScreenFixture::TearDown();
-    }
-
     static void Save(const char* name) { SaveBoxShot(Work(), std::string("shot-box-") + name + ".png"); }
 };
 
