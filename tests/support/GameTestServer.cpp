@@ -490,6 +490,8 @@ SHttpResponse CGameTestServer::OnPacks(const SHttpRequest& request)
         std::string answer = "retval=ok";
         if (m_Packs.count(ticket))
             answer += "&get=packs.tavelore.localhost/packs/" + ticket + "/pack.tlp";
+        if (m_ePackFault == EPackFault::MissingSecondFile)
+            answer += "&get=packs.tavelore.localhost/packs/" + ticket + "-missing/pack.tlp";
         return {200, answer, "text/plain"};
     }
     if (action == "submitpack") {

@@ -86,6 +86,7 @@ public:
         OverflowingTicket, // a submission answer whose ticket no box can hold
         NoClipboardText,   // a submission answer without its clipboard text
         RefusedList,       // the pack list answered "retval=error"
+        MissingSecondFile, // the list names a second file that is not there
     };
     void SetPackFault(EPackFault eFault);
     // A pack file under a claim ticket.

@@ -263,8 +263,9 @@ TEST_F(PackShareBoxesTest, EveryHostileAnswerIsRefusedAndTheInstalledPacksStayAs
     EXPECT_FALSE(std::filesystem::exists("/tmp/tavelore-x.tlp"));
     EXPECT_FALSE(std::filesystem::exists(GetDataDir() + "../x.tlp"));
 
-    // The same ticket without a fault installs the pack beside the first.
-    m_Server.SetPackFault(EPackFault::None);
+    // The same ticket installs the pack beside the first, and a second file
+    // that fails after it does not undo it.
+    m_Server.SetPackFault(EPackFault::MissingSecondFile);
     EXPECT_EQ(ClaimPack("GOOD"), (std::vector<CPosted>{{CMD_PACK_RECEIVED, 0}}));
     EXPECT_EQ(g_PackMgr.GetPackCount(), 2);
 }
