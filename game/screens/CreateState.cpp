@@ -179,8 +179,7 @@ bool CCreateState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     CreateControls();
     Redraw(false);
     DoScreenWipe(500);
-    for (int tries = 0; tries < 64 && ShowCursor(TRUE) < 0; ++tries) {
-    }
+    ShowCursorUntilVisible();
     return true;
 }
 
