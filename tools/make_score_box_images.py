@@ -58,7 +58,7 @@ def name_entry():
 
 
 def working():
-    # Shared by every box that waits for a server: scores, racing data, packs.
+    # Frame 1 serves every box that waits for a server, so it names none.
     return titled_box(400, 220, "PLEASE WAIT", well_bottom=52)
 
 

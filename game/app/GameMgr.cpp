@@ -23,6 +23,7 @@
 #include "game/screens/GetPackState.h"
 #include "game/screens/GamePlayState.h"
 #include "game/screens/Logo2State.h"
+#include "game/screens/GetRacingState.h"
 #include "game/screens/LevelState.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
@@ -352,6 +353,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
+    g_StateMgr.RegisterStateMaker(STATE_GETRACING, [] { return static_cast<CState*>(new CGetRacingState()); });
     g_StateMgr.RegisterStateMaker(STATE_CREATE, [] { return static_cast<CState*>(new CCreateState()); });
     g_StateMgr.RegisterStateMaker(STATE_NEWPACK, [] { return static_cast<CState*>(new CNewPackState()); });
     g_StateMgr.RegisterStateMaker(STATE_PICTUREPATH, [] { return static_cast<CState*>(new CPicturePathState()); });

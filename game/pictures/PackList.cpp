@@ -22,17 +22,7 @@ constexpr DWORD kOtherColour = 0xCCCCCC;
 
 CTextStyle RowTextStyle(bool selected, int height, DWORD flags, int spacing)
 {
-    CTextStyle style;
-    style.m_sFont = "TAHOMA";
-    style.m_nHeight = height;
-    style.m_Colour = selected ? kSelectedColour : kOtherColour;
-    style.m_nOpacity = 255;
-    style.m_nShadowDx = style.m_nShadowDy = 2;
-    style.m_ShadowColour = 0;
-    style.m_nShadowOpacity = 200;
-    style.m_dwFlags = flags;
-    style.m_nSpacingAdj = spacing;
-    return style;
+    return ShadowedTextStyle("TAHOMA", height, selected ? kSelectedColour : kOtherColour, 2, 0, 200, flags, spacing);
 }
 }  // namespace
 

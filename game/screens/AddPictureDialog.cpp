@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/SoundCues.h"
 #include "game/screens/BoxCommands.h"
-#include "game/shell/Commands.h"
-#include "game/shell/GameGlobals.h"
 #include "game/shell/StateIds.h"
 #include "platform/win32/FileChooser.h"
 
@@ -58,37 +55,11 @@ EAddPicture ShowAddPictureDialog()
 
 bool CPicturePathState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    ConfigureBox(kFrame, CMD_BOX_OK, CMD_BOX_CANCEL, CMD_BOX_OK, CMD_BOX_CANCEL);
-    CBoxTextField& field = AddField(kPathLimit + 1, kPathLimit, RECT{36, 140, 414, 163}, false);
     // A path is mostly longer than the field: its end, the file's name, shows.
-    field.ShowTail(kShownPathChars);
-    field.ShowCaret(g_nGameTime);
-    return Start(id, p1, p2, p3);
+    return StartOneLine(id, p1, p2, p3, kFrame, kPathLimit, kShownPathChars, CMD_PICTURE_PATH_TYPED);
 }
 
-bool CPicturePathState::OnCommand(int, int commandId, LPARAM)
+void CPicturePathState::Accept(const std::string& line)
 {
-    switch (commandId) {
-    case CMD_BOX_OK: {
-        m_aFields[0].RemoveCaret(g_nGameTime);
-        const std::string path = m_aFields[0].GetText();
-        if (path.empty()) {
-            PlayBadClickSound();
-            return true;
-        }
-        RemoveCarets();
-        KeepPath(path);
-        CloseWith(commandId, CMD_PICTURE_PATH_TYPED, 0);
-        return true;
-    }
-    case CMD_BOX_CANCEL:
-        RemoveCarets();
-        Close(commandId);
-        return true;
-    case CMD_PASTE:
-        Paste(kPathLimit);
-        return true;
-    default:
-        return false;
-    }
+    KeepPath(line);
 }

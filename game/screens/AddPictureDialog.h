@@ -2,7 +2,9 @@
 // chooser when it has one, else our own box with a path field (state
 // PICTUREPATH). The chosen path is kept in g_szAddPicturePath.
 #pragma once
-#include "game/screens/TextFieldBox.h"
+#include <string>
+
+#include "game/screens/OneLineBox.h"
 
 extern char g_szAddPicturePath[500];
 
@@ -19,10 +21,12 @@ EAddPicture ShowAddPictureDialog();
 
 // The path box: OK with a path keeps it and posts CMD_PICTURE_PATH_TYPED;
 // OK with nothing typed only plays the bad-click cue; Cancel adds nothing.
-class CPicturePathState : public CTextFieldBox {
+class CPicturePathState : public COneLineBox {
 public:
     static constexpr size_t kPathLimit = sizeof g_szAddPicturePath - 1;
 
     bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
-    bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
+
+private:
+    void Accept(const std::string& line) override;
 };

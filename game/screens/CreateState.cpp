@@ -180,8 +180,7 @@ bool CCreateState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     CreateControls();
     Redraw(false);
     DoScreenWipe(500);
-    for (int tries = 0; tries < 64 && ShowCursor(TRUE) < 0; ++tries) {
-    }
+    ShowCursorUntilVisible();
     return true;
 }
 
@@ -317,17 +316,7 @@ void CCreateState::DrawLabel()
     std::string label = FormatText(format.c_str(), "ii", "Photo %i of %i", pack ? PhotoNumber(*pack) : 0,
                                    pack ? pack->GetPictureCount() : 0);
     label.resize(std::min(label.size(), kLabelChars));
-    CTextStyle style;
-    style.m_sFont = "TAHOMA";
-    style.m_nHeight = 1000;
-    style.m_Colour = 0xFFFFFF;
-    style.m_nOpacity = 255;
-    style.m_nShadowDx = style.m_nShadowDy = 1;
-    style.m_ShadowColour = 0x777777;
-    style.m_nShadowOpacity = 100;
-    style.m_dwFlags = 0x400;
-    style.m_nSpacingAdj = 75;
-    DrawScreenText(label.c_str(), kLabelRect, style);
+    DrawScreenText(label.c_str(), kLabelRect, ShadowedTextStyle("TAHOMA", 1000, 0xFFFFFF, 1, 0x777777, 100, 0x400, 75));
 }
 
 void CCreateState::Select(int index)

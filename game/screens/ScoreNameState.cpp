@@ -30,6 +30,10 @@ namespace {
 constexpr int kNameEntryFrame = 5;
 constexpr int kCheaterFrame = 1;
 constexpr int kFailureFrame = 12;
+constexpr const char* kWorkingSet = "GAME_WORKING";
+constexpr const char* kCancelButtonSet = "GAME_BUTTONS_CANCEL";
+constexpr int kWorkingFrameExtra = 6;
+constexpr int kCancelFromBottom = 30;
 // The failure box shares the no-server box's picture: its check box sits
 // on that picture's label "Switch world records off".
 constexpr CCheckBoxPlace kWorldRecordsCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWAYS_CONNECTED_ON};
@@ -97,7 +101,7 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
         return CGameState::Init(id, p1, p2, p3);
     }
     if (m_bWorking) {
-        SetFrame(kWorkingFrameSet, 1);
+        SetFrame(kWorkingSet, 1);
         if (!InitBox(id, p1, p2, p3))
             return false;
         BeginPostScores();
@@ -159,11 +163,7 @@ void CScoreNameState::ShowPostFailed()
 {
     m_bWorking = false;
     m_bFailed = true;
-    SetFrame(kFrameSet, kFailureFrame);
-    m_bControlsMade = false;
-    SaveBoxForCrossFade();
-    RestartBoxPicture();
-    DrawBox(false);
+    ShowFrame(kFrameSet, kFailureFrame);
 }
 
 bool CScoreNameState::Update()
@@ -176,7 +176,7 @@ bool CScoreNameState::Update()
     if (m_bWorking) {
         UpdatePostScores();
         if (!m_bFailed)
-            DrawSpinner();
+            m_Spinner.Draw(m_Layer, GetTimeMs());
         if (!m_bWorking && !m_bFailed) {
             DrawControls(true);
             g_StateMgr.PopState();
@@ -187,11 +187,6 @@ bool CScoreNameState::Update()
         DrawName();
     Present();
     return true;
-}
-
-void CScoreNameState::DrawSpinner()
-{
-    m_Spinner.Draw(m_Layer, GetTimeMs());
 }
 
 void CScoreNameState::DrawName()
@@ -226,7 +221,14 @@ bool CScoreNameState::CreateControls()
         slot = 0;
     g_BoxParams.m_nButton[0] = GetBoxButtonIndex(m_bWorking ? CMD_BOX_CANCEL : CMD_BOX_OK);
     if (m_bWorking) {
-        MakeWorkingCancelButton(m_Controls, m_nFrameLeft, m_nFrameTop, m_nFrameWidth, m_nFrameHeight);
+        m_Controls.Clear();
+        m_Controls.Init(g_hMainWnd, nullptr);
+        auto* cancel = new CMessageBoxButton();
+        const int y = m_nFrameTop + m_nFrameHeight + kWorkingFrameExtra - kCancelFromBottom;
+        if (!cancel->InitByName(1, m_nFrameLeft + m_nFrameWidth / 2, y, CMD_BOX_CANCEL, &g_EngineCore,
+                                kCancelButtonSet, 0, GUI_CAN_HOVER) ||
+            !m_Controls.AddControl(cancel, true))
+            delete cancel;
         m_bControlsMade = true;
         return true;
     }
@@ -250,7 +252,7 @@ void CScoreNameState::SwitchToWorking()
 {
     m_bWorking = true;
     BeginPostScores();
-    SetFrame(kWorkingFrameSet, 1);
+    SetFrame(kWorkingSet, 1);
     DrawName();
     SaveBoxForCrossFade();
     m_bControlsMade = false;

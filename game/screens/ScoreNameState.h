@@ -8,7 +8,7 @@
 
 #include "game/screens/BoxTextField.h"
 #include "game/screens/ScorePosting.h"
-#include "game/screens/WorkingBox.h"
+#include "game/screens/WorkingSpinner.h"
 #include "game/shell/MessageBoxState.h"
 
 // Posted with the closing button after the box closed through OK or Cancel.
@@ -41,7 +41,6 @@ public:
 private:
     bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
     void DrawName();
-    void DrawSpinner();
     bool BeginPostScores();
     void CancelPostScores();
     void UpdatePostScores();

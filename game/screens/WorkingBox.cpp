@@ -1,4 +1,4 @@
-// The working boxes' spinner, Cancel button and keys (see WorkingBox.h).
+// The working boxes' frame, Cancel button and keys (see WorkingBox.h).
 #include "game/screens/WorkingBox.h"
 
 #include "game/shell/BoxControls.h"
@@ -14,35 +14,10 @@
 #include "platform/win32/Window.h"
 
 namespace {
-constexpr const char* kSpinnerSet = "GAME_WORKING_ANIMATION";
-constexpr uint64_t kSpinnerStepMs = 150;
-constexpr int kSpinnerX = 400, kSpinnerY = 309;
 constexpr const char* kCancelButtonSet = "GAME_BUTTONS_CANCEL";
-// The Cancel button's row: 6 pixels below the standard one, 30 above the frame's edge.
-constexpr int kCancelBelowRow = 6;
-constexpr int kRowFromBottom = 30;
+// The Cancel button sits 6 pixels under the standard button row.
+constexpr int kCancelRowFromBottom = 30;
 }  // namespace
-
-void CWorkingSpinner::Draw(CSpriteLayer& layer, uint64_t nowMs)
-{
-    if (nowMs - m_nTime < kSpinnerStepMs)
-        return;
-    m_nTime = nowMs;
-    m_nFrame = m_nFrame % kFrames + 1;
-    layer.DrawFrameCentered(kSpinnerX, kSpinnerY, kSpinnerSet, m_nFrame);
-}
-
-void MakeWorkingCancelButton(CZubGuiMgr& controls, int left, int top, int width, int height)
-{
-    controls.Clear();
-    controls.Init(g_hMainWnd, nullptr);
-    auto* cancel = new CMessageBoxButton();
-    const int y = top + height + kCancelBelowRow - kRowFromBottom;
-    if (!cancel->InitByName(1, left + width / 2, y, CMD_BOX_CANCEL, &g_EngineCore, kCancelButtonSet, 0,
-                            GUI_CAN_HOVER) ||
-        !controls.AddControl(cancel, true))
-        delete cancel;
-}
 
 bool CWorkingBox::StartWorking(int id, DWORD p1, DWORD p2, DWORD p3)
 {
@@ -61,7 +36,10 @@ bool CWorkingBox::CreateControls()
         return CMessageBoxState::CreateControls();
     }
     g_BoxParams.m_nButton[0] = GetBoxButtonIndex(CMD_BOX_CANCEL);
-    MakeWorkingCancelButton(m_Controls, m_nFrameLeft, m_nFrameTop, m_nFrameWidth, m_nFrameHeight);
+    m_Controls.Clear();
+    m_Controls.Init(g_hMainWnd, nullptr);
+    AddButton(1, m_nFrameLeft + m_nFrameWidth / 2, m_nFrameTop + m_nFrameHeight - kCancelRowFromBottom,
+              CMD_BOX_CANCEL, kCancelButtonSet);
     m_bControlsMade = true;
     return true;
 }

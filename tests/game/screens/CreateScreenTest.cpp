@@ -17,7 +17,13 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/Commands.h"
 #include "game/shell/StateIds.h"
+#include "game/shell/MessageBoxState.h"
+#include "libs/core/EngineCore.h"
+#include "libs/graphics/Image.h"
+#include "libs/graphics/ImageSet.h"
 #include "libs/gui/ZubGuiCheckBox.h"
+#include "libs/rez/RezMgr.h"
+#include "libs/rez/ZubInfo.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Messages.h"
@@ -414,4 +420,39 @@ TEST_F(CreateScreenTest, WithoutSharingTheDeleteButtonTakesTheMiddle)
     CZubGuiControl* remove = CCreateState::Controls().FindControl(CMD_CREATE_DELETE_PACK);
     ASSERT_NE(remove, nullptr);
     EXPECT_NEAR((remove->m_nLeft + remove->m_nRight) / 2, 600, 1);
+}
+
+TEST_F(CreateScreenTest, EveryPictureAndTextTheScreenAndItsBoxesAskForIsThere)
+{
+    OpenCreateScreen();
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    ASSERT_NE(sets, nullptr);
+    for (const char* name : {"ARROWUP", "ARROWDOWN", "NEWPHOTOPACK", "PREV", "ADDPHOTO", "REMOVEPHOTO", "NEXT",
+                             "SHAREPHOTOPACK", "DELETEPHOTOPACK", "FINISHED"})
+        for (int frame = 1; frame <= 4; ++frame)
+            EXPECT_NE(sets->GetImage((std::string("CREATE_BUTTONS_") + name).c_str(), frame), nullptr) << name;
+    for (int frame = 1; frame <= 4; ++frame)
+        EXPECT_NE(sets->GetImage("CREATE_CHECKBOXES", frame), nullptr) << frame;
+    CImage* photo = sets->GetImage("CREATE_BLANKS", 1);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->GetWidth(), 320);
+    EXPECT_EQ(photo->GetHeight(), 240);
+    // The list's erase patch covers every row and its mark.
+    CImage* erase = sets->GetImage("CREATE_ERASE", 1);
+    CImage* mark = sets->GetImage("CREATE_PREVIEW", 5);
+    ASSERT_TRUE(erase && mark && sets->GetImage("CREATE_ERASE", 2) && sets->GetImage("CREATE_ERASE", 3) &&
+                sets->GetImage("CREATE_PREVIEW", 1));
+    EXPECT_GE(erase->GetWidth(), 361);
+    EXPECT_GE(erase->GetHeight(), 411);
+    EXPECT_LE(mark->GetHeight(), 62) << "a taller mark would outlast the erase patch";
+    for (int frame : {28, 36})
+        EXPECT_NE(sets->LoadFrameOnDemand(CMessageBoxState::kFrameSet, frame, g_RezMgr.GetRootDir(),
+                                          CMessageBoxState::kFrameFolder),
+                  nullptr)
+            << frame;
+    EXPECT_NE(sets->GetImage("GAME_MESSAGEBOXHEADERS_PICTURES", 1), nullptr);
+    for (const char* key : {"ZUS_CREATE_PHOTO_LABEL", "ZUS_CREATE_CANTADDPHOTO", "ZUS_CREATE_PACKFULL",
+                            "ZUS_CREATE_REMOVE_LAST_PHOTO", "ZUS_CREATE_DELETE_PHOTO", "ZUS_CREATE_DELETE_PACK",
+                            "ZUS_CREATE_HELP"})
+        EXPECT_NE(GetText(key, ""), "") << key;
 }
