@@ -32,6 +32,7 @@ public:
 
 protected:
     bool IsWorking() const override { return m_bBusy; }
+    bool IsClosing() const override { return m_bClosing; }
 
 private:
     bool BeginSubmitPack();

@@ -46,7 +46,7 @@ bool CWorkingBox::CreateControls()
 
 bool CWorkingBox::OnKeyDown(WPARAM virtualKey, LPARAM)
 {
-    if (virtualKey == VK_ESCAPE)
+    if (virtualKey == VK_ESCAPE && !IsClosing())
         PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(IsWorking() ? CMD_BOX_CANCEL : CMD_BOX_OK),
                      g_BoxParams.m_nContext);
     return true;
