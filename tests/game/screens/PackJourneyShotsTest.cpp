@@ -169,6 +169,8 @@ TEST_F(PackJourneyShotsTest, APackIsSharedClaimedIntoAFreshFolderAndPlayed)
     ASSERT_TRUE(m_Game.StartMainGameFromTitle());
     m_Game.RunFor(3000);
     EXPECT_EQ(g_PuzzleView.GetPackName(), g_PackMgr.GetPack(0)->GetUniqueName());
-    EXPECT_TRUE(m_Player.PlayUntil([&] { return m_Player.GetWordsPlayed() >= 2; }, 60000));
+    // Words uncover the picture piece by piece.
+    EXPECT_TRUE(m_Player.PlayUntil([&] { return m_Player.GetWordsPlayed() >= 8; }, 120000));
+    m_Game.RunFor(2000);
     Shoot("journey-play");
 }
