@@ -19,6 +19,7 @@
 #include "game/play/WordLists.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/DictionaryState.h"
+#include "game/screens/DownloadState.h"
 #include "game/screens/GamePlayState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/LevelState.h"
@@ -344,6 +345,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
+    g_StateMgr.RegisterStateMaker(STATE_DOWNLOAD, [] { return static_cast<CState*>(new CDownloadState()); });
     RegisterSmallBoxStates();
     ConnectOnlineBoxes();
     g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {
