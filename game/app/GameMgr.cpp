@@ -404,6 +404,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     m_bPaletteDisplay = false;  // no desktop here runs at 256 colours
     SetFrameRate(60);
     GameSrand(GetTickCount());
+    ResetRunFacts();
 
     if (!OpenArchives())
         return false;

@@ -85,7 +85,13 @@ bool CHeadlessGame::StartMainGameFromTitle()
     RunFor(600);
     CScriptedPlayer player(*this);
     player.PressKey(VK_RETURN);
-    if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
+    // A later run offers new pictures first: the player declines with Esc.
+    auto offered = [] { return CurrentStateId() == STATE_SELECT || CurrentStateId() == STATE_DOWNLOAD; };
+    if (RunUntil(offered, 2000) && CurrentStateId() == STATE_DOWNLOAD) {
+        RunFor(300);
+        player.PressKey(VK_ESCAPE);
+    }
+    if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 4000))
         return false;
     // A player who went further before is asked for a start level: level 1.
     // A click that the screen did not take (its pointer was still settling
