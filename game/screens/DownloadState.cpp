@@ -24,6 +24,7 @@
 #include "libs/net/Scrambler.h"
 #include "libs/net/ZubHTTPPost.h"
 #include "libs/net/ZubServerPost.h"
+#include "libs/text/TextLayout.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Messages.h"
 
@@ -411,7 +412,8 @@ void CDownloadState::DrawCount()
     style.m_Colour = 0xFFFFFF;
     style.m_nOpacity = 255;
     style.m_nShadowOpacity = 63;
-    style.m_dwFlags = 7173;
+    // Centred in the narrow well on one line, clipped to it.
+    style.m_dwFlags = ZTF_FONT_HEIGHTS | ZTF_CLIP | ZTF_NO_WRAP;
     DrawSurfaceText(target, count, rect, style);
 }
 
