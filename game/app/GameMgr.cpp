@@ -22,6 +22,7 @@
 #include "game/screens/DownloadState.h"
 #include "game/screens/GamePlayState.h"
 #include "game/screens/Logo2State.h"
+#include "game/screens/GetRacingState.h"
 #include "game/screens/LevelState.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
@@ -346,6 +347,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
     g_StateMgr.RegisterStateMaker(STATE_DOWNLOAD, [] { return static_cast<CState*>(new CDownloadState()); });
+    g_StateMgr.RegisterStateMaker(STATE_GETRACING, [] { return static_cast<CState*>(new CGetRacingState()); });
     RegisterSmallBoxStates();
     ConnectOnlineBoxes();
     g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {

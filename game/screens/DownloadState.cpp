@@ -85,7 +85,7 @@ bool CDownloadState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     if (m_bCloseAtOnce)
         return CGameState::Init(id, p1, p2, p3);
     g_bPictureListDownloaded = true;
-    m_Spinner.Restart();
+    m_Spinner.Reset();
     g_BoxParams.m_szHeader[0] = g_BoxParams.m_szBody[0] = '\0';
     m_nEnterCommand = CMD_BOX_OK;
     m_nEscapeCommand = CMD_BOX_CANCEL;

@@ -82,7 +82,7 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_aHighScoreTables[SCORE_TABLE_DAILY].Clear();
     g_aHighScoreTables[SCORE_TABLE_ALLTIME].Clear();
     g_RacingScoreTable.Clear();
-    m_Spinner.Restart();
+    m_Spinner.Reset();
     g_BoxParams.m_szHeader[0] = g_BoxParams.m_szBody[0] = '\0';
     m_nEnterCommand = CMD_BOX_OK;
     m_nEscapeCommand = CMD_BOX_CANCEL;
@@ -163,11 +163,7 @@ void CScoreNameState::ShowPostFailed()
 {
     m_bWorking = false;
     m_bFailed = true;
-    SetFrame(kFrameSet, kFailureFrame);
-    m_bControlsMade = false;
-    SaveBoxForCrossFade();
-    RestartBoxPicture();
-    DrawBox(false);
+    ShowFrame(kFrameSet, kFailureFrame);
 }
 
 bool CScoreNameState::Update()

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -36,6 +37,10 @@ constexpr int kMaxWordLetters = 12;
 // The mode-select screen's main-game button.
 constexpr int kMainModeX = 220;
 constexpr int kMainModeY = 415;
+constexpr int kRacingModeX = 580;
+constexpr int kRacingModeY = 415;
+// More backspaces than the racing-name field holds letters.
+constexpr size_t kRacingNameRubOut = 24;
 
 bool IsFreeTile(const CLetterTile* tile)
 {
@@ -62,7 +67,7 @@ bool CHeadlessGame::Start()
     m_Clock.SetStepPerRead(1);
     m_bStarted = true;
     if (!g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600))
-        return false;
+        return StartFailed("the game did not initialise");
     // A player skips the maker's logo with Space, as a person would.
     auto onIntro = [] {
         CState* state = g_StateMgr.GetCurrentState();
@@ -74,13 +79,21 @@ bool CHeadlessGame::Start()
         Frame();
         Frame();
     }
-    return !onIntro() && StartMainGameFromTitle();
+    if (onIntro())
+        return StartFailed("the intro did not end at Space");
+    return StartMainGameFromTitle();
 }
 
-bool CHeadlessGame::StartMainGameFromTitle()
+bool CHeadlessGame::StartFailed(const char* where)
+{
+    std::fprintf(stderr, "headless start: %s (screen %d)\n", where, CurrentStateId());
+    return false;
+}
+
+bool CHeadlessGame::ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect)
 {
     if (!RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000))
-        return false;
+        return StartFailed("the title did not open");
     // The title ignores a key in its first half second; then Enter is New game.
     RunFor(600);
     CScriptedPlayer player(*this);
@@ -92,23 +105,42 @@ bool CHeadlessGame::StartMainGameFromTitle()
         player.PressKey(VK_ESCAPE);
     }
     if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 4000))
+        return StartFailed("Enter on the title did not open the mode select");
+    player.Click(x, y);
+    if (!RunUntil(leftSelect, 1000))
+        return StartFailed("the mode select did not take the click on the mode");
+    return true;
+}
+
+bool CHeadlessGame::ChooseRaceFromTitle(const std::string& racingName)
+{
+    if (!ChooseModeFromTitle(kRacingModeX, kRacingModeY, [] { return CurrentStateId() == STATE_RACINGNAME; }))
         return false;
+    // The box offers the last name: a person rubs it out and types their own.
+    RunFor(300);
+    CScriptedPlayer player(*this);
+    player.TypeText(std::string(kRacingNameRubOut, '\b') + racingName);
+    player.PressKey(VK_RETURN);
+    return RunUntil([] { return CurrentStateId() != STATE_RACINGNAME; }, 1000);
+}
+
+bool CHeadlessGame::StartMainGameFromTitle()
+{
     // A player who went further before is asked for a start level: level 1.
-    // A click that the screen did not take (its pointer was still settling
-    // after the window changed size) is given again, as a person would.
     auto leftSelect = [] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; };
-    for (int tries = 0; tries < 3 && !leftSelect(); ++tries) {
-        player.Click(kMainModeX, kMainModeY);
-        RunUntil(leftSelect, 1000);
-    }
+    if (!ChooseModeFromTitle(kMainModeX, kMainModeY, leftSelect))
+        return false;
+    CScriptedPlayer player(*this);
     if (auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState())) {
         const CZubGuiControl* first = box->GetControls().FindControl(kFirstLevelButton);
         if (!first)
-            return false;
+            return StartFailed("the level box has no first-level button");
         RunFor(300);
         player.Click(first->m_nCenterX, first->m_nCenterY);
     }
-    return RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000);
+    if (!RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000))
+        return StartFailed("the play screen did not open");
+    return true;
 }
 
 int CHeadlessGame::CurrentStateId()

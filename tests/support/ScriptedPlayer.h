@@ -22,6 +22,9 @@ public:
     bool Start();
     // From the title: Enter (New game), then the main-game button.
     bool StartMainGameFromTitle();
+    // From the title: Enter, the racing button, the racing name typed over
+    // the offered one and Enter; true once the racing-name box has closed.
+    bool ChooseRaceFromTitle(const std::string& racingName);
     static int CurrentStateId();
     void Stop();
     ~CHeadlessGame() { Stop(); }
@@ -40,7 +43,12 @@ public:
     void RecordFrameTimes(std::vector<double>* times) { m_pFrameTimes = times; }
 
 private:
+    // Says on stderr where the start stopped, so a failed start can be read.
+    static bool StartFailed(const char* where);
     void PumpMessages();
+    // Enter on the title, then a click on the mode button at (x, y); true
+    // when the mode select is left as leftSelect says.
+    bool ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect);
 
     CManualClock m_Clock;
     IClock* m_pOldClock = nullptr;
