@@ -145,7 +145,8 @@ void CDownloadState::EndGet()
 
 void CDownloadState::WriteTable()
 {
-    if (!m_bTableDirty)
+    // At shut-down the database may be closed (and its table stored) already.
+    if (!m_bTableDirty || !g_PictureMgr.IsValid() || g_PictureMgr.GetPath().empty())
         return;
     m_bTableDirty = false;
     if (!g_PictureMgr.WriteDatabaseFile(g_PictureMgr.GetPath(), false))
