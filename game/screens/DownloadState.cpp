@@ -52,25 +52,7 @@ uint64_t NowMs()
 {
     return timeGetTime();
 }
-
-DWORD SurfaceColour(const CDirSurf& surface, BYTE r, BYTE g, BYTE b)
-{
-    if (surface.GetBpp() != 16)
-        return static_cast<DWORD>(r) << 16 | static_cast<DWORD>(g) << 8 | b;
-    const SChannelFormat& format = GetChannelFormat();
-    const BYTE channels[3] = {r, g, b};
-    DWORD value = 0;
-    for (int c = 0; c < 3; ++c)
-        if (format.shift[c] >= 0)
-            value |= static_cast<DWORD>((channels[c] >> format.loss[c]) << format.shift[c]);
-    return value;
-}
 }  // namespace
-
-int64_t GetLastPictureListTime()
-{
-    return g_nLastPictureListTime;
-}
 
 CDownloadState::CDownloadState() = default;
 CDownloadState::~CDownloadState() = default;
@@ -404,7 +386,7 @@ void CDownloadState::DrawCount()
         return;
     RECT rect{m_nFrameLeft + kCountRect.left, m_nFrameTop + kCountRect.top, m_nFrameLeft + kCountRect.right,
               m_nFrameTop + kCountRect.bottom};
-    target->FillRect(&rect, SurfaceColour(*target, kCountWellR, kCountWellG, kCountWellB));
+    target->FillRect(&rect, PackSurfaceColour(target->GetBpp(), kCountWellR, kCountWellG, kCountWellB));
     char count[16];
     std::snprintf(count, sizeof count, "%02d", m_nAdded);
     CTextStyle style;

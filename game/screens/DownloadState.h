@@ -35,10 +35,6 @@ enum EDownloadStep {
     DOWNLOAD_CLOSING = 7,
 };
 
-// The time of the last list the server answered in this run (seconds, 0
-// before the first); the box sends it with its request.
-int64_t GetLastPictureListTime();
-
 class CDownloadState : public CMessageBoxState {
 public:
     static constexpr size_t kReplySize = 25344;
