@@ -81,13 +81,8 @@ protected:
              control = Download()->GetControls().GetNext()) {
             auto* button = dynamic_cast<CZubGuiButton*>(control);
             if (button && button->m_nCommand == command) {
-                // The game manager's own mouse entry: the platform's pointer does not
-                // always reach a second game window of one test program.
-                const int step = Step(), x = button->m_nCenterX, y = button->m_nCenterY;
-                g_GameMgr.OnMouseMove(0, x, y);
-                g_GameMgr.OnLButtonDown(MK_LBUTTON, x, y);
-                m_Game.Frame();
-                g_GameMgr.OnLButtonUp(0, x, y);
+                const int step = Step();
+                m_Player.Click(button->m_nCenterX, button->m_nCenterY);
                 EXPECT_TRUE(RunUntilReal([step] { return Step() != step; }, 2000)) << "the click on " << command;
                 return;
             }
