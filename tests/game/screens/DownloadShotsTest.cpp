@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "game/app/GameMgr.h"
 #include "game/pictures/PictureDatabase.h"
 #include "game/play/PuzzleView.h"
 #include "game/screens/DownloadState.h"
