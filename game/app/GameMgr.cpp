@@ -17,6 +17,8 @@
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
+#include "game/screens/BoxCommands.h"
+#include "game/screens/ClaimTicketState.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/DictionaryState.h"
 #include "game/screens/GamePlayState.h"
@@ -702,6 +704,9 @@ const CCommandRow kCommandTable[] = {
     {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
     {CMD_LOAD_GAME, true},      {CMD_OPTIONS, false}, {CMD_OPTIONS_REQUEST, false},
     {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true}, {CMD_PLAY_SAVE_NOW, true},
+    // The boxes the title's and the packs' flows hand on to.
+    {CMD_REPAINT, false},       {CMD_TICKET_ENTERED, false}, {CMD_PACK_RECEIVED, false},
+    {CMD_AGREED_SHARE, false},  {CMD_AGREED_CLAIM, false},  {CMD_SHOW_GAMEPLAY_TIP, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -822,8 +827,59 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         if (!LoadGame())
             ShowOkBox("ERROR_LOADGAME", false, BOX_CONTEXT_NOTICE);
         break;
+    default:
+        HandleBoxFlowCommand(commandId, lParam);
+        break;
     }
     return true;
+}
+
+void CGameMgr::HandleBoxFlowCommand(int commandId, LPARAM lParam)
+{
+    switch (commandId) {
+    case CMD_REPAINT:
+        // A system dialog is about to show over the game: the screen is made whole first.
+        if (CGameState* state = dynamic_cast<CGameState*>(CurrentState()))
+            state->Redraw(false);
+        break;
+    case CMD_TICKET_ENTERED:
+        if (*GetClaimTicket())
+            OpenSmallBox(STATE_GETPACK, true);
+        break;
+    case CMD_PACK_RECEIVED:
+        ShowPackReceived();
+        break;
+    case CMD_AGREED_SHARE:
+        if (lParam == LEGAL_AGREED)
+            OpenSmallBox(STATE_SHARE, true);
+        break;
+    case CMD_AGREED_CLAIM:
+        if (lParam == LEGAL_AGREED)
+            ShowClaimTicket(true);
+        break;
+    case CMD_SHOW_GAMEPLAY_TIP:
+        ShowGameplayTipOrGoOn();
+        break;
+    }
+}
+
+void CGameMgr::ShowPackReceived()
+{
+    constexpr size_t kPartChars = 4095;
+    std::string text = GetText("GET_PACK_SUCCESS_PREFIX").substr(0, kPartChars);
+    text += g_PackMgr.GetLastAddedName().substr(0, kPartChars);
+    text += GetText("GET_PACK_SUCCESS_SUFFIX").substr(0, kPartChars);
+    g_BoxParams.m_bKeepCase = true;
+    ShowMessageBoxText(BOX_CONTEXT_PACK_RECEIVED, "GAME_MESSAGEBOXHEADERS_DEFAULT", text.c_str(), CMD_BOX_OK, 0, 0, 0,
+                       true, 15, true);
+}
+
+void CGameMgr::ShowGameplayTipOrGoOn()
+{
+    // The play screen waits for the tips box to close; when this tip has no
+    // picture or the box cannot open, it is told at once so that play goes on.
+    if (!GamePlayTipExists(g_nGameMode) || !ShowGamePlayTips(true))
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_TIPS_CLOSED, 0);
 }
 
 bool CGameMgr::SaveGame()

@@ -87,6 +87,10 @@ private:
     // button and the covered screen are current.
     void TickTwice();
     bool HandleOwnCommand(int commandId, LPARAM lParam);
+    // The rows that open the pack, share, claim-ticket and tips boxes.
+    void HandleBoxFlowCommand(int commandId, LPARAM lParam);
+    void ShowPackReceived();
+    void ShowGameplayTipOrGoOn();
     void Exit();
     bool IsPlayScreenUp() const;
     void OnBoxClosed(LPARAM context);

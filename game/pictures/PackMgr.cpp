@@ -34,6 +34,7 @@ void CPackMgr::Reset()
     for (auto& pack : m_apPacks)
         pack.reset();
     m_nPacks = 0;
+    m_sLastAdded.clear();
     m_aRowRects.fill(RECT{});
     m_abRowShown.fill(false);
     m_bEnabled = false;
@@ -114,9 +115,14 @@ CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::st
     if (!pack->InitFromMem(bytes, size))
         return nullptr;
     pack->ResetUseCounts();
-    if (name)
-        *name = pack->GetPackName();
-    return Append(std::move(pack));
+    const std::string added = pack->GetPackName();
+    CPictureMgr* kept = Append(std::move(pack));
+    if (kept) {
+        m_sLastAdded = added;
+        if (name)
+            *name = added;
+    }
+    return kept;
 }
 
 CPictureMgr* CPackMgr::CreatePack(const std::string& packName, const std::string& photoPath)

@@ -35,6 +35,8 @@ public:
     // A pack received from the pack server: the header's total size must be
     // the buffer's; stored as a new file with its use counts cleared.
     CPictureMgr* AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name);
+    // The name of the pack last received from the server, for the box that says so.
+    const std::string& GetLastAddedName() const { return m_sLastAdded; }
     // A new pack file holding the one photo; nothing stays when that fails.
     CPictureMgr* CreatePack(const std::string& packName, const std::string& photoPath);
     // Fits the photo to 320 by 240, stores it as JPEG and rewrites the table;
@@ -83,6 +85,7 @@ private:
     uint32_t LowestUseCount(bool bPlayableOnly);
 
     int m_nPacks = 0;
+    std::string m_sLastAdded;
     std::array<std::unique_ptr<CPictureMgr>, kMaxPacks> m_apPacks;
     std::array<RECT, kMaxPacks> m_aRowRects{};
     std::array<bool, kMaxPacks> m_abRowShown{};

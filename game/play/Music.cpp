@@ -8,6 +8,7 @@
 #include "libs/DSndMgr/SoundSetMgr.h"
 #include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/core/RandomRange.h"
 #include "libs/rez/RezMgr.h"
 
@@ -43,11 +44,17 @@ CSoundItem* LoadSound(const char* path, const char* name)
     CSoundSetMgr* sets = SoundSets();
     if (!sets || !path || !path[0] || !name || !name[0])
         return nullptr;
-    if (CSoundItem* held = sets->GetItem(name))
-        return held;
-    CRezItem* item = g_RezMgr.FindItemByType(path, REZ_TYPE_WAV);
+    CRezItem* item = nullptr;
+    {
+        CQuietLookups tried;
+        if (CSoundItem* held = sets->GetItem(name))
+            return held;
+        item = g_RezMgr.FindItemByType(path, REZ_TYPE_WAV);
+        if (!item)
+            item = g_RezMgr.FindItemByType(path, REZ_TYPE_OGG);
+    }
     if (!item)
-        item = g_RezMgr.FindItemByType(path, REZ_TYPE_OGG);
+        ReportLookupMiss(ELookupKind::ArchiveItem, path);
     CSoundItem* sound = item ? sets->LoadItem(name, item) : nullptr;
     if (sound)
         sound->SetCategory(kSoundCategoryMusic);

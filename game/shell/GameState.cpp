@@ -10,6 +10,7 @@
 #include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/graphics/AniMgr.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/ObjectMgr.h"
@@ -116,6 +117,8 @@ bool CGameState::DrawDebugInfo(const char* text)
 
 CRezDir* CGameState::FindSubFolder(const char* name) const
 {
+    // A state may have no images, sounds or animations of its own.
+    CQuietLookups optional;
     return m_pFolder ? m_pFolder->FindDir(name) : nullptr;
 }
 
@@ -160,11 +163,16 @@ bool CGameState::LoadBackground(const char* name, int page, bool present)
     static const char* const kTypes[] = {"PCX", "JPG", "PNG", "JP2", "ZUM"};
     std::string path = std::string("SCREENS\\") + name;
     CRezItem* item = nullptr;
-    for (const char* type : kTypes) {
-        item = m_pFolder->FindItemByType(path.c_str(), RezTypeFromExt(type));
-        if (item)
-            break;
+    {
+        CQuietLookups eachType;
+        for (const char* type : kTypes) {
+            item = m_pFolder->FindItemByType(path.c_str(), RezTypeFromExt(type));
+            if (item)
+                break;
+        }
     }
+    if (!item)
+        ReportLookupMiss(ELookupKind::ArchiveItem, std::string(GetStateName()) + "\\" + path);
     if (!item || !display->LoadBufferFromRez(item, page))
         return false;
     if (present)

@@ -6,6 +6,7 @@
 #include "libs/DSndMgr/SoundDecoder.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/rez/RezMgr.h"
 
 bool g_bSoundOn = true;
@@ -157,7 +158,10 @@ CSoundItem* CSoundSetMgr::GetItem(const char* name) const
     if (!name)
         return nullptr;
     auto it = m_Items.find(name);
-    return it == m_Items.end() ? nullptr : it->second.get();
+    if (it != m_Items.end())
+        return it->second.get();
+    ReportLookupMiss(ELookupKind::Sound, name);
+    return nullptr;
 }
 
 bool CSoundSetMgr::Remove(const char* name)

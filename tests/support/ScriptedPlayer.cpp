@@ -17,6 +17,7 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/Options.h"
 #include "libs/DDrawMgr/Display.h"
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/core/EngineCore.h"
@@ -63,6 +64,8 @@ bool CHeadlessGame::Start()
     m_bStarted = true;
     if (!g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600))
         return false;
+    if (!m_bTipsOn)
+        g_bNeverDoGameHints = true;
     // A player skips the maker's logo with Space, as a person would.
     auto onIntro = [] {
         CState* state = g_StateMgr.GetCurrentState();
@@ -348,6 +351,20 @@ bool CScriptedPlayer::PlayOneWord(bool byMouse)
     return true;
 }
 
+bool CScriptedPlayer::CloseTipsIfUp()
+{
+    auto tipsUp = [] { return CHeadlessGame::CurrentStateId() == STATE_GAMEPLAY; };
+    if (!tipsUp())
+        return false;
+    // A key while the box still opens is not taken: a person reads first.
+    for (int tries = 0; tries < 3 && tipsUp(); ++tries) {
+        m_Game.RunFor(600);
+        PressKey(VK_RETURN);
+        m_Game.RunUntil([&] { return !tipsUp(); }, 1000);
+    }
+    return !tipsUp();
+}
+
 bool CScriptedPlayer::PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse)
 {
     std::string row;
@@ -355,6 +372,9 @@ bool CScriptedPlayer::PlayUntil(const std::function<bool()>& condition, DWORD ma
     while (g_nGameTime - start <= maxMs) {
         if (condition())
             return true;
+        // The game's clock stands while a tip is up.
+        if (CloseTipsIfUp())
+            continue;
         // A new row (a new level) makes every word worth trying again.
         std::string letters = FreeLetters();
         std::sort(letters.begin(), letters.end());

@@ -20,6 +20,9 @@ public:
     // play screen is up; false when it does not get there. The clock is
     // scripted from here on.
     bool Start();
+    // The next Start keeps the game-play tips on, as for a new player; by
+    // default this player has turned them off, so a level starts at once.
+    void KeepTipsOn() { m_bTipsOn = true; }
     // From the title: Enter (New game), then the main-game button.
     bool StartMainGameFromTitle();
     static int CurrentStateId();
@@ -45,6 +48,7 @@ private:
     CManualClock m_Clock;
     IClock* m_pOldClock = nullptr;
     bool m_bStarted = false;
+    bool m_bTipsOn = false;
     std::vector<double>* m_pFrameTimes = nullptr;
 };
 
@@ -73,6 +77,10 @@ public:
     // Plays words until the condition holds or maxMs pass, a frame or more
     // between inputs as a person's; true when it held.
     bool PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse = false);
+
+    // When the game-play tips box is up, reads it and presses Enter, then
+    // waits until it has gone; true when a box was closed.
+    bool CloseTipsIfUp();
 
     int GetWordsPlayed() const { return m_nWordsPlayed; }
     // Every dealt tile has come in and rests in its slot, as a person sees it.

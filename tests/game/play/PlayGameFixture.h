@@ -39,7 +39,11 @@ protected:
     static int Step() { return Play() ? Play()->GetStep() : -1; }
     bool WaitForStep(int step, DWORD maxMs)
     {
-        return m_Game.RunUntil([step] { return Step() == step; }, maxMs);
+        // A player who keeps the tips on reads each one and closes it.
+        return m_Game.RunUntil([this, step] {
+            m_Player.CloseTipsIfUp();
+            return Step() == step;
+        }, maxMs);
     }
     void Command(DWORD command, LPARAM lParam)
     {
