@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "game/pictures/PackMgr.h"
 #include "game/play/Music.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/SoundQueue.h"
+#include "game/screens/ClaimTicketState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BuildKeys.h"
@@ -47,6 +49,7 @@
 #include "platform/win32/SdlBridge.h"
 #include "platform/win32/Shell.h"
 #include "platform/win32/Window.h"
+#include "tests/game/pictures/PictureFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -723,5 +726,59 @@ TEST_F(GameMgrTest, AGameSavedInPlayResumesAndADamagedSaveIsRefusedWithTheBox)
     EXPECT_TRUE(DeleteSavedGame());
     EXPECT_FALSE(SavedGameExists());
     g_nGameMode = GM_NONE;
+    g_BoxParams.m_bFade = true;
+}
+
+TEST_F(GameMgrTest, TheBoxFlowCommandsOpenTheirBoxOrLeaveThePlayerWhereTheyAre)
+{
+    ASSERT_TRUE(Start());
+    g_BoxParams.m_bFade = false;
+    // A received pack, as the download hands it over, so that its name is the last one added.
+    std::string sent = (m_Folder / "sent.tlp").string();
+    WriteFixtureFile(sent, true, {{1}}, "Seaside Mix");
+    std::vector<uint8_t> bytes = ReadFileBytes(sent);
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[212 + i] = static_cast<uint8_t>(size >> (8 * i));
+    ASSERT_NE(g_PackMgr.AddPackFromMem(bytes.data(), bytes.size(), nullptr), nullptr);
+
+    // A box whose class is not built yet is refused: the title stays, never a blank screen.
+    auto opensIfBuilt = [](int id) { return g_StateMgr.HasStateMaker(id) ? id : STATE_TITLE; };
+    struct CRow {
+        int command;
+        LPARAM lParam;
+        const char* ticket;
+        int expectedState;
+    };
+    const CRow rows[] = {
+        {CMD_AGREED_CLAIM, LEGAL_AGREED, "", STATE_CLAIMTICKET},
+        {CMD_AGREED_CLAIM, 0, "", STATE_TITLE},
+        {CMD_AGREED_SHARE, LEGAL_AGREED, "", opensIfBuilt(STATE_SHARE)},
+        {CMD_AGREED_SHARE, 0, "", STATE_TITLE},
+        {CMD_TICKET_ENTERED, 0, "", STATE_TITLE},
+        {CMD_TICKET_ENTERED, 0, "AB12CD34", opensIfBuilt(STATE_GETPACK)},
+        {CMD_DOWNLOAD, 0, "", opensIfBuilt(STATE_DOWNLOAD)},
+        {CMD_SET_STATE, STATE_CREATE, "", opensIfBuilt(STATE_CREATE)},
+        {CMD_REPAINT, 0, "", STATE_TITLE},
+        {CMD_PACK_RECEIVED, 0, "", STATE_MESSAGEBOX},
+    };
+    for (const CRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.command << " " << row.lParam << " " << row.ticket);
+        ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+        CState* title = g_StateMgr.GetCurrentState();
+        SetClaimTicketForTests(row.ticket);
+        EXPECT_TRUE(g_GameMgr.OnCommand(0, row.command, row.lParam));
+        EXPECT_EQ(CurrentStateId(), row.expectedState);
+        if (row.expectedState == STATE_TITLE)
+            EXPECT_EQ(g_StateMgr.GetCurrentState(), title) << "the same screen goes on";
+        if (row.command == CMD_PACK_RECEIVED) {
+            EXPECT_NE(std::string(g_BoxParams.m_szBody).find("\"Seaside Mix\""), std::string::npos)
+                << "the pack's name in its own letter case: " << g_BoxParams.m_szBody;
+            EXPECT_EQ(g_BoxParams.m_nContext, BOX_CONTEXT_PACK_RECEIVED);
+        }
+        while (g_StateMgr.GetPausedState())
+            g_StateMgr.PopState();
+    }
+    SetClaimTicketForTests("");
     g_BoxParams.m_bFade = true;
 }
