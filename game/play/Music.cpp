@@ -44,11 +44,11 @@ CSoundItem* LoadSound(const char* path, const char* name)
     CSoundSetMgr* sets = SoundSets();
     if (!sets || !path || !path[0] || !name || !name[0])
         return nullptr;
+    if (CSoundItem* held = sets->FindLoaded(name))
+        return held;
     CRezItem* item = nullptr;
     {
         CQuietLookups tried;
-        if (CSoundItem* held = sets->GetItem(name))
-            return held;
         item = g_RezMgr.FindItemByType(path, REZ_TYPE_WAV);
         if (!item)
             item = g_RezMgr.FindItemByType(path, REZ_TYPE_OGG);
@@ -64,14 +64,14 @@ CSoundItem* LoadSound(const char* path, const char* name)
 bool IsSoundPlaying(const char* name)
 {
     CSoundSetMgr* sets = SoundSets();
-    CSoundItem* item = sets && name ? sets->GetItem(name) : nullptr;
+    CSoundItem* item = sets && name ? sets->FindLoaded(name) : nullptr;
     return item && IsPlaying(*item);
 }
 
 bool UnloadSoundIfStopped(const char* name)
 {
     CSoundSetMgr* sets = SoundSets();
-    CSoundItem* item = sets ? sets->GetItem(name) : nullptr;
+    CSoundItem* item = sets ? sets->FindLoaded(name) : nullptr;
     if (!item || IsPlaying(*item))
         return false;
     return sets->Remove(name);
@@ -81,7 +81,7 @@ void StopMusic(DWORD fadeMs)
 {
     const std::string name = MusicTrackName(g_nPlayingMusicTrack);
     CSoundSetMgr* sets = SoundSets();
-    CSoundItem* item = sets ? sets->GetItem(name.c_str()) : nullptr;
+    CSoundItem* item = sets ? sets->FindLoaded(name.c_str()) : nullptr;
     if (item && g_bSoundOn && item->GetSound()) {
         // A fade of no time would only set the volume to 0 and leave the
         // track playing silently, never to be unloaded: stop it instead.

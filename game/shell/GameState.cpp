@@ -42,7 +42,11 @@ bool CGameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     Reset();
     if (!CState::Init(id, p1, p2, p3))
         return false;
-    m_pFolder = g_RezMgr.IsOpen() ? g_RezMgr.FindDir(GetStateName()) : nullptr;
+    {
+        // Boxes drawn from the game's shared pictures have no folder of their own.
+        CQuietLookups optional;
+        m_pFolder = g_RezMgr.IsOpen() ? g_RezMgr.FindDir(GetStateName()) : nullptr;
+    }
     if (!m_pFolder)
         DebugPrintf("WARNING - Can't get rez dir for %s state!\n", GetStateName());
     if (!(p3 & GSF_KEEP_RESOURCES_UNLOADED)) {

@@ -134,7 +134,7 @@ CSoundItem* CSoundSetMgr::LoadItem(const char* name, CRezItem* item)
 {
     if (!name || !item || m_bNoSound || !m_pSndMgr)
         return nullptr;
-    if (CSoundItem* held = GetItem(name))
+    if (CSoundItem* held = FindLoaded(name))
         return held;
     auto sound = MakeItem();
     const bool readable = item->GetType() == REZ_TYPE_WAV || DecoderFor(item->GetType());
@@ -155,13 +155,16 @@ void CSoundSetMgr::Add(const char* name, std::unique_ptr<CSoundItem> item)
 
 CSoundItem* CSoundSetMgr::GetItem(const char* name) const
 {
-    if (!name)
-        return nullptr;
-    auto it = m_Items.find(name);
-    if (it != m_Items.end())
-        return it->second.get();
-    ReportLookupMiss(ELookupKind::Sound, name);
-    return nullptr;
+    CSoundItem* item = FindLoaded(name);
+    if (!item)
+        ReportLookupMiss(ELookupKind::Sound, name ? name : "");
+    return item;
+}
+
+CSoundItem* CSoundSetMgr::FindLoaded(const char* name) const
+{
+    auto it = name ? m_Items.find(name) : m_Items.end();
+    return it == m_Items.end() ? nullptr : it->second.get();
 }
 
 bool CSoundSetMgr::Remove(const char* name)

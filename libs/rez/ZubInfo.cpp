@@ -231,6 +231,8 @@ EInfoSource CZubInfo::LoadGameFile(const std::string& name, CRezFileReader* read
         return INFO_NOT_LOADED;
     if (!GetDataDir().empty() && Load(DataPath(name).c_str(), nullptr))
         return INFO_FROM_DATA_DIR;
+    // Each info file is optional; the caller logs where it came from.
+    CQuietLookups optional;
     if (reader && Load(("info\\" + name).c_str(), reader))
         return INFO_FROM_ARCHIVE;
     return INFO_NOT_LOADED;
