@@ -707,6 +707,7 @@ const CCommandRow kCommandTable[] = {
     // The boxes the title's and the packs' flows hand on to.
     {CMD_REPAINT, false},       {CMD_TICKET_ENTERED, false}, {CMD_PACK_RECEIVED, false},
     {CMD_AGREED_SHARE, false},  {CMD_AGREED_CLAIM, false},  {CMD_SHOW_GAMEPLAY_TIP, false},
+    {CMD_DICTIONARY_RESULT, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -859,6 +860,11 @@ void CGameMgr::HandleBoxFlowCommand(int commandId, LPARAM lParam)
         break;
     case CMD_SHOW_GAMEPLAY_TIP:
         ShowGameplayTipOrGoOn();
+        break;
+    case CMD_DICTIONARY_RESULT:
+        // The player hears how the proposal went; a cancelled one needs no word.
+        if (lParam != DICT_RESULT_CANCELLED)
+            ShowOkBox(GetDictionaryResultKey(static_cast<int>(lParam)), true, BOX_CONTEXT_NOTICE);
         break;
     }
 }

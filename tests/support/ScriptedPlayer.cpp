@@ -57,6 +57,11 @@ std::string FreeLetters()
 
 bool CHeadlessGame::Start()
 {
+    return Launch() && SkipIntro() && StartMainGameFromTitle();
+}
+
+bool CHeadlessGame::Launch()
+{
     m_pOldClock = SetClock(&m_Clock);
     m_Clock.Set(1000);
     // Busy waits (the screen wipe) end because every read moves the clock on.
@@ -66,6 +71,11 @@ bool CHeadlessGame::Start()
         return false;
     if (!m_bTipsOn)
         g_bNeverDoGameHints = true;
+    return true;
+}
+
+bool CHeadlessGame::SkipIntro()
+{
     // A player skips the maker's logo with Space, as a person would.
     auto onIntro = [] {
         CState* state = g_StateMgr.GetCurrentState();
@@ -77,7 +87,7 @@ bool CHeadlessGame::Start()
         Frame();
         Frame();
     }
-    return !onIntro() && StartMainGameFromTitle();
+    return !onIntro();
 }
 
 bool CHeadlessGame::StartMainGameFromTitle()
@@ -292,15 +302,33 @@ void CScriptedPlayer::PushButton(bool down, int x, int y)
 
 void CScriptedPlayer::MoveMouse(int x, int y)
 {
+    PushMotion(x, y, false);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::PushMotion(int x, int y, bool leftHeld)
+{
     const SDL_Point at = ToWindow(m_Game.Window(), x, y);
-    x = at.x;
-    y = at.y;
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
-    e.motion.x = x;
-    e.motion.y = y;
+    e.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = at.x;
+    e.motion.y = at.y;
     SDL_PushEvent(&e);
+}
+
+void CScriptedPlayer::Drag(int fromX, int fromY, int toX, int toY)
+{
+    MoveMouse(fromX, fromY);
+    PushButton(true, fromX, fromY);
+    m_Game.Frame();
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        PushMotion(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps, true);
+        m_Game.Frame();
+    }
+    PushButton(false, toX, toY);
     m_Game.Frame();
 }
 

@@ -20,6 +20,10 @@ public:
     // play screen is up; false when it does not get there. The clock is
     // scripted from here on.
     bool Start();
+    // Start's parts: the game started on the scripted clock (its logo up),
+    // then the intro skipped with Space until the title comes.
+    bool Launch();
+    bool SkipIntro();
     // The next Start keeps the game-play tips on, as for a new player; by
     // default this player has turned them off, so a level starts at once.
     void KeepTipsOn() { m_bTipsOn = true; }
@@ -74,6 +78,9 @@ public:
     void TypeText(const std::string& text);
     void Click(int x, int y);
     void MoveMouse(int x, int y);
+    // The left button pressed at one point, the pointer moved to another
+    // over a few frames, and released there.
+    void Drag(int fromX, int fromY, int toX, int toY);
     // Plays words until the condition holds or maxMs pass, a frame or more
     // between inputs as a person's; true when it held.
     bool PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse = false);
@@ -89,6 +96,7 @@ public:
 private:
     void PushKey(int sdlKey, bool down);
     void PushButton(bool down, int x, int y);
+    void PushMotion(int x, int y, bool leftHeld);
 
     CHeadlessGame& m_Game;
     int m_nWordsPlayed = 0;

@@ -21,7 +21,9 @@
 #include "game/play/Music.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/SoundQueue.h"
+#include "game/screens/BoxCommands.h"
 #include "game/screens/ClaimTicketState.h"
+#include "game/screens/DictionaryState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BuildKeys.h"
@@ -761,6 +763,10 @@ TEST_F(GameMgrTest, TheBoxFlowCommandsOpenTheirBoxOrLeaveThePlayerWhereTheyAre)
         {CMD_SET_STATE, STATE_CREATE, "", opensIfBuilt(STATE_CREATE)},
         {CMD_REPAINT, 0, "", STATE_TITLE},
         {CMD_PACK_RECEIVED, 0, "", STATE_MESSAGEBOX},
+        // How a proposed word went is said in a box; a cancelled proposal says nothing.
+        {CMD_DICTIONARY_RESULT, DICT_RESULT_SENT, "", STATE_MESSAGEBOX},
+        {CMD_DICTIONARY_RESULT, DICT_RESULT_TOO_SHORT, "", STATE_MESSAGEBOX},
+        {CMD_DICTIONARY_RESULT, DICT_RESULT_CANCELLED, "", STATE_TITLE},
     };
     for (const CRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.command << " " << row.lParam << " " << row.ticket);
@@ -769,8 +775,9 @@ TEST_F(GameMgrTest, TheBoxFlowCommandsOpenTheirBoxOrLeaveThePlayerWhereTheyAre)
         SetClaimTicketForTests(row.ticket);
         EXPECT_TRUE(g_GameMgr.OnCommand(0, row.command, row.lParam));
         EXPECT_EQ(CurrentStateId(), row.expectedState);
-        if (row.expectedState == STATE_TITLE)
+        if (row.expectedState == STATE_TITLE) {
             EXPECT_EQ(g_StateMgr.GetCurrentState(), title) << "the same screen goes on";
+        }
         if (row.command == CMD_PACK_RECEIVED) {
             EXPECT_NE(std::string(g_BoxParams.m_szBody).find("\"Seaside Mix\""), std::string::npos)
                 << "the pack's name in its own letter case: " << g_BoxParams.m_szBody;

@@ -26,7 +26,8 @@ protected:
         ResetDataDirForTests();
         ResetMessageQueueForTests();
         SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
-        ASSERT_TRUE(m_Game.Start());
+        if (m_bStartInSetUp)
+            ASSERT_TRUE(m_Game.Start());
     }
     void TearDown() override
     {
@@ -81,4 +82,6 @@ protected:
 
     CHeadlessGame m_Game;
     CScriptedPlayer m_Player{m_Game};
+    // Cleared by a test that starts the game its own way.
+    bool m_bStartInSetUp = true;
 };

@@ -29,6 +29,10 @@ void WalkGame::SetUp()
         g_sPlace = "start: logo, loading, title, mode select, main game";
     }
     SetLookupMissHookForTests(&RecordMiss);
+#ifdef TL_SHOT_DIR
+    m_sShotFolder = TL_SHOT_DIR;
+    std::filesystem::create_directories(m_sShotFolder);
+#endif
     ASSERT_TRUE(m_Server.Start());
     m_Game.KeepTipsOn();
     PlayGameFixture::SetUp();
@@ -60,7 +64,11 @@ void WalkGame::Shot(const std::string& name)
 {
     if (m_sShotFolder.empty())
         return;
-    const std::string path = (std::filesystem::path(m_sShotFolder) / ("shot-walk-" + name + ".png")).string();
+    std::string file = name;
+    for (char& c : file)
+        if (c == ' ')
+            c = '-';
+    const std::string path = (std::filesystem::path(m_sShotFolder) / ("shot-walk-" + file + ".png")).string();
     EXPECT_TRUE(m_Game.SaveScreenshot(path)) << path;
 }
 
