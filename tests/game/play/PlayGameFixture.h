@@ -26,8 +26,9 @@ protected:
         ResetDataDirForTests();
         ResetMessageQueueForTests();
         SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
-        if (m_bStartInSetUp)
+        if (m_bStartInSetUp) {
             ASSERT_TRUE(m_Game.Start());
+        }
     }
     void TearDown() override
     {

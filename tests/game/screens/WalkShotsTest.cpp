@@ -42,7 +42,7 @@ protected:
         const auto folder = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "tavelore";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "Tavelore.ini")
-            << "[Misc]\nNumRuns=4\nNumModeRuns1=2\nRacingName=#vimbo\n[Levels]\nMaxLevel1=12\n";
+            << "[Misc]\nNumRuns=4\nNumModeRuns1=2\nRacingName=#vimbo\n[Levels]\nMaxLevel1=35\n";
         std::printf("screenshots of the walk: %s\n", m_sShotFolder.c_str());
     }
     void TearDown() override
@@ -69,18 +69,36 @@ protected:
         return found;
     }
     void ClickControl(const CZubGuiControl* control) { m_Player.Click(control->m_nCenterX, control->m_nCenterY); }
-    // Esc in play, then the menu's button at this place from the top.
-    void ChooseFromMenu(size_t index, const char* shot = nullptr)
+    // Esc in play, then the menu's button at this place from the top, and
+    // the box it opens given time to show.
+    void ChooseFromMenu(size_t index, int opens, const char* menuShot = nullptr)
     {
         m_Player.PressKey(VK_ESCAPE);
         ASSERT_TRUE(WaitFor(STATE_MENU));
         m_Game.RunFor(500);
-        if (shot)
-            Shot(shot);
+        if (menuShot)
+            Shot(menuShot);
         std::vector<CZubGuiControl*> buttons = ButtonsTopDown({1, 2});
         ASSERT_GT(buttons.size(), index);
         ClickControl(buttons[index]);
+        ASSERT_TRUE(WaitFor(opens));
+        m_Game.RunFor(400);
     }
+    // The menu's End game, Yes, and a click on the game-over panel once it waits for one.
+    void EndGameFromMenu(const char* confirmShot, const char* panelShot)
+    {
+        ChooseFromMenu(kMenuEndGame, STATE_MESSAGEBOX);
+        if (confirmShot)
+            Shot(confirmShot);
+        m_Player.PressKey('Y');
+        ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+        m_Game.RunFor(1200);
+        if (panelShot)
+            Shot(panelShot);
+        m_Player.Click(400, 300);
+    }
+    // The main menu's buttons from the top.
+    static constexpr size_t kMenuWord = 2, kMenuOptions = 3, kMenuEndGame = 4, kMenuExit = 5;
     // From the title, the mode select, a mode button and, when offered, the level button.
     void ChooseMode(int x, int y, int levelButton, const char* shotPrefix)
     {
@@ -141,9 +159,7 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     Shot("main");
 
     Walking("menu and options during play");
-    ChooseFromMenu(3, "menu");
-    ASSERT_TRUE(WaitFor(STATE_OPTIONS));
-    m_Game.RunFor(500);
+    ChooseFromMenu(kMenuOptions, STATE_OPTIONS, "menu");
     Shot("options");
     CSoundItem* music = PlayingMusic();
     ASSERT_NE(music, nullptr) << "the play screen's music is playing";
@@ -164,9 +180,7 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     ASSERT_TRUE(WaitFor(STATE_PLAY));
 
     Walking("a word proposed from the menu");
-    ChooseFromMenu(2);
-    ASSERT_TRUE(WaitFor(STATE_DICTIONARY));
-    m_Game.RunFor(400);
+    ChooseFromMenu(kMenuWord, STATE_DICTIONARY);
     m_Player.TypeText("quokkas");
     m_Player.PressKey(VK_TAB);
     m_Player.TypeText("small wallabies");
@@ -183,15 +197,7 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     ASSERT_TRUE(WaitFor(STATE_PLAY));
 
     Walking("the game ended from the menu");
-    ChooseFromMenu(4);
-    ASSERT_TRUE(WaitFor(STATE_MESSAGEBOX));
-    m_Game.RunFor(400);
-    Shot("end-confirmation");
-    m_Player.PressKey('Y');
-    ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
-    m_Game.RunFor(1200);
-    Shot("game-over");
-    m_Player.Click(400, 300);
+    EndGameFromMenu("end-confirmation", "game-over");
     ASSERT_TRUE(WaitFor(STATE_SCORENAME));
     m_Game.RunFor(600);
     m_Player.TypeText("Walker");
@@ -208,25 +214,19 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     }
     m_Player.PressKey(VK_ESCAPE);
 
-    Walking("a main game from level 3: the word duel");
-    ChooseMode(220, 415, kFirstLevelButton + 1, "duel-");
+    // Every third level is a word duel: the start level 30.
+    Walking("a main game from level 30: the word duel");
+    ChooseMode(220, 415, kFirstLevelButton + 3, "duel-");
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
-    EXPECT_EQ(g_nStartLevel, GetLevelForButton(kFirstLevelButton + 1));
+    EXPECT_EQ(g_nStartLevel, 30);
     EXPECT_EQ(g_nGameMode, GM_WORDDUEL);
     m_Game.RunFor(1500);
     Shot("duel");
-    ChooseFromMenu(5);
-    ASSERT_TRUE(WaitFor(STATE_MESSAGEBOX));
-    m_Game.RunFor(400);
+    ChooseFromMenu(kMenuExit, STATE_MESSAGEBOX);
     Shot("quit-confirmation");
     m_Player.PressKey('N');
     ASSERT_TRUE(WaitFor(STATE_PLAY));
-    ChooseFromMenu(4);
-    ASSERT_TRUE(WaitFor(STATE_MESSAGEBOX));
-    m_Player.PressKey('Y');
-    ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
-    m_Game.RunFor(1200);
-    m_Player.Click(400, 300);
+    EndGameFromMenu(nullptr, "game-over-duel");
     m_Game.RunUntil([] { return Id() == STATE_SCORENAME || Id() == STATE_SCORES; }, 5000);
     CloseBoxes();
     ASSERT_TRUE(WaitFor(STATE_SCORES, 30000));
