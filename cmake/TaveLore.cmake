@@ -24,31 +24,47 @@ function(tl_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# tl_test(<name> SOURCES ... LIBS ... [LABELS ...])
+# tl_test(<name> SOURCES ... LIBS ... [LABELS ...] [SHARDS <n>])
 # A GoogleTest executable registered with CTest. Each test gets a private
 # XDG_DATA_HOME (made at configure time, as a player's data folder exists)
 # and runs under SDL's dummy drivers, so none needs a display, a sound card
-# or the player's files.
+# or the player's files. SHARDS splits a long executable into n CTest tests
+# (<name>_0 ...), each running its share of the cases in its own data
+# folder, so that they run side by side.
 function(tl_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
-  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/testdata/${name})
   set(labels unit ${ARG_LABELS})
-  set_tests_properties(${name} PROPERTIES
-    LABELS "${labels}"
-    # The whole-game tests run hundreds of starts; under the sanitizers they
-    # take several minutes.
-    TIMEOUT 1200
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/testdata/${name};TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  if("x11" IN_LIST ARG_LABELS)
-    # Run only under Xvfb (test.sh): a real window, not the dummy driver.
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "XDG_DATA_HOME=${PROJECT_BINARY_DIR}/testdata/${name};TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    if(ARG_SHARDS EQUAL 1)
+      set(test ${name})
+      set(sharding "")
+    else()
+      set(test ${name}_${shard})
+      set(sharding "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};")
+    endif()
+    add_test(NAME ${test} COMMAND ${name})
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/testdata/${test})
+    set(environment "${sharding}XDG_DATA_HOME=${PROJECT_BINARY_DIR}/testdata/${test};TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(NOT "x11" IN_LIST ARG_LABELS)
+      # Run only under Xvfb (test.sh) when labelled x11: a real window, not
+      # the dummy driver.
+      set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${environment}")
+    endif()
+    set_tests_properties(${test} PROPERTIES
+      LABELS "${labels}"
+      # The whole-game tests run hundreds of starts; under the sanitizers they
+      # take several minutes.
+      TIMEOUT 1200
+      ENVIRONMENT "${environment}")
+  endforeach()
 endfunction()
 
 # tl_fuzz(<name> SOURCES ... LIBS ...)

@@ -58,7 +58,8 @@ def name_entry():
 
 
 def working():
-    return titled_box(400, 220, "POSTING SCORES", well_bottom=52)
+    # Frame 1 serves every box that waits for a server, so it names none.
+    return titled_box(400, 220, "PLEASE WAIT", well_bottom=52)
 
 
 def spinner(frame, count=5, size=48):

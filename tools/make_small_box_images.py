@@ -7,8 +7,8 @@ each text field (the game fills the field itself, black, and draws the
 typed text) and the label of its check box. The game adds the buttons and
 the check box. Frames: 7 e-mail, 9 connection check, 10 no connection,
 12 no server, 25 racing name, 27 dictionary word, 30 claim ticket,
-33 agreement to share, 34 agreement to claim. Field rectangles and check-box
-centres match the boxes' code in game/screens.
+33 agreement to share, 34 agreement to claim, 35 racing download error.
+Field rectangles and check-box centres match the boxes' code in game/screens.
 
 Run with Debian's python3 (it needs PIL):  /usr/bin/python3 tools/make_small_box_images.py
 The outputs are committed under data/MAIN/GAME/IMAGES/; the build does not
@@ -68,6 +68,12 @@ BOXES = {
           "Tave Lore does not check their pictures;",
           "claim packs only from people you trust."],
          [], (34, 261, "I agree: do not ask me again")),
+    # The racing download's error: no race starts.
+    35: (250, "NO RACERS",
+         ["The racing server did not send the other racers,",
+          "so this race cannot start. Try again later, or",
+          "race the built-in racers with the name #vimbo."],
+         [], None),
 }
 
 

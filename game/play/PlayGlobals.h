@@ -26,6 +26,8 @@ enum EPlayStep {
 };
 
 constexpr int kMaxLevel = 9999;
+// A letter race runs this many rounds; every racer's recording holds them.
+constexpr int kRacingRounds = 5;
 
 extern int g_nStartLevel;  // the level a game starts at, at least 1
 extern int g_nLevel;       // the current level (in racing: the round), 1..9999

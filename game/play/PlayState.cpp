@@ -11,6 +11,7 @@
 #include "game/play/Meter.h"
 #include "game/play/Music.h"
 #include "game/play/Opponent.h"
+#include "game/play/RacingData.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayFields.h"
 #include "game/play/PuzzleView.h"
@@ -182,6 +183,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_ScoreDisplay.SetValue(0, true);
     if (g_nGameMode == GM_RACING)
         g_ScoreDisplay.SetFlags(g_ScoreDisplay.GetFlags() | NDF_HIDDEN);
+    m_bScoreToDraw = true;
     g_WordArea.Init(8, 400, 309);
     g_PuzzleView.Init(397, 148, CPuzzleView::kPlayerVariant);
     CreatePlaySprite(SPRITE_TILE_HOVER, 0, 0, 0, "LetterGridTileHoverLogic", 0);
@@ -215,14 +217,21 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 bool CPlayState::StartOpponents()
 {
     g_RaceStandings.Clear();
-    if (!IsLocalRacingName(g_szRacingName))
-        return false;  // the racing download is not part of this game yet
-    CShuffleBag numbers;
-    numbers.Init(1, kBuiltInRecordings);
-    char names[COpponentMgr::kOpponents][16];
-    for (auto& name : names)
-        std::snprintf(name, sizeof name, "Local%i", numbers.Draw(1, true));
-    bool ok = g_OpponentMgr.InitLocal(names[0], names[1], names[2]);
+    bool ok = false;
+    if (IsLocalRacingName(g_szRacingName)) {
+        CShuffleBag numbers;
+        numbers.Init(1, kBuiltInRecordings);
+        char names[COpponentMgr::kOpponents][16];
+        for (auto& name : names)
+            std::snprintf(name, sizeof name, "Local%i", numbers.Draw(1, true));
+        ok = g_OpponentMgr.InitLocal(names[0], names[1], names[2]);
+    } else {
+        // The racing download's games serve one race.
+        const COpponentData& data = g_OpponentData;
+        ok = g_OpponentMgr.Init(data.GetData(0), data.GetSize(0), data.GetData(1), data.GetSize(1), data.GetData(2),
+                                data.GetSize(2));
+        g_OpponentData.Clear();
+    }
     g_RaceStandings.Clear();
     return ok;
 }
@@ -319,7 +328,8 @@ bool CPlayState::Update()
     if (m_nStep == PLAYSTEP_FROZEN)
         return true;
     g_nPlayStep = m_nStep;
-    g_ScoreDisplay.SetValue(g_nScore, false);
+    g_ScoreDisplay.SetValue(g_nScore, m_bScoreToDraw);
+    m_bScoreToDraw = false;
     g_PieceMeter.Update();
     g_GameModeMgr.Update();
     g_nPlayTime += g_nFrameTime;

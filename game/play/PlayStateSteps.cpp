@@ -34,7 +34,6 @@
 #include "platform/win32/Messages.h"
 
 namespace {
-constexpr int kRacingRounds = 5;
 constexpr int kMaxDealtLetters = 12;
 constexpr const char* kFallbackWord = "RESTLANG";
 constexpr DWORD kTileGapMs = 300;

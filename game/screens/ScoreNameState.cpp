@@ -31,11 +31,7 @@ constexpr int kNameEntryFrame = 5;
 constexpr int kCheaterFrame = 1;
 constexpr int kFailureFrame = 12;
 constexpr const char* kWorkingSet = "GAME_WORKING";
-constexpr const char* kSpinnerSet = "GAME_WORKING_ANIMATION";
 constexpr const char* kCancelButtonSet = "GAME_BUTTONS_CANCEL";
-constexpr uint64_t kSpinnerStepMs = 150;
-constexpr int kSpinnerFrames = 5;
-constexpr int kSpinnerX = 400, kSpinnerY = 309;
 constexpr int kWorkingFrameExtra = 6;
 constexpr int kCancelFromBottom = 30;
 // The failure box shares the no-server box's picture: its check box sits
@@ -86,7 +82,7 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_aHighScoreTables[SCORE_TABLE_DAILY].Clear();
     g_aHighScoreTables[SCORE_TABLE_ALLTIME].Clear();
     g_RacingScoreTable.Clear();
-    m_nSpinnerFrame = kSpinnerFrames;
+    m_Spinner.Reset();
     g_BoxParams.m_szHeader[0] = g_BoxParams.m_szBody[0] = '\0';
     m_nEnterCommand = CMD_BOX_OK;
     m_nEscapeCommand = CMD_BOX_CANCEL;
@@ -167,11 +163,7 @@ void CScoreNameState::ShowPostFailed()
 {
     m_bWorking = false;
     m_bFailed = true;
-    SetFrame(kFrameSet, kFailureFrame);
-    m_bControlsMade = false;
-    SaveBoxForCrossFade();
-    RestartBoxPicture();
-    DrawBox(false);
+    ShowFrame(kFrameSet, kFailureFrame);
 }
 
 bool CScoreNameState::Update()
@@ -184,7 +176,7 @@ bool CScoreNameState::Update()
     if (m_bWorking) {
         UpdatePostScores();
         if (!m_bFailed)
-            DrawSpinner();
+            m_Spinner.Draw(m_Layer, GetTimeMs());
         if (!m_bWorking && !m_bFailed) {
             DrawControls(true);
             g_StateMgr.PopState();
@@ -195,16 +187,6 @@ bool CScoreNameState::Update()
         DrawName();
     Present();
     return true;
-}
-
-void CScoreNameState::DrawSpinner()
-{
-    const uint64_t now = GetTimeMs();
-    if (now - m_nSpinnerTime < kSpinnerStepMs)
-        return;
-    m_nSpinnerTime = now;
-    m_nSpinnerFrame = m_nSpinnerFrame % kSpinnerFrames + 1;
-    m_Layer.DrawFrameCentered(kSpinnerX, kSpinnerY, kSpinnerSet, m_nSpinnerFrame);
 }
 
 void CScoreNameState::DrawName()

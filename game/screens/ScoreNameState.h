@@ -8,6 +8,7 @@
 
 #include "game/screens/BoxTextField.h"
 #include "game/screens/ScorePosting.h"
+#include "game/screens/WorkingSpinner.h"
 #include "game/shell/MessageBoxState.h"
 
 // Posted with the closing button after the box closed through OK or Cancel.
@@ -40,7 +41,6 @@ public:
 private:
     bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
     void DrawName();
-    void DrawSpinner();
     bool BeginPostScores();
     void CancelPostScores();
     void UpdatePostScores();
@@ -55,6 +55,5 @@ private:
     bool m_bFailed = false;
     bool m_bCloseAtOnce = false;
     bool m_bCheater = false;
-    int m_nSpinnerFrame = 5;
-    uint64_t m_nSpinnerTime = 0;
+    CWorkingSpinner m_Spinner;
 };

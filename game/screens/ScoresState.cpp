@@ -3,6 +3,7 @@
 
 #include "game/play/Music.h"
 #include "game/play/PlayGlobals.h"
+#include "game/screens/GetRacingState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
@@ -253,7 +254,7 @@ bool CScoresState::OnCommand(int, int commandId, LPARAM)
     case CMD_SCORES_RACE_AGAIN:
         RunTwoFrames();
         // The racing-data box fetches new opponents and answers with 44035.
-        g_StateMgr.PushState(STATE_GETRACING, 1, 0, 0);
+        ShowGetRacing(true);
         return true;
     case CMD_RACING_DATA_READY:
         g_nGameMode = GM_RACING;

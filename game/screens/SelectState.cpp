@@ -4,6 +4,7 @@
 #include "game/play/Music.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
+#include "game/screens/GetRacingState.h"
 #include "game/screens/LevelState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/RacingNameState.h"
@@ -183,11 +184,9 @@ void CSelectState::StartRacing()
     if (IsLocalRacingName(g_szRacingName)) {
         g_nGameMode = GM_RACING;
         PostCommand(CMD_NEW_GAME);
-    } else if (g_StateMgr.HasStateMaker(STATE_GETRACING)) {
-        g_StateMgr.PushState(STATE_GETRACING, 0, 0, 0);
     } else {
-        // No racers can be fetched in this build: the race does not start.
-        ShowOkBox("SELECT_RACING_NO_SERVER", true, BOX_CONTEXT_NOTICE);
+        // The racers come from the racing server; the box answers 44035 once they are in.
+        ShowGetRacing(true);
     }
 }
 

@@ -469,6 +469,15 @@ bool CMessageBoxState::OnLButtonUp(WPARAM keys, int x, int y)
     return true;
 }
 
+void CMessageBoxState::ShowFrame(const char* frameSet, int frame)
+{
+    SetFrame(frameSet, frame);
+    m_bControlsMade = false;
+    SaveBoxForCrossFade();
+    RestartBoxPicture();
+    DrawBox(false);
+}
+
 void CMessageBoxState::Close(int command)
 {
     g_BoxParams.m_nPressedButton = command;

@@ -84,6 +84,9 @@ protected:
     static CDirSurf* GetWorkSurface();
     // The frame set and frame of the box, loaded on demand from folder.
     void SetFrame(const char* frameSet, int frame, const char* folder = kFrameFolder);
+    // Another frame in the open box: its controls made again and, with
+    // fading on, the old picture fading into the new.
+    void ShowFrame(const char* frameSet, int frame);
     // A clickable button centred on (x, y), owned by the box's list; null
     // (nothing added) when its image set is missing or the list is full.
     CMessageBoxButton* AddButton(uint32_t id, int x, int y, int command, const char* imageSet);

@@ -14,7 +14,8 @@ CSdlPresenter& CSdlPresenter::Get()
 
 void CSdlPresenter::Drop()
 {
-    // The renderer goes with its window; only forget it when the window went.
+    // The window destroys its renderer (and the renderer its texture) when it
+    // goes; only forget them then.
     m_pWindow = nullptr;
     m_pRenderer = nullptr;
     m_pTexture = nullptr;

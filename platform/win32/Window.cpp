@@ -307,6 +307,11 @@ BOOL DestroyWindow(HWND hwnd)
         owned = std::move(it->second);
         Registry().windows.erase(it);
     }
+    // SDL leaves a window's renderer behind it, and with it the renderer's
+    // event watch, which would go on rescaling the mouse events of a later
+    // window that happens to get the same address.
+    if (SDL_Renderer* renderer = SDL_GetRenderer(owned->sdl))
+        SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(owned->sdl);
     bool anyLeft = false;
     ForEachWindow([](CWindowRecord&, void* any) { *static_cast<bool*>(any) = true; }, &anyLeft);

@@ -8,6 +8,7 @@
 #include "libs/net/FormValue.h"
 #include "libs/net/NetSettings.h"
 #include "libs/net/Scrambler.h"
+#include "tests/support/RecordingWriter.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ int SLeaderRow::Score() const
 
 CGameTestServer::CGameTestServer()
 {
+    SetRacingGames(MakeRacerRecording(kRacerNames[0], 2500), MakeRacerRecording(kRacerNames[1], 3000),
+                   MakeRacerRecording(kRacerNames[2], 3500));
     m_Server.AddRoute(ServicePath(NET_SERVICE_LEADERBOARD), [this](const SHttpRequest& r) { return OnLeaderboard(r); });
     m_Server.AddRoute(ServicePath(NET_SERVICE_RACING), [this](const SHttpRequest& r) { return OnRacing(r); });
     m_Server.AddRoute(ServicePath(NET_SERVICE_PICTURES), [this](const SHttpRequest& r) { return OnTavelore(r); });
@@ -271,14 +274,8 @@ SHttpResponse CGameTestServer::OnRacing(const SHttpRequest& request)
 {
     SReceived received = Record(request);
     std::string action = FormField(received.m_Fields, "action");
-    if (action == "getdata") {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        std::string answer = "retval=ok";
-        for (int i = 0; i < 3; ++i)
-            answer += "&game" + std::to_string(i + 1) + "datasize=" + std::to_string(m_aRacingGames[i].size());
-        answer += "&data=" + m_aRacingGames[0] + m_aRacingGames[1] + m_aRacingGames[2];
-        return {200, answer, "application/octet-stream"};
-    }
+    if (action == "getdata")
+        return {200, RacingDataAnswer(), "application/octet-stream"};
     std::string answer = "retval=ok";
     if (action == "addscores") {
         int rank = AddRace(received.m_Fields);
@@ -286,6 +283,51 @@ SHttpResponse CGameTestServer::OnRacing(const SHttpRequest& request)
         answer += "&rank=" + std::to_string(rank) + "&dailyrank=" + std::to_string(rank);
     }
     return Answer(answer + RacingRowsAnswer(), received.m_eScheme);
+}
+
+// --- The racing data and its hostile answers.
+const char* const CGameTestServer::kRacerNames[3] = {"Zephyr", "Marlow", "Quill"};
+
+void CGameTestServer::SetRacingAnswer(ERacingAnswer eAnswer)
+{
+    const std::string path = ServicePath(NET_SERVICE_RACING);
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (eAnswer == m_eRacingAnswer)
+            return;
+        m_eRacingAnswer = eAnswer;
+    }
+    if (eAnswer == ERacingAnswer::Down)
+        m_Server.SetFaultPolicy([path](const SHttpRequest& request, int) {
+            return request.m_sPath == path ? SServerFault{EServerFault::Drop, 0, 0} : SServerFault{};
+        });
+    else
+        m_Server.SetFaultPolicy({});
+}
+
+std::string CGameTestServer::RacingDataAnswer()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    std::string games[3] = {m_aRacingGames[0], m_aRacingGames[1], m_aRacingGames[2]};
+    unsigned long long sizes[3];
+    for (int i = 0; i < 3; ++i) {
+        if (m_eRacingAnswer == ERacingAnswer::Oversized)
+            games[i].resize(40000, '\0');
+        if (m_eRacingAnswer == ERacingAnswer::BadRecording && i == 1 && games[i].size() >= 4)
+            games[i][0] = static_cast<char>(1101 & 0xFF);  // 1101: the version before this one
+        sizes[i] = games[i].size();
+    }
+    if (m_eRacingAnswer == ERacingAnswer::WrappingSizes) {
+        sizes[0] += 1ull << 63;
+        sizes[1] += 1ull << 63;
+    }
+    std::string answer = "retval=ok";
+    for (int i = 0; i < 3; ++i)
+        answer += "&game" + std::to_string(i + 1) + "datasize=" + std::to_string(sizes[i]);
+    answer += "&data=" + games[0] + games[1] + games[2];
+    if (m_eRacingAnswer == ERacingAnswer::Truncated)
+        answer.resize(answer.size() - games[2].size() / 2);
+    return answer;
 }
 
 std::vector<SRacer> CGameTestServer::RacingBoard()

@@ -67,7 +67,8 @@ public:
     std::vector<SLeaderRow> Board(const std::string& sBoard);
     // The racing board, best first (most first places, then seconds, ...).
     std::vector<SRacer> RacingBoard();
-    // The racing data answer: three recorded games.
+    // The racing data answer: three recorded games (by default three valid
+    // recordings of the racers kRacerNames).
     void SetRacingGames(const std::string& s1, const std::string& s2, const std::string& s3);
     // Pictures by number, served under /pictures/<n>.jpg.
     void AddPicture(int nNumber, const std::string& sBytes);
@@ -83,6 +84,20 @@ public:
     std::vector<SReceived> Received();
     std::vector<SReceived> ReceivedOn(const std::string& sPath);
 
+    // The racing data: how the server answers a racing-data request.
+    enum class ERacingAnswer {
+        Valid,
+        Truncated,      // the third game cut in half
+        Oversized,      // the games padded past the game's reply buffer
+        WrappingSizes,  // sizes near 2^63 that add up to the real length modulo 2^64
+        BadRecording,   // the second game of an older recording version
+        Down,           // the connection dropped without an answer
+    };
+    static const char* const kRacerNames[3];
+    // Down works through the loopback server's fault policy: it replaces a
+    // policy set before, and leaving Down clears the policy.
+    void SetRacingAnswer(ERacingAnswer eAnswer);
+
 private:
     SHttpResponse Answer(const std::string& sPlain, EWireScheme eRequestScheme);
     SReceived Record(const SHttpRequest& request);
@@ -95,12 +110,14 @@ private:
     std::string AddRows(const std::string& sBoard, const FormFields& fields);
     int AddRace(const FormFields& fields);
     std::string RacingRowsAnswer();
+    std::string RacingDataAnswer();
 
     CLoopbackServer m_Server;
     std::mutex m_Lock;
     bool m_bScrambleAnswers = false;
     std::map<std::string, std::vector<SLeaderRow>> m_Boards;
     std::string m_aRacingGames[3];
+    ERacingAnswer m_eRacingAnswer = ERacingAnswer::Valid;
     std::vector<SRacer> m_Racers;
     std::map<int, std::string> m_Pictures;
     struct SEdit {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -14,6 +15,7 @@
 #include "game/play/WordArea.h"
 #include "game/play/WordLists.h"
 #include "game/screens/LevelState.h"
+#include "game/shell/GameKeys.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameGlobals.h"
@@ -26,6 +28,7 @@
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/gui/ZubGuiControl.h"
 #include "platform/imagekit/xImage.h"
+#include "platform/win32/Accelerators.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SdlBridge.h"
@@ -37,6 +40,10 @@ constexpr int kMaxWordLetters = 12;
 // The mode-select screen's main-game button.
 constexpr int kMainModeX = 220;
 constexpr int kMainModeY = 415;
+constexpr int kRacingModeX = 580;
+constexpr int kRacingModeY = 415;
+// More backspaces than the racing-name field holds letters.
+constexpr size_t kRacingNameRubOut = 24;
 
 bool IsFreeTile(const CLetterTile* tile)
 {
@@ -57,7 +64,12 @@ std::string FreeLetters()
 
 bool CHeadlessGame::Start()
 {
-    return Launch() && SkipIntro() && StartMainGameFromTitle();
+    return StartAtTitle() && StartMainGameFromTitle();
+}
+
+bool CHeadlessGame::StartAtTitle()
+{
+    return Launch() && SkipIntro();
 }
 
 bool CHeadlessGame::Launch()
@@ -67,8 +79,10 @@ bool CHeadlessGame::Launch()
     // Busy waits (the screen wipe) end because every read moves the clock on.
     m_Clock.SetStepPerRead(1);
     m_bStarted = true;
+    // The program's keyboard shortcuts, as its entry registers them.
+    RegisterGameAccelerators();
     if (!g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600))
-        return false;
+        return StartFailed("the game did not initialise");
     if (!m_bTipsOn)
         g_bNeverDoGameHints = true;
     return true;
@@ -87,35 +101,62 @@ bool CHeadlessGame::SkipIntro()
         Frame();
         Frame();
     }
-    return !onIntro();
+    if (onIntro())
+        return StartFailed("the intro did not end at Space");
+    return RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000) || StartFailed("no title");
 }
 
-bool CHeadlessGame::StartMainGameFromTitle()
+bool CHeadlessGame::StartFailed(const char* where)
+{
+    std::fprintf(stderr, "headless start: %s (screen %d)\n", where, CurrentStateId());
+    return false;
+}
+
+bool CHeadlessGame::ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect)
 {
     if (!RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000))
-        return false;
+        return StartFailed("the title did not open");
     // The title ignores a key in its first half second; then Enter is New game.
     RunFor(600);
     CScriptedPlayer player(*this);
     player.PressKey(VK_RETURN);
     if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
+        return StartFailed("Enter on the title did not open the mode select");
+    player.Click(x, y);
+    if (!RunUntil(leftSelect, 1000))
+        return StartFailed("the mode select did not take the click on the mode");
+    return true;
+}
+
+bool CHeadlessGame::ChooseRaceFromTitle(const std::string& racingName)
+{
+    if (!ChooseModeFromTitle(kRacingModeX, kRacingModeY, [] { return CurrentStateId() == STATE_RACINGNAME; }))
         return false;
+    // The box offers the last name: a person rubs it out and types their own.
+    RunFor(300);
+    CScriptedPlayer player(*this);
+    player.TypeText(std::string(kRacingNameRubOut, '\b') + racingName);
+    player.PressKey(VK_RETURN);
+    return RunUntil([] { return CurrentStateId() != STATE_RACINGNAME; }, 1000);
+}
+
+bool CHeadlessGame::StartMainGameFromTitle()
+{
     // A player who went further before is asked for a start level: level 1.
-    // A click that the screen did not take (its pointer was still settling
-    // after the window changed size) is given again, as a person would.
     auto leftSelect = [] { return CurrentStateId() == STATE_LEVEL || CurrentStateId() == STATE_PLAY; };
-    for (int tries = 0; tries < 3 && !leftSelect(); ++tries) {
-        player.Click(kMainModeX, kMainModeY);
-        RunUntil(leftSelect, 1000);
-    }
+    if (!ChooseModeFromTitle(kMainModeX, kMainModeY, leftSelect))
+        return false;
+    CScriptedPlayer player(*this);
     if (auto* box = dynamic_cast<CLevelState*>(g_StateMgr.GetCurrentState())) {
         const CZubGuiControl* first = box->GetControls().FindControl(kFirstLevelButton);
         if (!first)
-            return false;
+            return StartFailed("the level box has no first-level button");
         RunFor(300);
         player.Click(first->m_nCenterX, first->m_nCenterY);
     }
-    return RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000);
+    if (!RunUntil([] { return CurrentStateId() == STATE_PLAY; }, 2000))
+        return StartFailed("the play screen did not open");
+    return true;
 }
 
 int CHeadlessGame::CurrentStateId()
@@ -145,6 +186,8 @@ void CHeadlessGame::PumpMessages()
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT)
             continue;
+        if (HACCEL keys = g_GameApp.GetAccelerators(); keys && msg.hwnd == g_hMainWnd)
+            TranslateAcceleratorA(msg.hwnd, keys, &msg);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -259,6 +302,26 @@ void CScriptedPlayer::PressKey(int virtualKey)
 {
     PostMessageA(m_Game.Window(), WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
     PostMessageA(m_Game.Window(), WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::PushKey(int sdlKey, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKey;
+    SDL_PushEvent(&e);
+}
+
+void CScriptedPlayer::PressAltKey(int sdlKey)
+{
+    PushKey(SDLK_LALT, true);
+    PushKey(sdlKey, true);
+    m_Game.Frame();
+    PushKey(sdlKey, false);
+    PushKey(SDLK_LALT, false);
     m_Game.Frame();
 }
 

@@ -20,8 +20,11 @@ public:
     // play screen is up; false when it does not get there. The clock is
     // scripted from here on.
     bool Start();
-    // Start's parts: the game started on the scripted clock (its logo up),
-    // then the intro skipped with Space until the title comes.
+    // Starts the game and skips the logo as Start does, but stays on the
+    // title, as a player who comes back to a saved game.
+    bool StartAtTitle();
+    // StartAtTitle's parts: the game started on the scripted clock (its logo
+    // up), then the intro skipped with Space until the title comes.
     bool Launch();
     bool SkipIntro();
     // The next Start keeps the game-play tips on, as for a new player; by
@@ -29,6 +32,9 @@ public:
     void KeepTipsOn() { m_bTipsOn = true; }
     // From the title: Enter (New game), then the main-game button.
     bool StartMainGameFromTitle();
+    // From the title: Enter, the racing button, the racing name typed over
+    // the offered one and Enter; true once the racing-name box has closed.
+    bool ChooseRaceFromTitle(const std::string& racingName);
     static int CurrentStateId();
     void Stop();
     ~CHeadlessGame() { Stop(); }
@@ -47,7 +53,12 @@ public:
     void RecordFrameTimes(std::vector<double>* times) { m_pFrameTimes = times; }
 
 private:
+    // Says on stderr where the start stopped, so a failed start can be read.
+    static bool StartFailed(const char* where);
     void PumpMessages();
+    // Enter on the title, then a click on the mode button at (x, y); true
+    // when the mode select is left as leftSelect says.
+    bool ChooseModeFromTitle(int x, int y, const std::function<bool()>& leftSelect);
 
     CManualClock m_Clock;
     IClock* m_pOldClock = nullptr;
@@ -74,6 +85,9 @@ public:
     // One word found and played (typed or clicked); false when none is left.
     bool PlayOneWord(bool byMouse);
     void PressKey(int virtualKey);
+    // The key (an SDL key code) pressed with Alt held, through the window's
+    // keyboard as a person types it, so that accelerators see it.
+    void PressAltKey(int sdlKey);
     // Each character typed as the keyboard gives it to a text field, a frame apart.
     void TypeText(const std::string& text);
     void Click(int x, int y);

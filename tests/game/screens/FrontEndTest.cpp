@@ -8,6 +8,7 @@
 
 #include "game/app/GameMgr.h"
 #include "game/play/PlayGlobals.h"
+#include "game/screens/GetRacingState.h"
 #include "game/screens/LevelState.h"
 #include "game/screens/SelectState.h"
 #include "game/screens/TitleState.h"
@@ -222,7 +223,16 @@ TEST_F(FrontEndTest, ARaceWhoseRacersCannotBeFetchedDoesNotStart)
     Click(580, 415);
     Frame();
     ConfirmRacingName();
-    RunFor(400);
-    EXPECT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << "the player is told why";
+    // This copy's servers answer nowhere: the racing-data box shows its error frame.
+    auto failed = [] {
+        auto* box = dynamic_cast<CGetRacingState*>(g_StateMgr.GetCurrentState());
+        return box && box->HasFailed();
+    };
+    for (int waited = 0; waited < 10000 && !failed(); waited += kFrameMs)
+        Frame();
+    ASSERT_TRUE(failed()) << "the player is told why";
     EXPECT_EQ(g_StateMgr.GetPausedState()->GetId(), STATE_SELECT);
+    Key(VK_ESCAPE);
+    RunFor(1000);
+    EXPECT_EQ(CurrentStateId(), STATE_SELECT) << "no race starts";
 }

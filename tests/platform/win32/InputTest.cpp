@@ -132,6 +132,25 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem)
     EXPECT_EQ(Drain()[0].message, WM_LBUTTONDBLCLK);
 }
 
+// A window drawn through a scaled renderer leaves nothing behind that
+// rescales the mouse of the windows made after it (a new window often gets
+// the freed one's memory).
+TEST_F(Input, AGoneWindowsRendererNoLongerScalesTheMouse)
+{
+    for (int round = 0; round < 8; ++round) {
+        SDL_Renderer* renderer = SDL_CreateRenderer(GetSdlWindow(m_hWnd), -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr);
+        SDL_RenderSetLogicalSize(renderer, 400, 300);
+        TearDown();
+        Open(0);
+        PushMotion(200, 100);
+        std::vector<MSG> t = Drain();
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(LOWORD(t[0].lParam), 200) << "round " << round;
+        EXPECT_EQ(HIWORD(t[0].lParam), 100) << "round " << round;
+    }
+}
+
 class Accelerators : public WindowFixture {
 protected:
     void SetUp() override
