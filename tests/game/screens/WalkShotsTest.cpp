@@ -206,7 +206,7 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     Walking("scores");
     ASSERT_TRUE(WaitFor(STATE_SCORES, 30000));
     m_Game.RunFor(800);
-    for (int tab = 0; tab < kScoresTabCount; ++tab) {
+    for (int tab = SCORES_TAB_LOCAL; tab <= SCORES_TAB_GLOBAL_RACING; ++tab) {
         const SScoresTabRect& r = GetScoresTabRect(tab);
         m_Player.Click(r.x + r.w / 2, r.y + r.h / 2);
         m_Game.RunFor(400);

@@ -79,7 +79,7 @@ TEST_F(WalkTest, EveryScreenAndBoxFindsEveryNameItLooksUp)
     for (int mode : {GM_MAIN, GM_RACING}) {
         g_nGameMode = mode;
         Command(CMD_SET_STATE, STATE_SCORES);
-        for (int tab = 0; tab < kScoresTabCount; ++tab) {
+        for (int tab = SCORES_TAB_LOCAL; tab <= SCORES_TAB_GLOBAL_RACING; ++tab) {
             Walking("scores, table " + std::to_string(tab) + (mode == GM_RACING ? " after a race" : ""));
             const SScoresTabRect& r = GetScoresTabRect(tab);
             m_Player.Click(r.x + r.w / 2, r.y + r.h / 2);
