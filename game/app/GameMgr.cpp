@@ -19,9 +19,10 @@
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
 #include "game/screens/BoxCommands.h"
-#include "game/screens/ClaimTicketState.h"
 #include "game/screens/LoadingState.h"
+#include "game/screens/ClaimTicketState.h"
 #include "game/screens/DictionaryState.h"
+#include "game/screens/GetPackState.h"
 #include "game/screens/GamePlayState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/GetRacingState.h"
@@ -33,10 +34,16 @@
 #include "game/screens/ScoreNameState.h"
 #include "game/screens/RunFacts.h"
 #include "game/screens/SelectState.h"
+#include "game/screens/ShareState.h"
+#include "game/screens/SubmitPackState.h"
+#include "game/screens/SubmitSuccessState.h"
 #include "game/screens/TitleState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/screens/ScoresState.h"
 #include "game/screens/SmallBoxes.h"
+#include "game/screens/CreateState.h"
+#include "game/screens/NewPackState.h"
+#include "game/screens/AddPictureDialog.h"
 #include "game/shell/AboutBox.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -352,7 +359,15 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_LOAD, [] { return static_cast<CState*>(new CLoadState()); });
     g_StateMgr.RegisterStateMaker(STATE_QUIT, [] { return static_cast<CState*>(new CQuitState()); });
     g_StateMgr.RegisterStateMaker(STATE_GETRACING, [] { return static_cast<CState*>(new CGetRacingState()); });
+    g_StateMgr.RegisterStateMaker(STATE_CREATE, [] { return static_cast<CState*>(new CCreateState()); });
+    g_StateMgr.RegisterStateMaker(STATE_NEWPACK, [] { return static_cast<CState*>(new CNewPackState()); });
+    g_StateMgr.RegisterStateMaker(STATE_PICTUREPATH, [] { return static_cast<CState*>(new CPicturePathState()); });
     RegisterSmallBoxStates();
+    // Sharing and receiving picture packs.
+    g_StateMgr.RegisterStateMaker(STATE_GETPACK, [] { return static_cast<CState*>(new CGetPackState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SHARE, [] { return static_cast<CState*>(new CShareState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SUBMITPACK, [] { return static_cast<CState*>(new CSubmitPackState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SUBMITSUCCESS, [] { return static_cast<CState*>(new CSubmitSuccessState()); });
     ConnectOnlineBoxes();
     g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {
         return static_cast<CState*>(new CScoreNameState(g_GameMgr.GetHighScoreDefaultName()));
@@ -710,10 +725,10 @@ const CCommandRow kCommandTable[] = {
     {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
     {CMD_LOAD_GAME, true},      {CMD_OPTIONS, false}, {CMD_OPTIONS_REQUEST, false},
     {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true}, {CMD_PLAY_SAVE_NOW, true},
-    // The boxes the title's and the packs' flows hand on to.
-    {CMD_REPAINT, false},       {CMD_TICKET_ENTERED, false}, {CMD_PACK_RECEIVED, false},
-    {CMD_AGREED_SHARE, false},  {CMD_AGREED_CLAIM, false},  {CMD_SHOW_GAMEPLAY_TIP, false},
-    {CMD_DICTIONARY_RESULT, false},
+    // Sharing and receiving picture packs.
+    {CMD_TICKET_ENTERED, false}, {CMD_PACK_RECEIVED, false}, {CMD_AGREED_SHARE, false}, {CMD_AGREED_CLAIM, false},
+    // The screen made whole before a system dialog, the level's tip, a proposed word's result.
+    {CMD_REPAINT, false},       {CMD_SHOW_GAMEPLAY_TIP, false}, {CMD_DICTIONARY_RESULT, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -804,6 +819,20 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
     case CMD_PACK_FAILED:
         ShowOkBox("GET_PACK_FAILURE", true, BOX_CONTEXT_PACK_FAILED);
         break;
+    case CMD_TICKET_ENTERED:
+        ShowGetPackIfTicket(true);
+        break;
+    case CMD_PACK_RECEIVED:
+        ShowPackReceived(true);
+        break;
+    case CMD_AGREED_SHARE:
+        if (lParam == LEGAL_AGREED)
+            ShowShare(true);
+        break;
+    case CMD_AGREED_CLAIM:
+        if (lParam == LEGAL_AGREED)
+            ShowClaimTicket(true);
+        break;
     case CMD_ABOUT:
         ShowAbout();
         break;
@@ -849,21 +878,6 @@ void CGameMgr::HandleBoxFlowCommand(int commandId, LPARAM lParam)
         if (CGameState* state = dynamic_cast<CGameState*>(CurrentState()))
             state->Redraw(false);
         break;
-    case CMD_TICKET_ENTERED:
-        if (*GetClaimTicket())
-            OpenSmallBox(STATE_GETPACK, true);
-        break;
-    case CMD_PACK_RECEIVED:
-        ShowPackReceived();
-        break;
-    case CMD_AGREED_SHARE:
-        if (lParam == LEGAL_AGREED)
-            OpenSmallBox(STATE_SHARE, true);
-        break;
-    case CMD_AGREED_CLAIM:
-        if (lParam == LEGAL_AGREED)
-            ShowClaimTicket(true);
-        break;
     case CMD_SHOW_GAMEPLAY_TIP:
         ShowGameplayTipOrGoOn();
         break;
@@ -873,17 +887,6 @@ void CGameMgr::HandleBoxFlowCommand(int commandId, LPARAM lParam)
             ShowOkBox(GetDictionaryResultKey(static_cast<int>(lParam)), true, BOX_CONTEXT_NOTICE);
         break;
     }
-}
-
-void CGameMgr::ShowPackReceived()
-{
-    constexpr size_t kPartChars = 4095;
-    std::string text = GetText("GET_PACK_SUCCESS_PREFIX").substr(0, kPartChars);
-    text += g_PackMgr.GetLastAddedName().substr(0, kPartChars);
-    text += GetText("GET_PACK_SUCCESS_SUFFIX").substr(0, kPartChars);
-    g_BoxParams.m_bKeepCase = true;
-    ShowMessageBoxText(BOX_CONTEXT_PACK_RECEIVED, "GAME_MESSAGEBOXHEADERS_DEFAULT", text.c_str(), CMD_BOX_OK, 0, 0, 0,
-                       true, 15, true);
 }
 
 void CGameMgr::ShowGameplayTipOrGoOn()

@@ -87,9 +87,9 @@ private:
     // button and the covered screen are current.
     void TickTwice();
     bool HandleOwnCommand(int commandId, LPARAM lParam);
-    // The rows that open the pack, share, claim-ticket and tips boxes.
+    // The rows of the redraw before a system dialog, the level's tip and a
+    // proposed word's result.
     void HandleBoxFlowCommand(int commandId, LPARAM lParam);
-    void ShowPackReceived();
     void ShowGameplayTipOrGoOn();
     void Exit();
     bool IsPlayScreenUp() const;

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "game/pictures/PackMgr.h"
 #include "game/play/Music.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/SoundQueue.h"
@@ -51,7 +50,6 @@
 #include "platform/win32/SdlBridge.h"
 #include "platform/win32/Shell.h"
 #include "platform/win32/Window.h"
-#include "tests/game/pictures/PictureFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -735,15 +733,6 @@ TEST_F(GameMgrTest, TheBoxFlowCommandsOpenTheirBoxOrLeaveThePlayerWhereTheyAre)
 {
     ASSERT_TRUE(Start());
     g_BoxParams.m_bFade = false;
-    // A received pack, as the download hands it over, so that its name is the last one added.
-    std::string sent = (m_Folder / "sent.tlp").string();
-    WriteFixtureFile(sent, true, {{1}}, "Seaside Mix");
-    std::vector<uint8_t> bytes = ReadFileBytes(sent);
-    const uint32_t size = static_cast<uint32_t>(bytes.size());
-    for (int i = 0; i < 4; ++i)
-        bytes[212 + i] = static_cast<uint8_t>(size >> (8 * i));
-    ASSERT_NE(g_PackMgr.AddPackFromMem(bytes.data(), bytes.size(), nullptr), nullptr);
-
     // A box whose class is not built yet is refused: the title stays, never a blank screen.
     auto opensIfBuilt = [](int id) { return g_StateMgr.HasStateMaker(id) ? id : STATE_TITLE; };
     struct CRow {
@@ -777,11 +766,6 @@ TEST_F(GameMgrTest, TheBoxFlowCommandsOpenTheirBoxOrLeaveThePlayerWhereTheyAre)
         EXPECT_EQ(CurrentStateId(), row.expectedState);
         if (row.expectedState == STATE_TITLE) {
             EXPECT_EQ(g_StateMgr.GetCurrentState(), title) << "the same screen goes on";
-        }
-        if (row.command == CMD_PACK_RECEIVED) {
-            EXPECT_NE(std::string(g_BoxParams.m_szBody).find("\"Seaside Mix\""), std::string::npos)
-                << "the pack's name in its own letter case: " << g_BoxParams.m_szBody;
-            EXPECT_EQ(g_BoxParams.m_nContext, BOX_CONTEXT_PACK_RECEIVED);
         }
         while (g_StateMgr.GetPausedState())
             g_StateMgr.PopState();

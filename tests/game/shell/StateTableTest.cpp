@@ -30,7 +30,7 @@ TEST(StateTable, EveryIdOfTheTableHasAStateAndTheGapsHaveNone)
         {28, "GETRACING", true},     {29, "LOAD", true},         {30, "NEWPACK", true},
         {31, "SHARE", true},         {32, "CLAIMTICKET", true},  {33, "QUIT", true},
         {34, "SUBMITSUCCESS", true}, {35, "SUBMITPACK", true},   {36, "GETPACK", true},
-        {37, "LEGALAGREE", true},
+        {37, "LEGALAGREE", true},    {38, "PICTUREPATH", true},
     };
     // The game registers every class at start-up; here each id of the table
     // gets the screen base as its class, and every other id is tried too.
