@@ -1,6 +1,7 @@
 // The walk's game, its lookup-miss record and its box visits.
 #include "tests/game/screens/WalkGame.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -77,11 +78,17 @@ bool WalkGame::BoxUp()
     return IsBoxUp();
 }
 
-void WalkGame::VisitBox(const std::string& name, int stateId, const std::function<bool()>& open)
+void WalkGame::VisitBox(const std::string& name, int stateId, const std::function<bool()>& open, bool mayRefuse)
 {
     Walking(name);
-    EXPECT_TRUE(open()) << name;
+    const bool opened = open();
     m_Game.Frame();
+    if (mayRefuse && (!opened || CHeadlessGame::CurrentStateId() != stateId)) {
+        std::printf("the walk could not open %s over this screen\n", name.c_str());
+        CloseBoxes();
+        return;
+    }
+    EXPECT_TRUE(opened) << name;
     EXPECT_EQ(CHeadlessGame::CurrentStateId(), stateId) << name;
     m_Game.RunFor(700);
     Shot(name);

@@ -22,8 +22,10 @@ protected:
     // folder, when there is one.
     void Shot(const std::string& name);
     // Opens a box with open, lets it settle, saves its shot and closes it
-    // (and whatever its closing opened) as a player would, Esc first.
-    void VisitBox(const std::string& name, int stateId, const std::function<bool()>& open);
+    // (and whatever its closing opened) as a player would, Esc first. A box
+    // that may refuse to open here (it needs what its own screen sets up)
+    // is only noted when it does.
+    void VisitBox(const std::string& name, int stateId, const std::function<bool()>& open, bool mayRefuse = false);
     // Esc on each box up until none is left; a box that stays is closed by hand.
     void CloseBoxes();
     // The start screen of a new game of the mode, from the title.

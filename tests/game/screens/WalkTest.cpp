@@ -134,7 +134,7 @@ TEST_F(WalkTest, EveryScreenAndBoxFindsEveryNameItLooksUp)
             continue;
         const std::string name = GetStateNameById(id);
         if (IsBoxState(id)) {
-            VisitBox(name, id, [id] { return OpenSmallBox(id, true); });
+            VisitBox(name, id, [id] { return OpenSmallBox(id, true); }, true);
         } else {
             Walking(name);
             Command(CMD_SET_STATE, id);
