@@ -18,6 +18,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/MessageBoxState.h"
+#include "game/shell/ShellUtil.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/Image.h"
 #include "libs/graphics/ImageSet.h"
@@ -203,6 +204,14 @@ TEST_F(CreateScreenTest, TheNewPackBoxWantsANameAndEscChangesNothing)
     EXPECT_EQ(std::string(g_szNewPackName), std::string(CNewPackState::kNameLimit, 'n'));
     NameNewPack("   ");
     EXPECT_STREQ(g_szNewPackName, "   ");
+    // A paste keeps what could be typed, cut to the name's length.
+    ASSERT_TRUE(SetClipboardText(("Sea\r\nside\t" + std::string(100, 'x')).c_str()));
+    Command(CMD_CREATE_NEW_PACK);
+    RunFor(400);
+    Command(CMD_PASTE);
+    Key(VK_RETURN);
+    EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    EXPECT_EQ(std::string(g_szNewPackName), ("Seaside" + std::string(100, 'x')).substr(0, CNewPackState::kNameLimit));
     EXPECT_EQ(g_PackMgr.GetPackCount(), 0) << "the chooser was cancelled";
 }
 
