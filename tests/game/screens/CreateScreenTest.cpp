@@ -465,3 +465,19 @@ TEST_F(CreateScreenTest, EveryPictureAndTextTheScreenAndItsBoxesAskForIsThere)
                             "ZUS_CREATE_HELP"})
         EXPECT_NE(GetText(key, ""), "") << key;
 }
+
+TEST_F(CreateScreenTest, TheClickThatClosesTheChooserDoesNotPickAnotherPack)
+{
+    OpenCreateScreen(2);
+    CFakeFileChooser chooser("echo '" + Photo("tower.png") + "'");
+    const int secondRowY = CCreateState::kListY - 174 + 70;
+    // The button-up of the click that closed the chooser arrives right after it.
+    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_CREATE_ADD_PHOTO, 0);
+    PostMessageA(g_hMainWnd, WM_LBUTTONUP, 0, static_cast<LPARAM>(CCreateState::kListX | (secondRowY << 16)));
+    Frame();
+    RunFor(300);
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 0);
+    Click(CCreateState::kListX, secondRowY);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 1) << "later clicks count again";
+}
