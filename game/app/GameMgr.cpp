@@ -14,6 +14,7 @@
 #include "game/play/LogicRegistry.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
+#include "game/play/QuitBox.h"
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
@@ -23,6 +24,7 @@
 #include "game/screens/Logo2State.h"
 #include "game/screens/GetRacingState.h"
 #include "game/screens/LevelState.h"
+#include "game/screens/LoadState.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
 #include "game/screens/OptionsState.h"
@@ -348,6 +350,8 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
+    g_StateMgr.RegisterStateMaker(STATE_LOAD, [] { return static_cast<CState*>(new CLoadState()); });
+    g_StateMgr.RegisterStateMaker(STATE_QUIT, [] { return static_cast<CState*>(new CQuitState()); });
     g_StateMgr.RegisterStateMaker(STATE_GETRACING, [] { return static_cast<CState*>(new CGetRacingState()); });
     g_StateMgr.RegisterStateMaker(STATE_CREATE, [] { return static_cast<CState*>(new CCreateState()); });
     g_StateMgr.RegisterStateMaker(STATE_NEWPACK, [] { return static_cast<CState*>(new CNewPackState()); });

@@ -183,6 +183,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_ScoreDisplay.SetValue(0, true);
     if (g_nGameMode == GM_RACING)
         g_ScoreDisplay.SetFlags(g_ScoreDisplay.GetFlags() | NDF_HIDDEN);
+    m_bScoreToDraw = true;
     g_WordArea.Init(8, 400, 309);
     g_PuzzleView.Init(397, 148, CPuzzleView::kPlayerVariant);
     CreatePlaySprite(SPRITE_TILE_HOVER, 0, 0, 0, "LetterGridTileHoverLogic", 0);
@@ -327,7 +328,8 @@ bool CPlayState::Update()
     if (m_nStep == PLAYSTEP_FROZEN)
         return true;
     g_nPlayStep = m_nStep;
-    g_ScoreDisplay.SetValue(g_nScore, false);
+    g_ScoreDisplay.SetValue(g_nScore, m_bScoreToDraw);
+    m_bScoreToDraw = false;
     g_PieceMeter.Update();
     g_GameModeMgr.Update();
     g_nPlayTime += g_nFrameTime;

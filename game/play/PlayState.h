@@ -161,6 +161,9 @@ private:
     int m_nPlaybackHoverHints = 0;
     int m_nLastWordHoverHints = 0;
     bool m_bDuelTipShown = false;
+    // The score drawn while the screen starts does not outlast its first
+    // frames, so the first frame draws it again.
+    bool m_bScoreToDraw = false;
     // How long a new word has waited unsubmitted, and the words accepted
     // when the shuffle hint came (the hint-button hint waits for another).
     DWORD m_nSubmitWordTimer = 0;

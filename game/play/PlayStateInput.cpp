@@ -5,6 +5,7 @@
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
 #include "game/play/PuzzleView.h"
+#include "game/play/QuitBox.h"
 #include "game/play/Opponent.h"
 #include "game/play/SoundCues.h"
 #include "game/play/WordArea.h"
@@ -320,10 +321,13 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
     switch (static_cast<DWORD>(commandId)) {
     case CMD_PLAY_ADD_SCORE: g_nScore += static_cast<int>(lParam); return true;
     case CMD_PLAY_QUIT:
-    case CMD_ACCEL_CTRL_E:
-        // The quick-quit box is not part of the game yet: both ask to end the game.
-        ShowEndConfirmation();
+        // A race cannot be saved: its quit button asks to end it.
+        if (IsSavingAllowed())
+            ShowQuitBox(true);
+        else
+            ShowEndConfirmation();
         return true;
+    case CMD_ACCEL_CTRL_E: ShowEndConfirmation(); return true;
     case CMD_PLAY_MENU:
         TwoUpdates();
         g_StateMgr.PushState(STATE_MENU, 0, 0, 0);

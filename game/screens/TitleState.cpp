@@ -11,14 +11,17 @@
 #include "game/play/SoundQueue.h"
 #include "game/screens/ClaimTicketState.h"
 #include "game/screens/LegalAgreeState.h"
+#include "game/screens/LoadState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/RunFacts.h"
+#include "game/shell/BoxParams.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePaths.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/Options.h"
+#include "game/shell/SavedGame.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/ScreenWipes.h"
 #include "game/shell/SpriteQueries.h"
@@ -272,6 +275,9 @@ bool CTitleState::Resume(int modalId)
         g_TitleControls.Clear();
         PostCommand(CMD_TITLE_NEW_GAME);
     } else {
+        // A game chosen in the load box is loaded next; its music comes with it.
+        if (modalId == STATE_LOAD)
+            m_bResuming = IsLoadBoxChoice(g_BoxParams.m_nPressedButton);
         Redraw(false);
     }
     return true;
@@ -328,7 +334,12 @@ void CTitleState::OnResume()
         PlayBadClickSound();
         return;
     }
-    // The load takes the real mode from the file.
+    // The load box offers the saved game's mode; a file without a readable
+    // mode goes straight to the load, whose refusal says what is wrong.
+    if (GetSavedGameMode() != GM_NONE) {
+        ShowLoadBox(true);
+        return;
+    }
     g_nGameMode = GM_MAIN;
     m_bResuming = true;
     SendMessageA(g_hMainWnd, WM_COMMAND, CMD_LOAD_GAME, 1);

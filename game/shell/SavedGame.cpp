@@ -100,9 +100,24 @@ bool SavedGameExists()
     return SaveFileExists();
 }
 
-bool SavedGameExistsForMode(int)
+bool SavedGameExistsForMode(int mode)
 {
-    return SaveFileExists();
+    return IsSavedMode(mode) && GetSavedGameMode() == mode;
+}
+
+int GetSavedGameMode()
+{
+    FILE* in = std::fopen(g_Paths.m_sSavedGame.c_str(), "rb");
+    if (!in)
+        return 0;
+    // The mode byte lies in the clear near the end; a short file has none.
+    int mode = 0;
+    if (std::fseek(in, static_cast<long>(kSavedGameModeAt), SEEK_SET) == 0) {
+        const int byte = std::fgetc(in);
+        mode = IsSavedMode(byte) ? byte : 0;
+    }
+    std::fclose(in);
+    return mode;
 }
 
 bool SaveFileExists()

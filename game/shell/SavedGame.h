@@ -61,6 +61,9 @@ extern CSavedGameFile g_SavedGame;
 
 // "Tavelore.sav" in the data folder (g_Paths.m_sSavedGame).
 bool SavedGameExists();
+// True when the saved game is one of the mode (1 main, 2 word duel).
 bool SavedGameExistsForMode(int mode);
+// The mode byte of the saved game: 1 or 2, 0 without a readable one.
+int GetSavedGameMode();
 bool SaveFileExists();
 bool DeleteSavedGame();

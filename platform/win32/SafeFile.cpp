@@ -1,11 +1,15 @@
 // Atomic file replacement: temporary file, fsync, rename, fsync of the folder.
 #include "platform/win32/SafeFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 std::atomic<bool> g_bInterrupt{false};
@@ -87,8 +91,32 @@ bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path)
     return true;
 }
 
+void RemoveStaleTemporaryFiles(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const size_t slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // "<name>.tmp<pid>-<n>": only a writer that no longer runs left it.
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || *end != '-' || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::remove((folder + "/" + name).c_str());
+    }
+    ::closedir(dir);
+}
+
 bool SafeWriteFile(const std::string& path, const void* data, size_t size)
 {
+    // A writer killed midway left its temporary file; the next write clears it.
+    RemoveStaleTemporaryFiles(path);
     std::string temporary = SafeTemporaryPath(path);
     int fd = FailsAt(ESafeWriteStep::Open) ? -1 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)

@@ -24,6 +24,11 @@ bool SafeFlushFile(FILE* file);
 // A temporary file name beside path, unique within this process.
 std::string SafeTemporaryPath(const std::string& path);
 
+// Removes the temporary files beside path that writers which are no longer
+// running left behind when they were killed midway (SafeWriteFile does this
+// before each write).
+void RemoveStaleTemporaryFiles(const std::string& path);
+
 // Fuzz targets only: skips the flushes to disk, which guard against power
 // loss rather than bad input and would take most of a fuzzer's time. The
 // rename that makes a write whole still happens.

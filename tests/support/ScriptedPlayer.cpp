@@ -15,6 +15,7 @@
 #include "game/play/WordArea.h"
 #include "game/play/WordLists.h"
 #include "game/screens/LevelState.h"
+#include "game/shell/GameKeys.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameGlobals.h"
@@ -26,6 +27,7 @@
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/gui/ZubGuiControl.h"
 #include "platform/imagekit/xImage.h"
+#include "platform/win32/Accelerators.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SdlBridge.h"
@@ -61,16 +63,18 @@ std::string FreeLetters()
 
 bool CHeadlessGame::Start()
 {
-    return StartToTitle() && StartMainGameFromTitle();
+    return StartAtTitle() && StartMainGameFromTitle();
 }
 
-bool CHeadlessGame::StartToTitle()
+bool CHeadlessGame::StartAtTitle()
 {
     m_pOldClock = SetClock(&m_Clock);
     m_Clock.Set(1000);
     // Busy waits (the screen wipe) end because every read moves the clock on.
     m_Clock.SetStepPerRead(1);
     m_bStarted = true;
+    // The program's keyboard shortcuts, as its entry registers them.
+    RegisterGameAccelerators();
     if (!g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600))
         return StartFailed("the game did not initialise");
     // A player skips the maker's logo with Space, as a person would.
@@ -86,7 +90,7 @@ bool CHeadlessGame::StartToTitle()
     }
     if (onIntro())
         return StartFailed("the intro did not end at Space");
-    return true;
+    return RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000) || StartFailed("no title");
 }
 
 bool CHeadlessGame::StartFailed(const char* where)
@@ -169,6 +173,8 @@ void CHeadlessGame::PumpMessages()
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT)
             continue;
+        if (HACCEL keys = g_GameApp.GetAccelerators(); keys && msg.hwnd == g_hMainWnd)
+            TranslateAcceleratorA(msg.hwnd, keys, &msg);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -283,6 +289,26 @@ void CScriptedPlayer::PressKey(int virtualKey)
 {
     PostMessageA(m_Game.Window(), WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
     PostMessageA(m_Game.Window(), WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::PushKey(int sdlKey, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKey;
+    SDL_PushEvent(&e);
+}
+
+void CScriptedPlayer::PressAltKey(int sdlKey)
+{
+    PushKey(SDLK_LALT, true);
+    PushKey(sdlKey, true);
+    m_Game.Frame();
+    PushKey(sdlKey, false);
+    PushKey(SDLK_LALT, false);
     m_Game.Frame();
 }
 

@@ -20,8 +20,9 @@ public:
     // play screen is up; false when it does not get there. The clock is
     // scripted from here on.
     bool Start();
-    // Starts the game and skips the logo as Start does, stopping at the title.
-    bool StartToTitle();
+    // Starts the game and skips the logo as Start does, but stays on the
+    // title, as a player who comes back to a saved game.
+    bool StartAtTitle();
     // From the title: Enter (New game), then the main-game button.
     bool StartMainGameFromTitle();
     // From the title: Enter, the racing button, the racing name typed over
@@ -76,6 +77,9 @@ public:
     // One word found and played (typed or clicked); false when none is left.
     bool PlayOneWord(bool byMouse);
     void PressKey(int virtualKey);
+    // The key (an SDL key code) pressed with Alt held, through the window's
+    // keyboard as a person types it, so that accelerators see it.
+    void PressAltKey(int sdlKey);
     // Each character typed as the keyboard gives it to a text field, a frame apart.
     void TypeText(const std::string& text);
     void Click(int x, int y);

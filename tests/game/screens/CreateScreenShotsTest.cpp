@@ -79,7 +79,7 @@ protected:
 
 TEST_F(CreateScreenShotsTest, APlayerMakesPacksFromPhotosOnDisk)
 {
-    ASSERT_TRUE(m_Game.StartToTitle());
+    ASSERT_TRUE(m_Game.StartAtTitle());
     m_Game.RunFor(800);
     m_Player.Click(305, 562);
     ASSERT_TRUE(WaitFor(STATE_CREATE));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/GamePaths.h"
 #include "libs/core/SafeWrite.h"
 #include "libs/net/Scrambler.h"
 #include "tests/support/ScratchDir.h"
@@ -200,4 +201,32 @@ TEST_F(SavedGameTest, HostileFilesAreRefusedAndTheLastGoodLoadIsKept)
     }
     fs::remove(m_Path);
     EXPECT_EQ(m_Frame.Load(m_Path, &m_Play, nullptr), ESavedGameError::Open);
+}
+
+TEST_F(SavedGameTest, TheSavedModeIsReadFromTheFileAndAnOddFileHasNone)
+{
+    const std::string oldPath = g_Paths.m_sSavedGame;
+    g_Paths.m_sSavedGame = m_Path;
+    EXPECT_EQ(GetSavedGameMode(), 0) << "no file";
+    ASSERT_EQ(m_Frame.Save(m_Path, m_Play, 2), ESavedGameError::None);
+    EXPECT_EQ(GetSavedGameMode(), 2);
+    EXPECT_TRUE(SavedGameExistsForMode(2));
+    EXPECT_FALSE(SavedGameExistsForMode(1));
+    const std::vector<uint8_t> good = ReadBytes(m_Path);
+    struct CCase {
+        const char* what;
+        size_t size;
+        int modeByte;
+    } cases[] = {{"cut before the mode", kSavedGameModeAt, 2}, {"a race", kSavedGameSize, 3},
+                 {"no mode", kSavedGameSize, 0}, {"a high byte", kSavedGameSize, 0x81}};
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file(good.begin(), good.begin() + static_cast<long>(c.size));
+        if (c.size > kSavedGameModeAt)
+            file[kSavedGameModeAt] = static_cast<uint8_t>(c.modeByte);
+        WriteBytes(m_Path, file);
+        EXPECT_EQ(GetSavedGameMode(), 0);
+        EXPECT_FALSE(SavedGameExistsForMode(1) || SavedGameExistsForMode(2));
+    }
+    g_Paths.m_sSavedGame = oldPath;
 }

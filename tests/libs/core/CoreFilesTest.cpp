@@ -7,6 +7,8 @@
 #include "libs/core/WholeFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/ScratchDir.h"
 
@@ -81,6 +83,29 @@ TEST(SafeWrite, ReplacesWholeFileAndSurvivesAnInterruptedWrite)
     EXPECT_TRUE(SafeWriteFile(path, "third", 5));
     EXPECT_EQ(ReadAll(path), "third");
     EXPECT_FALSE(SafeWriteFile("/nonexistent-folder/x", "x", 1));
+}
+
+TEST(SafeWrite, ClearsTheTemporaryFilesOfKilledWritersButNotOfRunningOnes)
+{
+    std::string path = Scratch("kept.bin");
+    // A child that ends at once gives the number of a process that no longer runs.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = path + ".tmp" + std::to_string(gone) + "-3";
+    const std::string live = path + ".tmp" + std::to_string(::getppid()) + "-0";
+    const std::string other = path + ".tmpnot-a-pid";
+    for (const std::string& name : {dead, live, other})
+        std::ofstream(name) << "half a save";
+    ASSERT_TRUE(SafeWriteFile(path, "whole", 5));
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running writer's file stays";
+    EXPECT_TRUE(std::filesystem::exists(other));
+    for (const std::string& name : {live, other})
+        std::filesystem::remove(name);
+    EXPECT_EQ(ReadAll(path), "whole");
 }
 
 TEST(WholeFile, ReadsEveryByteAndRefusesWhatItCannotOrMayNot)

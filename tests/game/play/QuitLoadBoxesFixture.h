@@ -1,0 +1,99 @@
+// The whole game with the scripted player reaching the quick-quit box, the
+// load box and the title's resume button as a person does: by clicking the
+// buttons on the screen.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/play/PlayCommands.h"
+#include "game/screens/TitleState.h"
+#include "game/shell/BoxParams.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/MessageBoxState.h"
+#include "game/shell/StateIds.h"
+#include "libs/gui/ZubGuiButton.h"
+#include "libs/gui/ZubGuiMgr.h"
+#include "platform/imagekit/xImage.h"
+#include "tests/game/play/PlayGameFixture.h"
+#include "tests/game/play/PlaySnapshot.h"
+
+class QuitLoadBoxesFixture : public PlayGameFixture {
+protected:
+    static int StateId() { return CHeadlessGame::CurrentStateId(); }
+
+    static CZubGuiButton* FindButton(CZubGuiMgr* controls, uint32_t command)
+    {
+        if (!controls)
+            return nullptr;
+        for (CZubGuiControl* control = controls->GetFirst(); control; control = controls->GetNext())
+            if (auto* button = dynamic_cast<CZubGuiButton*>(control); button && button->m_nCommand == command)
+                return button;
+        return nullptr;
+    }
+    static CZubGuiButton* FindBoxButton(uint32_t command)
+    {
+        auto* box = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState());
+        return box ? FindButton(&box->GetControls(), command) : nullptr;
+    }
+    // A click on the button's middle; false when it is not on the screen.
+    bool ClickButton(CZubGuiButton* button)
+    {
+        if (!button)
+            return false;
+        m_Player.Click(button->m_nCenterX, button->m_nCenterY);
+        m_Game.RunFor(100);
+        return true;
+    }
+    bool ClickBoxButton(uint32_t command) { return ClickButton(FindBoxButton(command)); }
+    bool ClickQuit()
+    {
+        CZubGuiControl* quit = Play() ? Play()->GetControlList()->FindControl(CONTROL_QUIT) : nullptr;
+        if (!quit)
+            return false;
+        m_Player.Click(quit->m_nCenterX, quit->m_nCenterY);
+        m_Game.RunFor(100);
+        return true;
+    }
+    // The title's resume button, once the title stands.
+    bool ClickResume()
+    {
+        if (!m_Game.RunUntil([] { return StateId() == STATE_TITLE; }, 3000))
+            return false;
+        m_Game.RunFor(600);
+        return ClickButton(FindButton(&CTitleState::Controls(), CMD_TITLE_RESUME));
+    }
+    // Pixels of the score's yellow digits in the score box on the screen.
+    int CountScoreDigitPixels() const
+    {
+        const std::string path =
+            (std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "score-box.png").string();
+        CxImage shot;
+        if (!m_Game.SaveScreenshot(path) || !shot.Load(path.c_str(), CXIMAGE_FORMAT_PNG))
+            return -1;
+        int count = 0;
+        for (int y = 200; y < 238; ++y)
+            for (int x = 22; x < 204; ++x) {
+                const RGBQUAD p = shot.GetPixelColor(x, y);
+                count += p.rgbRed > 200 && p.rgbGreen > 170 && p.rgbBlue < 160;
+            }
+        return count;
+    }
+    // Plays until words were accepted, then saves through the quit box's
+    // Save & Quit; the play snapshot at the save, empty when it failed.
+    std::string PlayAndSaveThroughQuitBox(int words)
+    {
+        if (!WaitForStep(PLAYSTEP_PLAYING, 10000) ||
+            !m_Player.PlayUntil([words] { return g_WordArea.GetWordsAccepted() >= words; }, 120000))
+            return "";
+        // The box holds the game still: what it shows is what is saved.
+        if (!ClickQuit() || StateId() != STATE_QUIT)
+            return "";
+        const std::string snapshot = PlaySnapshot();
+        if (!ClickBoxButton(BOX_BUTTON_QUIT_AND_SAVE))
+            return "";
+        return m_Game.RunUntil([] { return StateId() == STATE_TITLE; }, 3000) ? snapshot : "";
+    }
+};
