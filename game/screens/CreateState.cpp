@@ -9,6 +9,7 @@
 #include "game/screens/BoxCommands.h"
 #include "game/screens/LegalAgreeState.h"
 #include "game/screens/NewPackState.h"
+#include "game/screens/SubmitPackState.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/GameStateMgr.h"
@@ -513,7 +514,8 @@ bool CCreateState::OnCommand(int, int commandId, LPARAM lParam)
         OpenBoxState(STATE_SUBMITSUCCESS);
         return true;
     case CMD_CREATE_SUBMIT_FAILED:
-        ShowOkBox("SUBMIT_PACK_FAILURE", true, BOX_CONTEXT_PACK_FAILED);
+        ShowOkBox(WasSubmitTooBig() ? "SUBMIT_PACK_FAILURE_TO_BIG" : "SUBMIT_PACK_FAILURE", true,
+                  BOX_CONTEXT_PACK_FAILED);
         return true;
     case CMD_CREATE_FINISHED:
         Settle();
