@@ -18,31 +18,32 @@
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
-#include "game/screens/LoadingState.h"
+#include "game/screens/AddPictureDialog.h"
 #include "game/screens/ClaimTicketState.h"
+#include "game/screens/CreateState.h"
 #include "game/screens/DictionaryState.h"
-#include "game/screens/GetPackState.h"
+#include "game/screens/DownloadState.h"
 #include "game/screens/GamePlayState.h"
-#include "game/screens/Logo2State.h"
+#include "game/screens/GetPackState.h"
 #include "game/screens/GetRacingState.h"
 #include "game/screens/LevelState.h"
 #include "game/screens/LoadState.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/Logo2State.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
+#include "game/screens/NewPackState.h"
 #include "game/screens/OptionsState.h"
-#include "game/screens/ScoreNameState.h"
 #include "game/screens/RunFacts.h"
+#include "game/screens/ScoreNameState.h"
+#include "game/screens/ScoreTables.h"
+#include "game/screens/ScoresState.h"
 #include "game/screens/SelectState.h"
 #include "game/screens/ShareState.h"
+#include "game/screens/SmallBoxes.h"
 #include "game/screens/SubmitPackState.h"
 #include "game/screens/SubmitSuccessState.h"
 #include "game/screens/TitleState.h"
-#include "game/screens/ScoreTables.h"
-#include "game/screens/ScoresState.h"
-#include "game/screens/SmallBoxes.h"
-#include "game/screens/CreateState.h"
-#include "game/screens/NewPackState.h"
-#include "game/screens/AddPictureDialog.h"
 #include "game/shell/AboutBox.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -355,6 +356,7 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
+    g_StateMgr.RegisterStateMaker(STATE_DOWNLOAD, [] { return static_cast<CState*>(new CDownloadState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOAD, [] { return static_cast<CState*>(new CLoadState()); });
     g_StateMgr.RegisterStateMaker(STATE_QUIT, [] { return static_cast<CState*>(new CQuitState()); });
     g_StateMgr.RegisterStateMaker(STATE_GETRACING, [] { return static_cast<CState*>(new CGetRacingState()); });
@@ -424,6 +426,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     m_bPaletteDisplay = false;  // no desktop here runs at 256 colours
     SetFrameRate(60);
     GameSrand(GetTickCount());
+    ResetRunFacts();
 
     if (!OpenArchives())
         return false;

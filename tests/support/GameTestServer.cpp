@@ -130,6 +130,7 @@ CGameTestServer::CGameTestServer()
     m_Server.AddRoute(ServicePath(NET_SERVICE_WORDS), [this](const SHttpRequest& r) { return OnWords(r); });
     m_Server.AddPrefixRoute("/pictures/", [this](const SHttpRequest& r) {
         std::lock_guard<std::mutex> guard(m_Lock);
+        m_PictureRequests.push_back(std::atoi(r.m_sPath.c_str() + 10));
         auto it = m_Pictures.find(std::atoi(r.m_sPath.c_str() + 10));
         if (it == m_Pictures.end())
             return SHttpResponse{404, "no such picture", "text/plain"};
@@ -400,14 +401,8 @@ SHttpResponse CGameTestServer::OnTavelore(const SHttpRequest& request)
     SReceived received = Record(request);
     std::string action = FormField(received.m_Fields, "action");
     std::lock_guard<std::mutex> guard(m_Lock);
-    if (action == "get") {
-        int next = std::atoi(FormField(received.m_Fields, "nextimage").c_str());
-        std::string answer = "retval=ok";
-        for (auto& [number, bytes] : m_Pictures)
-            if (number >= next)
-                answer += "&get=pictures.tavelore.localhost/pictures/" + std::to_string(number) + ".jpg";
-        return {200, answer, "text/plain"};
-    }
+    if (action == "get")
+        return {200, PictureListAnswer(std::atoi(FormField(received.m_Fields, "nextimage").c_str())), "text/plain"};
     if (action == "update") {
         if (FormField(received.m_Fields, "password") != m_sPassword)
             return {200, "retval=error&reason=password", "text/plain"};
@@ -559,4 +554,46 @@ SHttpResponse CGameTestServer::OnWords(const SHttpRequest& request)
 {
     Record(request);
     return {200, "retval=ok", "text/plain"};
+}
+
+// Picture-list download.
+
+std::string CGameTestServer::PictureEntry(int nNumber, const std::string& sExtension)
+{
+    return "pictures.tavelore.localhost/pictures/" + std::to_string(nNumber) + "." + sExtension;
+}
+
+void CGameTestServer::SetPictureListEntries(const std::vector<std::string>& entries)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_PictureListEntries = entries;
+}
+
+void CGameTestServer::SetPictureListAnswer(const std::string& sAnswer)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_sPictureListAnswer = sAnswer;
+}
+
+std::vector<int> CGameTestServer::PictureRequests()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_PictureRequests;
+}
+
+// Called with the lock held.
+std::string CGameTestServer::PictureListAnswer(int nNext)
+{
+    if (!m_sPictureListAnswer.empty())
+        return m_sPictureListAnswer;
+    std::string answer = "retval=ok";
+    if (!m_PictureListEntries.empty()) {
+        for (const std::string& entry : m_PictureListEntries)
+            answer += "&get=" + entry;
+        return answer;
+    }
+    for (auto& [number, bytes] : m_Pictures)
+        if (number >= nNext)
+            answer += "&get=" + PictureEntry(number);
+    return answer;
 }

@@ -114,6 +114,18 @@ public:
     // policy set before, and leaving Down clears the policy.
     void SetRacingAnswer(ERacingAnswer eAnswer);
 
+    // Picture-list download. The list entry of picture n, served as above
+    // whatever its extension: "pictures.tavelore.localhost/pictures/<n>.<ext>".
+    static std::string PictureEntry(int nNumber, const std::string& sExtension = "jpg");
+    // The list answers "retval=ok" and exactly these entries (hostile
+    // numbers, names and lengths included) instead of the pictures after
+    // nextimage; an empty list goes back to those.
+    void SetPictureListEntries(const std::vector<std::string>& entries);
+    // The list's whole answer instead, as given (a refused or cut list).
+    void SetPictureListAnswer(const std::string& sAnswer);
+    // The GETs of pictures that arrived, in order.
+    std::vector<int> PictureRequests();
+
 private:
     SHttpResponse Answer(const std::string& sPlain, EWireScheme eRequestScheme);
     SReceived Record(const SHttpRequest& request);
@@ -149,4 +161,9 @@ private:
     EPackFault m_ePackFault = EPackFault::None;
     int m_nNextTicket = 1000;
     std::vector<SReceived> m_Received;
+    // Picture-list download.
+    std::string PictureListAnswer(int nNext);
+    std::vector<std::string> m_PictureListEntries;
+    std::string m_sPictureListAnswer;
+    std::vector<int> m_PictureRequests;
 };
