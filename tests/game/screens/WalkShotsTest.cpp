@@ -38,11 +38,13 @@ protected:
         SetDirectSoundRecordingSink(&m_Sink);
         g_bSoundOn = true;
         WalkGame::SetUp();
-        // A player who has played before: the start-level box is offered.
+        // A player who has played before: the start-level box is offered (and
+        // new pictures are not: the download box has its own shots).
         const auto folder = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "tavelore";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "Tavelore.ini")
-            << "[Misc]\nNumRuns=4\nNumModeRuns1=2\nRacingName=#vimbo\n[Levels]\nMaxLevel1=35\n";
+            << "[Misc]\nNumRuns=4\nNumModeRuns1=2\nRacingName=#vimbo\n[Levels]\nMaxLevel1=35\n"
+            << "[Pictures]\nNeverDownload=1\n";
         std::printf("screenshots of the walk: %s\n", m_sShotFolder.c_str());
     }
     void TearDown() override
