@@ -1,19 +1,19 @@
 // Boxes opened over the play screen in the whole game: the screen under the
-// box is the play screen as it was, only dimmed (its letter tiles, score
-// digits, picture and racers' pictures included), and it comes back whole
-// when the box closes. Screenshots of each case are kept in the build tree.
+// box is the play screen as it was, only dimmed (its score, picture, target
+// words, duel pane and racers' panels included), and it comes back whole,
+// letter tiles too, when the box closes. Screenshots of each case are kept in the build tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/play/LetterGrid.h"
-#include "game/play/Opponent.h"
 #include "game/play/PuzzleView.h"
+#include "game/shell/BoxParams.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/Options.h"
 #include "libs/gui/ZubGuiControl.h"
@@ -108,15 +108,16 @@ protected:
             parts.push_back({"letter tiles", RECT{first - 22, y - 22, last + 22, y + 22}});
         return parts;
     }
-    // Each part the box leaves in sight is the earlier screen, dimmed alike.
-    static void ExpectShown(const CxImage& before, const CxImage& after, const RECT& box, const char* when)
+    // Each part the box leaves in sight is the earlier screen at the given brightness.
+    static void ExpectShown(const CxImage& before, const CxImage& after, const RECT& box, double brightness,
+                            const char* when)
     {
         for (const CRegion& part : ScreenParts()) {
             const CMatch match = MatchDimmed(before, after, part, box);
             if (match.pixels == 0)
                 continue;  // wholly under the box
-            EXPECT_LT(match.mismatch, 0.03) << part.name << " " << when << " (factor " << match.factor << ", "
-                                            << match.pixels << " pixels)";
+            EXPECT_NEAR(match.factor, brightness, 0.1) << part.name << " " << when;
+            EXPECT_LT(match.mismatch, 0.03) << part.name << " " << when << " (" << match.pixels << " pixels)";
         }
     }
     void OpenBox()
@@ -148,11 +149,12 @@ TEST_P(BoxCoverTest, TheBoxShowsThePlayScreenDimmedAndItComesBackWhole)
     auto* box = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState());
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->GetId(), c.state);
-    ExpectShown(before, Shoot(std::string(c.name) + "-box"), box->GetBoxRect(), "under the box");
+    const double dimmed = 1.0 - g_BoxParams.m_nFadeAlpha / 255.0;
+    ExpectShown(before, Shoot(std::string(c.name) + "-box"), box->GetBoxRect(), dimmed, "under the box");
     m_Player.PressKey(VK_ESCAPE);
     m_Game.Frame();
     ASSERT_EQ(g_StateMgr.GetCurrentState(), Play());
-    ExpectShown(before, Shoot(std::string(c.name) + "-after"), RECT{0, 0, 0, 0}, "after the box");
+    ExpectShown(before, Shoot(std::string(c.name) + "-after"), RECT{0, 0, 0, 0}, 1.0, "after the box");
 }
 
 INSTANTIATE_TEST_SUITE_P(
