@@ -114,7 +114,8 @@ fuzz_all
 
 phase "window tests under Xvfb"
 if [[ -n "$(ctest --test-dir build/release -L x11 -N | grep 'Test #' || true)" ]]; then
-  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/release -L x11 --output-on-failure
+  # Each test has its own windows on the one server, so a few run side by side.
+  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/release -L x11 -j 4 --output-on-failure
 else
   echo "no window tests: 0 passed, 0 failed"
 fi

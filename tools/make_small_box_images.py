@@ -87,8 +87,8 @@ def shadowed(draw, xy, text, face, colour, anchor="la"):
     draw.text((x, y), text, font=face, fill=colour, anchor=anchor)
 
 
-def small_box(height, header, lines, fields, check):
-    box = box_frame(BOX_W, height)
+def small_box(height, header, lines, fields, check, wells=None):
+    box = box_frame(BOX_W, height, wells)
     plaque = header_plaque(header)
     # The plaque's key colour stays out of the box.
     mask = Image.new("L", plaque.size, 0)

@@ -18,23 +18,32 @@
 #include "game/play/SoundCues.h"
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
-#include "game/screens/LoadingState.h"
+#include "game/screens/AddPictureDialog.h"
+#include "game/screens/ClaimTicketState.h"
+#include "game/screens/CreateState.h"
 #include "game/screens/DictionaryState.h"
+#include "game/screens/DownloadState.h"
 #include "game/screens/GamePlayState.h"
-#include "game/screens/Logo2State.h"
+#include "game/screens/GetPackState.h"
 #include "game/screens/GetRacingState.h"
 #include "game/screens/LevelState.h"
 #include "game/screens/LoadState.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/Logo2State.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
+#include "game/screens/NewPackState.h"
 #include "game/screens/OptionsState.h"
-#include "game/screens/ScoreNameState.h"
 #include "game/screens/RunFacts.h"
-#include "game/screens/SelectState.h"
-#include "game/screens/TitleState.h"
+#include "game/screens/ScoreNameState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/screens/ScoresState.h"
+#include "game/screens/SelectState.h"
+#include "game/screens/ShareState.h"
 #include "game/screens/SmallBoxes.h"
+#include "game/screens/SubmitPackState.h"
+#include "game/screens/SubmitSuccessState.h"
+#include "game/screens/TitleState.h"
 #include "game/shell/AboutBox.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
@@ -347,10 +356,19 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_MENU, [] { return static_cast<CState*>(new CMenuState()); });
     g_StateMgr.RegisterStateMaker(STATE_OPTIONS, [] { return static_cast<CState*>(new COptionsState()); });
     g_StateMgr.RegisterStateMaker(STATE_SCORES, [] { return static_cast<CState*>(new CScoresState()); });
+    g_StateMgr.RegisterStateMaker(STATE_DOWNLOAD, [] { return static_cast<CState*>(new CDownloadState()); });
     g_StateMgr.RegisterStateMaker(STATE_LOAD, [] { return static_cast<CState*>(new CLoadState()); });
     g_StateMgr.RegisterStateMaker(STATE_QUIT, [] { return static_cast<CState*>(new CQuitState()); });
     g_StateMgr.RegisterStateMaker(STATE_GETRACING, [] { return static_cast<CState*>(new CGetRacingState()); });
+    g_StateMgr.RegisterStateMaker(STATE_CREATE, [] { return static_cast<CState*>(new CCreateState()); });
+    g_StateMgr.RegisterStateMaker(STATE_NEWPACK, [] { return static_cast<CState*>(new CNewPackState()); });
+    g_StateMgr.RegisterStateMaker(STATE_PICTUREPATH, [] { return static_cast<CState*>(new CPicturePathState()); });
     RegisterSmallBoxStates();
+    // Sharing and receiving picture packs.
+    g_StateMgr.RegisterStateMaker(STATE_GETPACK, [] { return static_cast<CState*>(new CGetPackState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SHARE, [] { return static_cast<CState*>(new CShareState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SUBMITPACK, [] { return static_cast<CState*>(new CSubmitPackState()); });
+    g_StateMgr.RegisterStateMaker(STATE_SUBMITSUCCESS, [] { return static_cast<CState*>(new CSubmitSuccessState()); });
     ConnectOnlineBoxes();
     g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {
         return static_cast<CState*>(new CScoreNameState(g_GameMgr.GetHighScoreDefaultName()));
@@ -408,6 +426,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     m_bPaletteDisplay = false;  // no desktop here runs at 256 colours
     SetFrameRate(60);
     GameSrand(GetTickCount());
+    ResetRunFacts();
 
     if (!OpenArchives())
         return false;
@@ -708,6 +727,8 @@ const CCommandRow kCommandTable[] = {
     {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
     {CMD_LOAD_GAME, true},      {CMD_OPTIONS, false}, {CMD_OPTIONS_REQUEST, false},
     {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true}, {CMD_PLAY_SAVE_NOW, true},
+    // Sharing and receiving picture packs.
+    {CMD_TICKET_ENTERED, false}, {CMD_PACK_RECEIVED, false}, {CMD_AGREED_SHARE, false}, {CMD_AGREED_CLAIM, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -797,6 +818,20 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         break;
     case CMD_PACK_FAILED:
         ShowOkBox("GET_PACK_FAILURE", true, BOX_CONTEXT_PACK_FAILED);
+        break;
+    case CMD_TICKET_ENTERED:
+        ShowGetPackIfTicket(true);
+        break;
+    case CMD_PACK_RECEIVED:
+        ShowPackReceived(true);
+        break;
+    case CMD_AGREED_SHARE:
+        if (lParam == LEGAL_AGREED)
+            ShowShare(true);
+        break;
+    case CMD_AGREED_CLAIM:
+        if (lParam == LEGAL_AGREED)
+            ShowClaimTicket(true);
         break;
     case CMD_ABOUT:
         ShowAbout();

@@ -39,6 +39,7 @@ void CPackMgr::Reset()
     m_bEnabled = false;
     m_nListX = m_nListY = m_nVisibleRows = m_nFirstRow = 0;
     m_bDirty = false;
+    m_pControls = nullptr;
     m_nSelection = -1;
     m_nWalkPack = m_nWalkSlot = 0;
     m_nRoundSize = m_nRoundPicks = 0;
@@ -186,11 +187,12 @@ bool CPackMgr::RemovePack(int index)
     return true;
 }
 
-void CPackMgr::InitList(int x, int y, int visibleRows)
+void CPackMgr::InitList(CZubGuiMgr* controls, int x, int y, int visibleRows)
 {
+    m_pControls = controls;
     m_nListX = x;
     m_nListY = y;
-    m_nVisibleRows = visibleRows;
+    m_nVisibleRows = std::clamp(visibleRows, 0, kMaxPacks);
     m_nFirstRow = 0;
     m_nSelection = -1;
     m_bEnabled = true;
@@ -240,6 +242,9 @@ void CPackMgr::ScrollToSelection()
         m_nFirstRow = m_nSelection < 0 ? 0 : m_nSelection;
     else if (m_nSelection > m_nFirstRow + m_nVisibleRows - 1)
         m_nFirstRow = m_nSelection - m_nVisibleRows + 1;
+    // After packs went, the list is not left scrolled past its last pack
+    // with empty rows where earlier packs would fit.
+    m_nFirstRow = std::max(0, std::min(m_nFirstRow, m_nPacks - m_nVisibleRows));
     m_bDirty = true;
 }
 

@@ -1,8 +1,9 @@
 // The player's picture packs: up to 99 small picture files of their own
 // photos in the data folder, loaded at start-up, created, extended, received
 // and removed here, with random pictures served across the switched-on packs
-// and the geometry of the pack list on the pack-creation screen. Depends on
-// the picture manager, the photo pipeline and the shuffle bag.
+// and the pack list of the pack-creation screen drawn and hit-tested here.
+// Depends on the picture manager, the photo pipeline, the shuffle bag, the
+// screen's pictures and texts and the controls of libs/gui.
 #pragma once
 #include <array>
 #include <memory>
@@ -11,11 +12,17 @@
 #include "game/pictures/PictureMgr.h"
 #include "platform/win32/Win32Types.h"
 
+class CZubGuiMgr;
+
 class CPackMgr {
 public:
     static constexpr int kMaxPacks = 99;
     static constexpr int kPictureWidth = 320;
     static constexpr int kPictureHeight = 240;
+    // Row k's check box, and what it posts when switched on or off.
+    static constexpr uint32_t kRowCheckBoxId = 34500;
+    static constexpr uint32_t kRowOnCommand = 34600;
+    static constexpr uint32_t kRowOffCommand = 34700;
 
     CPackMgr() { Reset(); }
     CPackMgr(const CPackMgr&) = delete;
@@ -43,10 +50,18 @@ public:
     // Deletes the pack's file and drops it from the list.
     bool RemovePack(int index);
 
-    // The pack list: position, rows shown, hit test and scrolling.
-    void InitList(int x, int y, int visibleRows);
+    // The pack list: its row check boxes go into controls (may be null),
+    // the row centres are (x, y - 174 + 70 k), nothing is selected.
+    void InitList(CZubGuiMgr* controls, int x, int y, int visibleRows);
     // The screen rectangles of the rows shown now, by pack index.
     void LayOutRows();
+    // Draws the list when it changed since it was last drawn.
+    void UpdateList();
+    // The rows shown from the first visible row on: check box, thumbnail,
+    // frame, name with picture count, number and the selection's mark.
+    void DrawList();
+    int GetVisibleRows() const { return m_nVisibleRows; }
+    void SetFirstVisibleRow(int row) { m_nFirstRow = row < 0 ? 0 : row, m_bDirty = true; }
     bool GetRowRect(int index, RECT& rect) const;
     int HitTestList(int x, int y);
     void ScrollToSelection();
@@ -81,6 +96,8 @@ private:
     CPictureMgr* Append(std::unique_ptr<CPictureMgr> pack);
     CPictureMgr* PackOfPicture(const CPicture* picture) const;
     uint32_t LowestUseCount(bool bPlayableOnly);
+    void DrawRow(int index, int row, int x, int y);
+    void ShowRowCheckBox(int index, int row, int x, int y);
 
     int m_nPacks = 0;
     std::array<std::unique_ptr<CPictureMgr>, kMaxPacks> m_apPacks;
@@ -92,6 +109,7 @@ private:
     int m_nVisibleRows = 0;
     int m_nFirstRow = 0;
     bool m_bDirty = false;
+    CZubGuiMgr* m_pControls = nullptr;
     int m_nSelection = -1;
     int m_nWalkPack = 0;
     int m_nWalkSlot = 0;

@@ -73,17 +73,16 @@ bool CPictureMgr::AddPictureFromMemToDatabaseFile(const std::string& path, const
         std::fclose(file);
         return false;
     }
-    CPicture* slot = AddPicture(id, width, height, type, size, static_cast<uint32_t>(offset), 0);
-    bool ok = slot && AppendBytes(file, offset, bytes, size);
+    // The bytes go in first: a full table gives up its most-used picture
+    // only for a picture that is safely in the file.
+    bool ok = AppendBytes(file, offset, bytes, size);
     ok = std::fclose(file) == 0 && ok;
-    // Whatever failed, the slot goes and the file ends where it did: a
-    // refused add leaves the table as it was.
-    if (!ok) {
-        if (slot) {
-            slot->Clear();
-            if (::truncate(path.c_str(), static_cast<off_t>(offset)) != 0)
-                LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - ERROR - Unable to cut the file back\n");
-        }
+    CPicture* slot = ok ? AddPicture(id, width, height, type, size, static_cast<uint32_t>(offset), 0) : nullptr;
+    // Whatever failed, the file ends where it did: a refused add leaves the
+    // table and the file as they were.
+    if (!slot) {
+        if (::truncate(path.c_str(), static_cast<off_t>(offset)) != 0)
+            LogPrintf("CPictureMgr::AddPictureFromMemToDatabaseFile() - ERROR - Unable to cut the file back\n");
         return false;
     }
     m_nCurrent = IndexOf(slot);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/pictures/PackMgr.h"
 #include "game/play/GameModeMgr.h"
 #include "game/play/EndPanels.h"
 #include "game/play/LetterGrid.h"
@@ -176,6 +177,10 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     LoadBackground("Play01", 2, false);
     LoadBackground("Play01", 1, false);
     CreateButtons();
+    // Without a round begun the packs would give no picture at all.
+    g_PackMgr.BeginRandomPictures();
+    if (!g_bResumeSavedGame)
+        g_PackMgr.CapUseCounts();
 
     g_ScoreDisplay.Reset();
     g_ScoreDisplay.Init("GAME_NUMBERS_SCORELEVEL", 112, 219, 8, 40);

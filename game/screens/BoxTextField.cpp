@@ -143,5 +143,9 @@ void CBoxTextField::Draw(CSpriteLayer& layer, int frameLeft, int frameTop, DWORD
     text.SetShadowOffset(0, 0);
     text.SetRect(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 1);
     text.SetClip(true);
-    text.Draw(m_szBuffer);
+    const size_t length = Length();
+    if (m_nTailChars > 0 && length > m_nTailChars)
+        text.Draw(("..." + std::string(m_szBuffer + length - m_nTailChars)).c_str());
+    else
+        text.Draw(m_szBuffer);
 }

@@ -14,7 +14,7 @@ class CSpriteLayer;
 class CBoxTextField {
 public:
     static constexpr DWORD kBlinkMs = 250;
-    static constexpr size_t kMaxCapacity = 79;
+    static constexpr size_t kMaxCapacity = 500;  // a picture path and its caret
 
     // capacity: the characters the field holds (caret included), at most
     // kMaxCapacity; limit: a printable character is taken only while the
@@ -40,6 +40,9 @@ public:
     // (the key click then plays).
     bool OnChar(unsigned code);
 
+    // A text longer than chars shows only its end, after "...", so that the
+    // caret and the last characters typed stay in sight (0: from the start).
+    void ShowTail(size_t chars) { m_nTailChars = chars; }
     // Fills the rectangle black and draws the text, white or in colour.
     void Draw(CSpriteLayer& layer, int frameLeft, int frameTop, DWORD colour = 0xFFFFFF) const;
     RECT ScreenRect(int frameLeft, int frameTop) const;
@@ -53,6 +56,7 @@ private:
     size_t m_nLimit = 0;
     RECT m_Rect{0, 0, 0, 0};
     bool m_bUpperCase = false;
+    size_t m_nTailChars = 0;
     bool m_bCaretShown = false;
     DWORD m_nCaretTime = 0;
 };

@@ -16,12 +16,7 @@
 #include "platform/win32/Messages.h"
 
 namespace {
-constexpr const char* kWorkingSet = "GAME_WORKING";
-constexpr int kWorkingFrame = 1;
 constexpr int kErrorFrame = 35;
-constexpr const char* kCancelButtonSet = "GAME_BUTTONS_CANCEL";
-// The Cancel button sits 6 pixels under the standard button row.
-constexpr int kCancelRowFromBottom = 30;
 constexpr size_t kQuerySize = 4096;
 
 bool BuildQuery(char* buffer, size_t size)
@@ -49,13 +44,10 @@ bool CGetRacingState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
     m_bFailed = m_bClosing = false;
     g_LastPostedGame.Clear();
-    m_Spinner.Reset();
     m_bBusy = true;
     m_pRequest = nullptr;
     m_Reply.assign(kReplySize, '\0');
-    g_BoxParams.m_szHeader[0] = g_BoxParams.m_szBody[0] = '\0';
-    SetFrame(kWorkingSet, kWorkingFrame);
-    if (!InitBox(id, p1, p2, p3))
+    if (!StartWorking(id, p1, p2, p3))
         return false;
     BeginGetRacingData();
     m_nEnterCommand = CMD_BOX_OK;
@@ -135,7 +127,7 @@ bool CGetRacingState::Update()
             return true;
         }
         if (!m_bFailed)
-            m_Spinner.Draw(m_Layer, GetTimeMs());
+            DrawSpinner();
     }
     Present();
     return true;
@@ -155,25 +147,3 @@ bool CGetRacingState::OnCommand(int, int commandId, LPARAM)
     return true;
 }
 
-bool CGetRacingState::OnKeyDown(WPARAM virtualKey, LPARAM)
-{
-    if (virtualKey == VK_ESCAPE && !m_bClosing)
-        PostMessageA(g_hMainWnd, WM_COMMAND, m_bBusy ? CMD_BOX_CANCEL : CMD_BOX_OK, g_BoxParams.m_nContext);
-    return true;
-}
-
-bool CGetRacingState::CreateControls()
-{
-    for (int& slot : g_BoxParams.m_nButton)
-        slot = 0;
-    if (!m_bBusy) {
-        g_BoxParams.m_nButton[0] = GetBoxButtonIndex(CMD_BOX_OK);
-        return CMessageBoxState::CreateControls();
-    }
-    m_Controls.Clear();
-    m_Controls.Init(g_hMainWnd, nullptr);
-    AddButton(1, m_nFrameLeft + m_nFrameWidth / 2, m_nFrameTop + m_nFrameHeight - kCancelRowFromBottom,
-              CMD_BOX_CANCEL, kCancelButtonSet);
-    m_bControlsMade = true;
-    return true;
-}

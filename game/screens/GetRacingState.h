@@ -7,15 +7,14 @@
 #pragma once
 #include <vector>
 
-#include "game/screens/WorkingSpinner.h"
-#include "game/shell/MessageBoxState.h"
+#include "game/screens/WorkingBox.h"
 
 struct CZubServerRequest;
 
 // Opens the box when no box is up.
 bool ShowGetRacing(bool dim);
 
-class CGetRacingState : public CMessageBoxState {
+class CGetRacingState : public CWorkingBox {
 public:
     static constexpr int kReplySize = 102400;
 
@@ -23,11 +22,13 @@ public:
     void Term() override;
     bool Update() override;
     bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
-    bool OnKeyDown(WPARAM virtualKey, LPARAM flags) override;
-    bool CreateControls() override;
 
     bool IsBusy() const { return m_bBusy; }
     bool HasFailed() const { return m_bFailed; }
+
+protected:
+    bool IsWorking() const override { return m_bBusy; }
+    bool IsClosing() const override { return m_bClosing; }
 
 private:
     void BeginGetRacingData();
@@ -43,5 +44,4 @@ private:
     bool m_bClosing = false;
     CZubServerRequest* m_pRequest = nullptr;
     std::vector<char> m_Reply;
-    CWorkingSpinner m_Spinner;
 };

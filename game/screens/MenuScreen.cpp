@@ -8,6 +8,7 @@
 #include "libs/gui/ZubGuiButton.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/Window.h"
 
 void CMenuScreen::Term()
 {
@@ -30,6 +31,13 @@ void CMenuScreen::RemoveAllSprites()
         return;
     if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
         sprites->DeleteAll();
+}
+
+void CMenuScreen::ShowCursorUntilVisible()
+{
+    // Each call raises the count by one; the loop stops once it is shown.
+    for (int tries = 0; tries < 64 && ShowCursor(TRUE) < 0; ++tries) {
+    }
 }
 
 bool CMenuScreen::OnMouseMove(WPARAM keys, int x, int y)

@@ -34,6 +34,7 @@ protected:
     // One frame of the controls and the screen.
     void UpdateScreen();
     void RemoveAllSprites();
+    static void ShowCursorUntilVisible();
     static void PostCommand(uint32_t command, LPARAM lParam = 0);
 
     CZubGuiMgr& m_Controls;

@@ -9,3 +9,5 @@ extern int g_nNumRuns;
 extern int g_nGamesStartedThisRun;
 // Set by the picture-list download box when it starts: it runs once a run.
 extern bool g_bPictureListDownloaded;
+// A new run: no game started, no download yet (the game manager's start-up).
+void ResetRunFacts();

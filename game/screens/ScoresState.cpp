@@ -44,7 +44,6 @@ constexpr DWORD kMusicFadeMs = 3000;
 constexpr int kWipeMs = 500;
 constexpr int kPanelX = 26, kPanelY = 97, kTabsY = 68;
 constexpr int kHighlightDepth = 1000;
-constexpr COLORREF kCellFill = 0xC1C1C1;  // (193, 193, 193)
 constexpr COLORREF kTextColour = 0x323232, kHighlightColour = 0xF56723;
 constexpr int kTextSize = 896;
 constexpr DWORD kTextFlags = 0x1C01;
@@ -81,14 +80,7 @@ CDirSurf* BufferSurface(CDisplayBuffer* buffer)
 // The (193, 193, 193) of the cells in the work buffer's pixel format.
 DWORD CellFillColour(const CDirSurf& surface)
 {
-    if (surface.GetBpp() != 16)
-        return kCellFill;
-    const SChannelFormat& f = GetChannelFormat();
-    DWORD value = 0;
-    for (int c = 0; c < 3; ++c)
-        if (f.shift[c] >= 0)
-            value |= static_cast<DWORD>((193 >> f.loss[c]) << f.shift[c]);
-    return value;
+    return PackSurfaceColour(surface.GetBpp(), 193, 193, 193);
 }
 
 // A frame drawn by its top-left corner into the work and the back buffer.

@@ -79,13 +79,6 @@ bool SavedGamePresent()
     return std::ifstream(g_Paths.m_sSavedGame, std::ios::binary).is_open();
 }
 
-void ShowCursorUntilVisible()
-{
-    // Each call raises the count by one; the loop stops once it is shown.
-    for (int tries = 0; tries < 64 && ShowCursor(TRUE) < 0; ++tries) {
-    }
-}
-
 CSoundItem* TitleMusic()
 {
     return LoadSound(kMusic, kMusic);

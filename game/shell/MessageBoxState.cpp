@@ -330,7 +330,7 @@ bool CMessageBoxState::CreateControls()
     for (int i = 0; i < count; ++i)
         widths[i] = ButtonWidth(indices[i]);
     LayOutBoxButtons(m_nFrameLeft, m_nFrameWidth, widths, count, centres);
-    const int y = m_nFrameTop + m_nFrameHeight - kButtonRowFromBottom;
+    const int y = m_nFrameTop + m_nFrameHeight - kButtonRowFromBottom - m_nButtonRowRaise;
     for (int i = 0; i < count; ++i) {
         const int command = GetBoxButtonCommand(indices[i]);
         if (command == CMD_BOX_OK || command == CMD_BOX_YES)

@@ -98,6 +98,8 @@ protected:
     int m_nFrame = 1;
     int m_nEnterCommand = 0;
     int m_nEscapeCommand = 0;
+    // Pixels the standard button row sits above its place (below, when negative).
+    int m_nButtonRowRaise = 0;
     int m_nScreenWidth = 0, m_nScreenHeight = 0;
     int m_nFrameWidth = 0, m_nFrameHeight = 0;
     int m_nCenterX = 0, m_nCenterY = 0;

@@ -24,3 +24,19 @@ bool DrawScreenText(const char* text, const RECT& rect, const CTextStyle& style)
     const bool drawn = DrawSurfaceText(back, text, rect, style);
     return DrawSurfaceText(work, text, rect, style) && drawn;
 }
+
+CTextStyle ShadowedTextStyle(const char* face, int height, COLORREF colour, int shadowOffset, COLORREF shadowColour,
+                             int shadowOpacity, DWORD flags, int spacingAdjustment)
+{
+    CTextStyle style;
+    style.m_sFont = face;
+    style.m_nHeight = height;
+    style.m_Colour = colour;
+    style.m_nOpacity = 255;
+    style.m_nShadowDx = style.m_nShadowDy = shadowOffset;
+    style.m_ShadowColour = shadowColour;
+    style.m_nShadowOpacity = shadowOpacity;
+    style.m_dwFlags = flags;
+    style.m_nSpacingAdj = spacingAdjustment;
+    return style;
+}

@@ -10,3 +10,8 @@ class CDirSurf;
 // caller's rectangle is left as it is. False when either buffer is missing.
 bool DrawScreenText(const char* text, const RECT& rect, const CTextStyle& style);
 bool DrawSurfaceText(CDirSurf* surface, const char* text, const RECT& rect, const CTextStyle& style);
+
+// A fully opaque style with a shadow offset the same way down and right
+// (heights in 1/64 pixel, the width following the height).
+CTextStyle ShadowedTextStyle(const char* face, int height, COLORREF colour, int shadowOffset, COLORREF shadowColour,
+                             int shadowOpacity, DWORD flags, int spacingAdjustment);

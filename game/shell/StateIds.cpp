@@ -24,6 +24,7 @@ const CStateName kStates[] = {
     {STATE_QUIT, "QUIT", true},          {STATE_SUBMITSUCCESS, "SUBMITSUCCESS", true},
     {STATE_SUBMITPACK, "SUBMITPACK", true}, {STATE_GETPACK, "GETPACK", true},
     {STATE_LEGALAGREE, "LEGALAGREE", true},
+    {STATE_PICTUREPATH, "PICTUREPATH", true},
 };
 
 const CStateName* Find(int id)

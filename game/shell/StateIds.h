@@ -35,6 +35,7 @@ enum EStateId {
     STATE_SUBMITPACK = 35,
     STATE_GETPACK = 36,
     STATE_LEGALAGREE = 37,
+    STATE_PICTUREPATH = 38,  // our own path field when the desktop has no file chooser
 };
 
 // The screen the intro screens lead to.

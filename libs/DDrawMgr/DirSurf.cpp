@@ -145,6 +145,18 @@ void BlendRow16(uint16_t* d, const uint16_t* s, LONG width, int tableLevel, bool
 
 const SChannelFormat& GetChannelFormat() { return g_format; }
 
+DWORD PackSurfaceColour(int bpp, BYTE r, BYTE g, BYTE b)
+{
+    if (bpp != 16)
+        return static_cast<DWORD>(r) << 16 | static_cast<DWORD>(g) << 8 | b;
+    const BYTE channels[3] = {r, g, b};
+    DWORD value = 0;
+    for (int c = 0; c < 3; ++c)
+        if (g_format.shift[c] >= 0)
+            value |= static_cast<DWORD>((channels[c] >> g_format.loss[c]) << g_format.shift[c]);
+    return value;
+}
+
 void SetChannelFormat(DWORD redMask, DWORD greenMask, DWORD blueMask)
 {
     const DWORD masks[3] = {redMask, greenMask, blueMask};

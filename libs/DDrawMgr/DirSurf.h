@@ -23,6 +23,9 @@ struct SChannelFormat {
     bool Is565() const { return loss[0] == 3 && loss[1] == 2 && loss[2] == 3 && shift[0] == 11 && shift[1] == 5; }
 };
 const SChannelFormat& GetChannelFormat();
+// A colour as a fill value of a surface of that depth: packed into the
+// channel format at 16 bits, 0xRRGGBB at 24 and 32.
+DWORD PackSurfaceColour(int bpp, BYTE r, BYTE g, BYTE b);
 // Sets the format from channel masks and rebuilds the blend tables.
 void SetChannelFormat(DWORD redMask, DWORD greenMask, DWORD blueMask);
 constexpr int kBlendLevels = 33;

@@ -130,6 +130,7 @@ CGameTestServer::CGameTestServer()
     m_Server.AddRoute(ServicePath(NET_SERVICE_WORDS), [this](const SHttpRequest& r) { return OnWords(r); });
     m_Server.AddPrefixRoute("/pictures/", [this](const SHttpRequest& r) {
         std::lock_guard<std::mutex> guard(m_Lock);
+        m_PictureRequests.push_back(std::atoi(r.m_sPath.c_str() + 10));
         auto it = m_Pictures.find(std::atoi(r.m_sPath.c_str() + 10));
         if (it == m_Pictures.end())
             return SHttpResponse{404, "no such picture", "text/plain"};
@@ -140,8 +141,9 @@ CGameTestServer::CGameTestServer()
         auto it = m_Packs.find(r.m_sPath.substr(7, r.m_sPath.find('/', 7) - 7));
         if (it == m_Packs.end())
             return SHttpResponse{404, "no such pack", "text/plain"};
-        std::string scrambled(it->second.size(), '\0');
-        EncodeSimpBin(it->second.data(), scrambled.data(), it->second.size(), 0);
+        const std::string served = ServedPack(it->second);
+        std::string scrambled(served.size(), '\0');
+        EncodeSimpBin(served.data(), scrambled.data(), served.size(), 0);
         return SHttpResponse{200, scrambled, "application/octet-stream"};
     });
 }
@@ -399,14 +401,8 @@ SHttpResponse CGameTestServer::OnTavelore(const SHttpRequest& request)
     SReceived received = Record(request);
     std::string action = FormField(received.m_Fields, "action");
     std::lock_guard<std::mutex> guard(m_Lock);
-    if (action == "get") {
-        int next = std::atoi(FormField(received.m_Fields, "nextimage").c_str());
-        std::string answer = "retval=ok";
-        for (auto& [number, bytes] : m_Pictures)
-            if (number >= next)
-                answer += "&get=pictures.tavelore.localhost/pictures/" + std::to_string(number) + ".jpg";
-        return {200, answer, "text/plain"};
-    }
+    if (action == "get")
+        return {200, PictureListAnswer(std::atoi(FormField(received.m_Fields, "nextimage").c_str())), "text/plain"};
     if (action == "update") {
         if (FormField(received.m_Fields, "password") != m_sPassword)
             return {200, "retval=error&reason=password", "text/plain"};
@@ -429,9 +425,43 @@ SHttpResponse CGameTestServer::OnTavelore(const SHttpRequest& request)
     return {200, "retval=error&reason=unknownaction", "text/plain"};
 }
 
+// --- Picture packs.
+
+namespace {
+// Where a pack file's header keeps its file name, unique name and total size.
+constexpr size_t kFileNameAt = 20, kUniqueNameAt = 148, kTotalSizeAt = 212, kNameField = 64;
+// Bigger than the game's buffer for one pack transfer.
+constexpr size_t kOversizedPack = 2625534 + 4096;
+
+void PutName(std::string& pack, size_t at, const std::string& name)
+{
+    if (pack.size() < at + kNameField)
+        return;
+    std::fill(pack.begin() + static_cast<long>(at), pack.begin() + static_cast<long>(at + kNameField), '\0');
+    pack.replace(at, name.size(), name);
+}
+
+void PutTotalSize(std::string& pack)
+{
+    if (pack.size() < kTotalSizeAt + 4)
+        return;
+    const uint32_t size = static_cast<uint32_t>(pack.size());
+    for (int i = 0; i < 4; ++i)
+        pack[kTotalSizeAt + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+}
+}  // namespace
+
+void CGameTestServer::SetPackFault(EPackFault eFault)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_ePackFault = eFault;
+}
+
 void CGameTestServer::AddPack(const std::string& sTicket, const std::string& sPackFile)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
+    if (!m_Packs.count(sTicket))
+        m_PackTickets.push_back(sTicket);
     m_Packs[sTicket] = sPackFile;
 }
 
@@ -442,16 +472,63 @@ std::string CGameTestServer::SubmittedPack(const std::string& sTicket)
     return it == m_Packs.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> CGameTestServer::PackTickets()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_PackTickets;
+}
+
+// The stored pack as the fault in force serves it (called under the lock).
+std::string CGameTestServer::ServedPack(const std::string& sPack)
+{
+    std::string pack = sPack;
+    switch (m_ePackFault) {
+    case EPackFault::TruncatedPack:
+        pack.resize(pack.size() / 2);
+        break;
+    case EPackFault::OversizedPack:
+        pack.resize(kOversizedPack, 'x');
+        PutTotalSize(pack);
+        break;
+    case EPackFault::DotDotNames:
+        PutName(pack, kFileNameAt, "../x.tlp");
+        PutName(pack, kUniqueNameAt, "../../x");
+        break;
+    case EPackFault::AbsoluteNames:
+        PutName(pack, kFileNameAt, "/tmp/tavelore-x.tlp");
+        PutName(pack, kUniqueNameAt, "/etc/tavelore-x");
+        break;
+    default:
+        break;
+    }
+    return pack;
+}
+
+// The answer to a stored submission (called under the lock).
+std::string CGameTestServer::SubmitAnswer(const std::string& sTicket)
+{
+    const std::string ticket = m_ePackFault == EPackFault::OverflowingTicket ? sTicket + std::string(4000, 'Q') : sTicket;
+    std::string answer = "retval=ok&claimticket=" + EscapeForTest(ticket) +
+                         "&downloadgameurl=" + EscapeForTest("http://www.tavelore.localhost/get?ticket=" + sTicket);
+    if (m_ePackFault != EPackFault::NoClipboardText)
+        answer += "&clipboardtext=" + EscapeForTest("Your pack is waiting: claim ticket " + sTicket);
+    return answer;
+}
+
 SHttpResponse CGameTestServer::OnPacks(const SHttpRequest& request)
 {
     SReceived received = Record(request);
     std::string action = FormField(received.m_Fields, "action");
     if (action == "getpack") {
-        std::string ticket = FormField(received.m_Fields, "claimticket");
+        std::string ticket = Unescape(FormField(received.m_Fields, "claimticket"));
         std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_ePackFault == EPackFault::RefusedList)
+            return {200, "retval=error&reason=noticket", "text/plain"};
         std::string answer = "retval=ok";
         if (m_Packs.count(ticket))
             answer += "&get=packs.tavelore.localhost/packs/" + ticket + "/pack.tlp";
+        if (m_ePackFault == EPackFault::MissingSecondFile)
+            answer += "&get=packs.tavelore.localhost/packs/" + ticket + "-missing/pack.tlp";
         return {200, answer, "text/plain"};
     }
     if (action == "submitpack") {
@@ -459,22 +536,64 @@ SHttpResponse CGameTestServer::OnPacks(const SHttpRequest& request)
         std::string pack(data.size(), '\0');
         if (data.empty() || !DecodeSimpBin(data.data(), pack.data(), data.size(), 0))
             return Answer("retval=error&reason=nodata", received.m_eScheme);
-        std::string ticket;
+        std::string answer;
         {
             std::lock_guard<std::mutex> guard(m_Lock);
-            ticket = "T" + std::to_string(m_nNextTicket++);
+            const std::string ticket = "T" + std::to_string(m_nNextTicket++);
             m_Packs[ticket] = pack;
+            m_PackTickets.push_back(ticket);
+            answer = SubmitAnswer(ticket);
         }
-        std::string link = "http://www.tavelore.localhost/get?ticket=" + ticket;
-        return Answer("retval=ok&claimticket=" + EscapeForTest(ticket) + "&downloadgameurl=" + EscapeForTest(link) +
-                          "&clipboardtext=" + EscapeForTest("Your pack is waiting: claim ticket " + ticket),
-                      received.m_eScheme);
+        return Answer(answer, received.m_eScheme);
     }
     return Answer("retval=error&reason=unknownaction", received.m_eScheme);
 }
+// --- End of picture packs.
 
 SHttpResponse CGameTestServer::OnWords(const SHttpRequest& request)
 {
     Record(request);
     return {200, "retval=ok", "text/plain"};
+}
+
+// Picture-list download.
+
+std::string CGameTestServer::PictureEntry(int nNumber, const std::string& sExtension)
+{
+    return "pictures.tavelore.localhost/pictures/" + std::to_string(nNumber) + "." + sExtension;
+}
+
+void CGameTestServer::SetPictureListEntries(const std::vector<std::string>& entries)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_PictureListEntries = entries;
+}
+
+void CGameTestServer::SetPictureListAnswer(const std::string& sAnswer)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_sPictureListAnswer = sAnswer;
+}
+
+std::vector<int> CGameTestServer::PictureRequests()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_PictureRequests;
+}
+
+// Called with the lock held.
+std::string CGameTestServer::PictureListAnswer(int nNext)
+{
+    if (!m_sPictureListAnswer.empty())
+        return m_sPictureListAnswer;
+    std::string answer = "retval=ok";
+    if (!m_PictureListEntries.empty()) {
+        for (const std::string& entry : m_PictureListEntries)
+            answer += "&get=" + entry;
+        return answer;
+    }
+    for (auto& [number, bytes] : m_Pictures)
+        if (number >= nNext)
+            answer += "&get=" + PictureEntry(number);
+    return answer;
 }

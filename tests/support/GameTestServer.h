@@ -76,9 +76,25 @@ public:
     // start id, at most its limit of them (0: all).
     void AddDictionaryEdit(long long nId, const std::string& sAction, const std::string& sWord);
     void SetDictionaryPassword(const std::string& sPassword) { m_sPassword = sPassword; }
-    // A pack file under a claim ticket (served simpbin-scrambled).
+    // --- Picture packs: submissions stored under a fresh claim ticket each,
+    // handed back by ticket (simpbin-scrambled), and hostile answers.
+    enum class EPackFault {
+        None,
+        TruncatedPack,     // half the file, its size field as it was
+        OversizedPack,     // padded beyond any transfer buffer, size field to match
+        DotDotNames,       // header names "../x" and "../../x"
+        AbsoluteNames,     // header names "/tmp/..." and "/etc/..."
+        OverflowingTicket, // a submission answer whose ticket no box can hold
+        NoClipboardText,   // a submission answer without its clipboard text
+        RefusedList,       // the pack list answered "retval=error"
+        MissingSecondFile, // the list names a second file that is not there
+    };
+    void SetPackFault(EPackFault eFault);
+    // A pack file under a claim ticket.
     void AddPack(const std::string& sTicket, const std::string& sPackFile);
     std::string SubmittedPack(const std::string& sTicket);
+    // The tickets of the packs stored, in the order they came.
+    std::vector<std::string> PackTickets();
     void SetEmailPath(const std::string& sPath);
 
     std::vector<SReceived> Received();
@@ -97,6 +113,18 @@ public:
     // Down works through the loopback server's fault policy: it replaces a
     // policy set before, and leaving Down clears the policy.
     void SetRacingAnswer(ERacingAnswer eAnswer);
+
+    // Picture-list download. The list entry of picture n, served as above
+    // whatever its extension: "pictures.tavelore.localhost/pictures/<n>.<ext>".
+    static std::string PictureEntry(int nNumber, const std::string& sExtension = "jpg");
+    // The list answers "retval=ok" and exactly these entries (hostile
+    // numbers, names and lengths included) instead of the pictures after
+    // nextimage; an empty list goes back to those.
+    void SetPictureListEntries(const std::vector<std::string>& entries);
+    // The list's whole answer instead, as given (a refused or cut list).
+    void SetPictureListAnswer(const std::string& sAnswer);
+    // The GETs of pictures that arrived, in order.
+    std::vector<int> PictureRequests();
 
 private:
     SHttpResponse Answer(const std::string& sPlain, EWireScheme eRequestScheme);
@@ -126,7 +154,16 @@ private:
     };
     std::vector<SEdit> m_Edits;
     std::string m_sPassword = "zub!key";
+    std::string ServedPack(const std::string& sPack);
+    std::string SubmitAnswer(const std::string& sTicket);
     std::map<std::string, std::string> m_Packs;
+    std::vector<std::string> m_PackTickets;
+    EPackFault m_ePackFault = EPackFault::None;
     int m_nNextTicket = 1000;
     std::vector<SReceived> m_Received;
+    // Picture-list download.
+    std::string PictureListAnswer(int nNext);
+    std::vector<std::string> m_PictureListEntries;
+    std::string m_sPictureListAnswer;
+    std::vector<int> m_PictureRequests;
 };

@@ -107,7 +107,13 @@ bool CHeadlessGame::ChooseModeFromTitle(int x, int y, const std::function<bool()
     RunFor(600);
     CScriptedPlayer player(*this);
     player.PressKey(VK_RETURN);
-    if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 2000))
+    // A later run offers new pictures first: the player declines with Esc.
+    auto offered = [] { return CurrentStateId() == STATE_SELECT || CurrentStateId() == STATE_DOWNLOAD; };
+    if (RunUntil(offered, 2000) && CurrentStateId() == STATE_DOWNLOAD) {
+        RunFor(300);
+        player.PressKey(VK_ESCAPE);
+    }
+    if (!RunUntil([] { return CurrentStateId() == STATE_SELECT; }, 4000))
         return StartFailed("Enter on the title did not open the mode select");
     player.Click(x, y);
     if (!RunUntil(leftSelect, 1000))

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     packs.BeginRandomPictures();
     while (packs.GetRandomPicture()) {
     }
-    packs.InitList(203, 325, 6);
+    packs.InitList(nullptr, 203, 325, 6);
     packs.LayOutRows();
     packs.HitTestList(203, 151);
     if (packs.GetPackCount() > 0)

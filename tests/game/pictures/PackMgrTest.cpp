@@ -254,7 +254,7 @@ TEST(PackMgr, OnlyRowsOnTheScreenAreHit)
     packs.Init();
     for (int i = 0; i < 8; ++i)
         packs.AddPackFromFile(file);
-    packs.InitList(203, 325, 6);
+    packs.InitList(nullptr, 203, 325, 6);
     packs.LayOutRows();
     EXPECT_EQ(packs.HitTestList(0, 0), -1);
     EXPECT_EQ(packs.HitTestList(203, 325 - 174 + 70 * 2), 2);

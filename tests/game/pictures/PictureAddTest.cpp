@@ -1,7 +1,9 @@
 // Adding encoded pictures to a picture file, and the thumbnail of a file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 #include "PictureFixtures.h"
 #include "game/pictures/PictureMgr.h"
@@ -91,6 +93,33 @@ TEST(PictureAdd, RefusedPicturesLeaveTheFileAsItWas)
     EXPECT_FALSE(pack.AddPictureFromMemToDatabaseFile(path + ".missing", nullptr, PT_JPEG,
                                                       static_cast<uint32_t>(jpeg.size()), jpeg.data(), 0));
     EXPECT_FALSE(std::filesystem::exists(path + ".missing"));
+}
+
+TEST(PictureAdd, AFullFileGivesUpNoPictureForBytesThatCannotBeWritten)
+{
+    CPictureMgr pack;
+    std::string path = MakeEmptyPack(pack, "fullwritefail");
+    std::vector<uint8_t> jpeg = EncodeTestPhoto(320, 240, CXIMAGE_FORMAT_JPG);
+    for (int id = 1; id <= kPackSlots; ++id)
+        ASSERT_TRUE(AddBytes(pack, path, PT_JPEG, jpeg, id));
+    pack.GetSlot(0)->m_nUseCount = 3;  // the one that would make room
+    const std::vector<uint8_t> before = ReadFileBytes(path);
+    // The disk is full: the file cannot grow by a single byte.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = before.size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool added = AddBytes(pack, path, PT_JPEG, jpeg, 99);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(pack.GetPictureCount(), kPackSlots);
+    EXPECT_NE(pack.FindPicture(1), nullptr) << "the most-used picture stays";
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_TRUE(AddBytes(pack, path, PT_JPEG, jpeg, 99)) << "with room on the disk it takes the most-used one's slot";
+    EXPECT_EQ(pack.FindPicture(1), nullptr);
 }
 
 TEST(PictureAdd, BytesLargerThanTheirRecordAreRefusedFromTheHeader)

@@ -98,7 +98,7 @@ TEST(BoxTextField, TheWholeFieldFitsItsBufferCaretIncluded)
     EXPECT_EQ(address.GetText(), std::string(78, 'a') + "b");
     // Asked for more than the field can hold, it holds what it can.
     CBoxTextField huge = Field(1000, 1000);
-    Type(huge, std::string(200, 'z'));
+    Type(huge, std::string(CBoxTextField::kMaxCapacity + 50, 'z'));
     EXPECT_EQ(huge.GetText().size(), CBoxTextField::kMaxCapacity);
 }
 

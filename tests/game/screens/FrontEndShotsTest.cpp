@@ -28,7 +28,7 @@ protected:
 TEST_F(FrontEndShotsTest, SavesTheTitleTheModeSelectAndTheStartLevelBox)
 {
     SetBuildKeys("SKIP_LOGO_1=true\n");
-    SetSettings("[Misc]\nNumRuns=4\nNumModeRuns1=2\n[Levels]\nMaxLevel1=47\n");
+    SetSettings("[Misc]\nNumRuns=4\nNumModeRuns1=2\n[Levels]\nMaxLevel1=47\n[Pictures]\nNeverDownload=1\n");
     ASSERT_TRUE(Start());
     ASSERT_GE(RunUntilState(STATE_TITLE, 2000), 0);
     // The sparkles light the tiles one after another from 375 ms on.

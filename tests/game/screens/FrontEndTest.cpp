@@ -159,7 +159,7 @@ TEST_F(FrontEndTest, EachModeReachesThePlayScreenInItsModeAndLevel)
         {"", 220, 415, 0, GM_MAIN, 1},
         // A click on the picture above the button counts as the button.
         {"", 220, 260, 0, GM_MAIN, 1},
-        {"[Misc]\nNumRuns=4\nNumModeRuns1=2\n[Levels]\nMaxLevel1=47\n", 220, 415, 43135, GM_MAIN, 40},
+        {"[Misc]\nNumRuns=4\nNumModeRuns1=2\n[Levels]\nMaxLevel1=47\n[Pictures]\nNeverDownload=1\n", 220, 415, 43135, GM_MAIN, 40},
         {"[Misc]\nRacingName=#vimbo\n", 580, 415, 0, GM_RACING, 1},
         {"[Misc]\nRacingName=#pruv\n", 580, 300, 0, GM_RACING, 1},
     };
@@ -193,7 +193,7 @@ TEST_F(FrontEndTest, EachModeReachesThePlayScreenInItsModeAndLevel)
 
 TEST_F(FrontEndTest, EscapeLeavesTheBoxAndTheSelectWithoutStartingAGame)
 {
-    ASSERT_TRUE(StartOnTitle("[Misc]\nNumRuns=4\nNumModeRuns1=2\n[Levels]\nMaxLevel1=25\n"));
+    ASSERT_TRUE(StartOnTitle("[Misc]\nNumRuns=4\nNumModeRuns1=2\n[Levels]\nMaxLevel1=25\n[Pictures]\nNeverDownload=1\n"));
     g_nStartLevel = 1;
     ASSERT_TRUE(ToSelect());
     Click(220, 415);

@@ -1,6 +1,7 @@
 // What the small boxes look up in the game's own archive, headless: every
 // box frame, tip picture, button set and check-box set they ask for by name,
-// and every text key they or the play screen read for them.
+// and every text key they or the play screen read for them; the same for
+// the boxes that share and receive picture packs.
 #include <gtest/gtest.h>
 
 #include "game/screens/BoxCommands.h"
@@ -64,6 +65,39 @@ TEST_F(SmallBoxArtTest, EveryTextKeyOfTheBoxesIsInTheLanguageFile)
     for (int code : {0, 1, 2, 3, 4, 6, 9})
         EXPECT_FALSE(GetText(GetDictionaryResultKey(code), "").empty()) << GetDictionaryResultKey(code);
     EXPECT_EQ(GetText("ZUS_DEFAULT_RACING_NAME", ""), "Player");
+}
+
+TEST_F(SmallBoxArtTest, EveryPictureThePackBoxesAskForIsThere)
+{
+    for (int frame : {29, 31, 32})
+        EXPECT_NE(Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, frame, g_RezMgr.GetRootDir(),
+                                            CMessageBoxState::kFrameFolder),
+                  nullptr)
+            << "box frame " << frame;
+    const struct {
+        const char* m_pszSet;
+        int m_nFirst, m_nLast;
+    } sets[] = {
+        {"GAME_WORKING", 1, 1},          {"GAME_WORKING_ANIMATION", 1, 5},   {"GAME_SHARE_EDIT", 1, 2},
+        {"GAME_NUMBERS_PICTURESDOWNLOADED", 0, 9}, {"GAME_BUTTONS_SEND", 1, 4}, {"GAME_BUTTONS_COPYTOCLIPBOARD", 1, 4},
+        {"GAME_BUTTONS_CANCEL", 1, 4},   {"GAME_BUTTONS_OK", 1, 4},          {"GAME_MESSAGEBOXHEADERS_DEFAULT", 1, 1},
+    };
+    for (const auto& s : sets) {
+        CImageSet* set = Sets()->FindSet(s.m_pszSet);
+        ASSERT_NE(set, nullptr) << s.m_pszSet;
+        for (int frame = s.m_nFirst; frame <= s.m_nLast; ++frame)
+            EXPECT_NE(set->GetImage(frame), nullptr) << s.m_pszSet << " frame " << frame;
+    }
+    // Two digits side by side at 8 pixels apart.
+    EXPECT_LE(Sets()->FindSet("GAME_NUMBERS_PICTURESDOWNLOADED")->GetImage(0)->GetWidth(), 8);
+}
+
+TEST_F(SmallBoxArtTest, EveryTextOfThePackBoxesIsInTheLanguageFile)
+{
+    ASSERT_EQ(g_Info.LoadGameFile("lang-english.zuf", g_pRezFileReader), INFO_FROM_ARCHIVE);
+    for (const char* key : {"GET_PACK_SUCCESS_PREFIX", "GET_PACK_SUCCESS_SUFFIX", "GET_PACK_FAILURE",
+                            "SUBMIT_PACK_FAILURE", "SUBMIT_PACK_FAILURE_TO_BIG"})
+        EXPECT_FALSE(GetText(key, "").empty()) << key;
 }
 
 }  // namespace

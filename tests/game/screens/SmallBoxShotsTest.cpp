@@ -25,45 +25,14 @@
 #include "libs/rez/RezMgr.h"
 #include "libs/text/ZubText.h"
 #include "platform/win32/Messages.h"
+#include "tests/game/screens/BoxShot.h"
 #include "tests/game/shell/BoxScreenFixture.h"
 
 namespace {
 
-class SmallBoxShotsTest : public BoxScreenFixture {
+class SmallBoxShotsTest : public BoxShotsFixture {
 protected:
-    void SetUp() override
-    {
-        BoxScreenFixture::SetUp();
-        g_BoxParams.m_bFade = false;
-        ASSERT_TRUE(g_RezMgr.OpenFromResource(nullptr, "MAIN"));
-        ASSERT_GT(Sets()->LoadDirTree(g_RezMgr.FindDir("GAME_IMAGES"), "GAME", "_"), 0);
-        g_ZubText.SetFontFolder(TL_FONT_STAGE);
-        CZubFont* arial = g_ZubText.LoadFontFromFile("LIBERATIONSANS-REGULAR.TTF", "Arial", 0, false, 1700);
-        ASSERT_NE(arial, nullptr);
-        g_ZubText.SetDefaultFont(arial);
-        RegisterSmallBoxStates();
-    }
-    void TearDown() override
-    {
-        g_StateMgr.Term();
-        g_ZubText.Term();
-        g_RezMgr.Close();
-        BoxScreenFixture::TearDown();
-    }
-
-    static void Save(const char* name)
-    {
-        const char* folder = std::getenv("TL_SHOT_DIR");
-        if (!folder)
-            folder = TL_SHOT_DIR;
-        std::filesystem::create_directories(folder);
-        CDirSurf* screen = Work();
-        CxImage shot = MakeKitImage(screen->GetWidth(), screen->GetHeight(),
-                                    [screen](int x, int y) { return PixelAt(screen, x, y); });
-        const std::vector<BYTE> png = Encode(shot, CXIMAGE_FORMAT_PNG);
-        std::ofstream(std::string(folder) + "/shot-box-" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    static void Save(const char* name) { SaveBoxShot(Work(), std::string("shot-box-") + name + ".png"); }
 };
 
 TEST_F(SmallBoxShotsTest, EveryBoxFindsItsArtAndShowsItsText)

@@ -30,7 +30,7 @@ TEST(StateTable, EveryIdOfTheTableHasAStateAndTheGapsHaveNone)
         {28, "GETRACING", true},     {29, "LOAD", true},         {30, "NEWPACK", true},
         {31, "SHARE", true},         {32, "CLAIMTICKET", true},  {33, "QUIT", true},
         {34, "SUBMITSUCCESS", true}, {35, "SUBMITPACK", true},   {36, "GETPACK", true},
-        {37, "LEGALAGREE", true},
+        {37, "LEGALAGREE", true},    {38, "PICTUREPATH", true},
     };
     for (int id = -1; id <= 40; ++id) {
         SCOPED_TRACE(id);

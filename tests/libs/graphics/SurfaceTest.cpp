@@ -251,6 +251,19 @@ TEST_P(SurfaceTest, DepthConversionPairs)
     SetChannelFormat(f.dwRBitMask, f.dwGBitMask, f.dwBBitMask);
 }
 
+TEST(SurfaceAlone, AColourIsPackedForTheSurfaceDepth)
+{
+    const SChannelFormat saved = GetChannelFormat();
+    SetChannelFormat(0xF800, 0x07E0, 0x001F);
+    EXPECT_EQ(PackSurfaceColour(16, 63, 124, 189), (63u >> 3) << 11 | (124u >> 2) << 5 | (189u >> 3));
+    SetChannelFormat(0x7C00, 0x03E0, 0x001F);
+    EXPECT_EQ(PackSurfaceColour(16, 255, 0, 8), 31u << 10 | 1u);
+    EXPECT_EQ(PackSurfaceColour(32, 63, 124, 189), 0x3F7CBDu);
+    EXPECT_EQ(PackSurfaceColour(24, 1, 2, 3), 0x010203u);
+    auto mask = [&](int c) { return saved.shift[c] < 0 ? 0u : ((0xFFu >> saved.loss[c]) << saved.shift[c]); };
+    SetChannelFormat(mask(0), mask(1), mask(2));
+}
+
 TEST(SurfaceAlone, NearestPaletteColourPrefersTheLowerIndexOnTies)
 {
     BYTE palette[1024] = {};

@@ -1,0 +1,458 @@
+// The pack-creation screen inside the whole game: reached from the title,
+// its button rules, the new-pack box, photos added through a stand-in for
+// the desktop's chooser and through our own path box, broken pictures
+// refused, photos and packs removed after their question, and the pack
+// list's rows, scrolling, hit tests and check boxes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/app/GameMgr.h"
+#include "game/pictures/PackMgr.h"
+#include "game/screens/CreateState.h"
+#include "game/screens/NewPackState.h"
+#include "game/shell/BoxParams.h"
+#include "game/shell/Globals.h"
+#include "game/shell/GameStateMgr.h"
+#include "game/shell/Commands.h"
+#include "game/shell/StateIds.h"
+#include "game/shell/MessageBoxState.h"
+#include "libs/core/EngineCore.h"
+#include "libs/graphics/Image.h"
+#include "libs/graphics/ImageSet.h"
+#include "libs/gui/ZubGuiCheckBox.h"
+#include "libs/rez/RezMgr.h"
+#include "libs/rez/ZubInfo.h"
+#include "libs/gui/ZubGuiMgr.h"
+#include "platform/imagekit/xImage.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Window.h"
+#include "tests/game/pictures/PictureFixtures.h"
+#include "tests/game/screens/ScreensGame.h"
+#include "tests/support/FakeFileChooser.h"
+#include "tests/support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+TEST(CreateButtons, FollowTheListAndTheSelectedPack)
+{
+    // packs, first row, selected, pictures, current, first slot, last slot
+    struct Case {
+        const char* what;
+        SCreatePage page;
+        SCreateButtons expected;  // add, remove, prev, next, share, delete, up, down
+    } cases[] = {
+        {"no packs", {0, 6, 0, false, 0, -1, -1, -1}, {false, false, false, false, false, false, false, false}},
+        {"one photo", {1, 6, 0, true, 1, 0, 0, 0}, {true, true, false, false, true, true, false, false}},
+        {"first of three", {1, 6, 0, true, 3, 0, 0, 5}, {true, true, false, true, true, true, false, false}},
+        {"middle of three", {1, 6, 0, true, 3, 2, 0, 5}, {true, true, true, true, true, true, false, false}},
+        {"last of three", {1, 6, 0, true, 3, 5, 0, 5}, {true, true, true, false, true, true, false, false}},
+        {"no current photo", {1, 6, 0, true, 3, -1, 0, 5}, {true, true, false, false, true, true, false, false}},
+        {"seven packs at the top", {7, 6, 0, true, 1, 0, 0, 0}, {true, true, false, false, true, true, false, true}},
+        {"seven packs scrolled", {7, 6, 1, true, 1, 0, 0, 0}, {true, true, false, false, true, true, true, false}},
+        {"nine packs midway", {9, 6, 2, false, 0, -1, -1, -1}, {false, false, false, false, false, false, true, true}},
+        {"six packs fit", {6, 6, 0, true, 1, 0, 0, 0}, {true, true, false, false, true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        const SCreateButtons b = GetCreateButtons(c.page), e = c.expected;
+        EXPECT_EQ(b.addPhoto, e.addPhoto) << c.what;
+        EXPECT_EQ(b.removePhoto, e.removePhoto) << c.what;
+        EXPECT_EQ(b.prevPhoto, e.prevPhoto) << c.what;
+        EXPECT_EQ(b.nextPhoto, e.nextPhoto) << c.what;
+        EXPECT_EQ(b.share, e.share) << c.what;
+        EXPECT_EQ(b.deletePack, e.deletePack) << c.what;
+        EXPECT_EQ(b.up, e.up) << c.what;
+        EXPECT_EQ(b.down, e.down) << c.what;
+    }
+}
+
+namespace {
+class CreateScreenTest : public ScreensGame {
+protected:
+    void SetUp() override
+    {
+        ScreensGame::SetUp();
+        m_Photos = TestScratchDir() / "photos";
+        fs::remove_all(m_Photos);
+        fs::create_directories(m_Photos);
+        WriteTestPhoto(Photo("beach.jpg"), 1024, 768, CXIMAGE_FORMAT_JPG);
+        WriteTestPhoto(Photo("tower.png"), 300, 900, CXIMAGE_FORMAT_PNG);
+        WriteTestPhoto(Photo("dog.jp2"), 640, 480, CXIMAGE_FORMAT_JP2);
+        WriteTestPhoto(Photo("cat.bmp"), 400, 300, CXIMAGE_FORMAT_BMP);
+        std::vector<uint8_t> broken = EncodeTestPhoto(640, 480, CXIMAGE_FORMAT_JPG);
+        broken.resize(200);
+        WriteFileBytes(Photo("broken.jpg"), broken);
+        WriteFileBytes(Photo("notes.jpg"), {'h', 'e', 'l', 'l', 'o'});
+        SetBuildKeys("SKIP_LOGO_1=true\n");
+    }
+
+    std::string Photo(const char* name) const { return (m_Photos / name).string(); }
+
+    // The game at its pack-creation screen, reached with the title's button,
+    // with packs of one photo each made before, as in earlier runs.
+    void OpenCreateScreen(int packs = 0)
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_GE(RunUntilState(STATE_TITLE, 3000), 0);
+        for (int i = 0; i < packs; ++i)
+            ASSERT_NE(g_PackMgr.CreatePack("Pack " + std::to_string(i + 1), Photo("beach.jpg")), nullptr);
+        RunFor(700);
+        Click(305, 562);
+        ASSERT_GE(RunUntilState(STATE_CREATE, 3000), 0);
+        RunFor(600);
+    }
+
+    void Click(int x, int y)
+    {
+        g_GameMgr.OnMouseMove(0, x, y);
+        Frame();
+        g_GameMgr.OnLButtonDown(MK_LBUTTON, x, y);
+        Frame();
+        g_GameMgr.OnLButtonUp(0, x, y);
+        RunFor(100);
+    }
+    void Key(int virtualKey)
+    {
+        g_GameMgr.OnKeyDown(static_cast<WPARAM>(virtualKey), 0);
+        RunFor(100);
+    }
+    void Type(const std::string& text)
+    {
+        for (char c : text) {
+            g_GameMgr.OnChar(static_cast<unsigned char>(c), 0);
+            Frame();
+        }
+    }
+    void Command(int id, LPARAM lParam = 0)
+    {
+        PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(id), lParam);
+        RunFor(300);
+    }
+    // The new-pack box from its button, the name typed and Enter.
+    void NameNewPack(const std::string& name)
+    {
+        Command(CMD_CREATE_NEW_PACK);
+        ASSERT_EQ(CurrentStateId(), STATE_NEWPACK);
+        RunFor(400);
+        Type(name);
+        Key(VK_RETURN);
+        RunFor(400);
+    }
+    // Answers the open question box with the button.
+    void Answer(int button)
+    {
+        ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+        RunFor(400);
+        Command(button, g_BoxParams.m_nContext);
+        ASSERT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+        RunFor(200);
+    }
+    static bool IsEnabled(uint32_t command)
+    {
+        CZubGuiControl* control = CCreateState::Controls().FindControl(command);
+        return control && !control->HasState(GUI_DISABLED);
+    }
+
+    fs::path m_Photos;
+};
+}  // namespace
+
+TEST_F(CreateScreenTest, WithoutPacksOnlyTheNewPackButtonLeadsOnAndItBlinks)
+{
+    OpenCreateScreen();
+    EXPECT_EQ(g_PackMgr.GetPackCount(), 0);
+    CZubGuiControl* newPack = CCreateState::Controls().FindControl(CMD_CREATE_NEW_PACK);
+    ASSERT_NE(newPack, nullptr);
+    EXPECT_TRUE(newPack->IsBlinking());
+    for (uint32_t command : {CMD_CREATE_ADD_PHOTO, CMD_CREATE_REMOVE_PHOTO, CMD_CREATE_PREV_PHOTO,
+                             CMD_CREATE_NEXT_PHOTO, CMD_CREATE_SHARE, CMD_CREATE_DELETE_PACK, CMD_CREATE_UP,
+                             CMD_CREATE_DOWN})
+        EXPECT_FALSE(IsEnabled(command)) << command;
+    // Keys and the remove and delete commands do nothing without a pack.
+    Key(VK_DOWN);
+    Command(CMD_CREATE_DELETE_PACK);
+    Command(CMD_CREATE_REMOVE_PHOTO);
+    EXPECT_EQ(CurrentStateId(), STATE_CREATE);
+    Key(VK_ESCAPE);
+    EXPECT_GE(RunUntilState(STATE_TITLE, 2000), 0);
+}
+
+TEST_F(CreateScreenTest, TheNewPackBoxWantsANameAndEscChangesNothing)
+{
+    OpenCreateScreen();
+    std::snprintf(g_szNewPackName, sizeof g_szNewPackName, "before");
+    Command(CMD_CREATE_NEW_PACK);
+    ASSERT_EQ(CurrentStateId(), STATE_NEWPACK);
+    RunFor(400);
+    Key(VK_RETURN);
+    EXPECT_EQ(CurrentStateId(), STATE_NEWPACK) << "an empty name is not taken";
+    Type("Holiday");
+    Key(VK_ESCAPE);
+    EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    EXPECT_STREQ(g_szNewPackName, "before");
+    EXPECT_EQ(g_PackMgr.GetPackCount(), 0);
+
+    // The name stops at its length; blanks make a name.
+    CFakeFileChooser cancelling("exit 1");
+    Command(CMD_CREATE_NEW_PACK);
+    RunFor(400);
+    Type(std::string(80, 'n'));
+    Key(VK_RETURN);
+    EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    EXPECT_EQ(std::string(g_szNewPackName), std::string(CNewPackState::kNameLimit, 'n'));
+    NameNewPack("   ");
+    EXPECT_STREQ(g_szNewPackName, "   ");
+    EXPECT_EQ(g_PackMgr.GetPackCount(), 0) << "the chooser was cancelled";
+}
+
+TEST_F(CreateScreenTest, APackIsMadeFromTheChoosersPhotoAndGrowsFromOurPathBox)
+{
+    OpenCreateScreen();
+    {
+        CFakeFileChooser chooser("echo '" + Photo("beach.jpg") + "'");
+        NameNewPack("Summer");
+    }
+    ASSERT_EQ(CurrentStateId(), STATE_CREATE);
+    ASSERT_EQ(g_PackMgr.GetPackCount(), 1);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 0);
+    CPictureMgr* pack = GetSelectedPack();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->GetPackName(), "Summer");
+    EXPECT_EQ(pack->GetPictureCount(), 1);
+    EXPECT_TRUE(CCreateState::Controls().FindControl(CMD_CREATE_ADD_PHOTO)->IsBlinking());
+    EXPECT_FALSE(CCreateState::Controls().FindControl(CMD_CREATE_NEW_PACK)->IsBlinking());
+
+    // Without a chooser on the desktop, our own box asks for the path.
+    CFakeFileChooser none("");
+    for (const char* name : {"tower.png", "dog.jp2", "cat.bmp"}) {
+        Command(CMD_CREATE_ADD_PHOTO);
+        ASSERT_EQ(CurrentStateId(), STATE_PICTUREPATH) << name;
+        RunFor(400);
+        Type(Photo(name));
+        Key(VK_RETURN);
+        ASSERT_GE(RunUntilState(STATE_CREATE, 2000), 0) << name;
+        RunFor(200);
+    }
+    EXPECT_EQ(pack->GetPictureCount(), 4);
+    EXPECT_TRUE(IsEnabled(CMD_CREATE_PREV_PHOTO));
+    EXPECT_FALSE(IsEnabled(CMD_CREATE_NEXT_PHOTO)) << "the newest photo is shown";
+
+    // Paging: Left to the first photo, then no further.
+    for (int i = 0; i < 4; ++i)
+        Key(VK_LEFT);
+    EXPECT_FALSE(IsEnabled(CMD_CREATE_PREV_PHOTO));
+    EXPECT_TRUE(IsEnabled(CMD_CREATE_NEXT_PHOTO));
+
+    // Our box with nothing typed stays; Cancel adds nothing.
+    Command(CMD_CREATE_ADD_PHOTO);
+    RunFor(400);
+    Key(VK_RETURN);
+    EXPECT_EQ(CurrentStateId(), STATE_PICTUREPATH);
+    Key(VK_ESCAPE);
+    EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    EXPECT_EQ(pack->GetPictureCount(), 4);
+}
+
+TEST_F(CreateScreenTest, PicturesThatDoNotLoadAreRefusedAndNothingIsAdded)
+{
+    OpenCreateScreen();
+    for (const char* name : {"broken.jpg", "notes.jpg", "missing.png"}) {
+        CFakeFileChooser chooser("echo '" + Photo(name) + "'");
+        NameNewPack("Bad");
+        ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << name;
+        EXPECT_NE(std::string(g_BoxParams.m_szBody).find("could not be added"), std::string::npos)
+            << g_BoxParams.m_szBody;
+        Answer(CMD_BOX_OK);
+        EXPECT_EQ(g_PackMgr.GetPackCount(), 0) << name;
+    }
+    for (const auto& entry : fs::directory_iterator(m_Folder))
+        EXPECT_NE(entry.path().extension(), ".tlp") << "no pack file stays: " << entry.path();
+
+    CFakeFileChooser good("echo '" + Photo("beach.jpg") + "'");
+    NameNewPack("Good");
+    ASSERT_EQ(g_PackMgr.GetPackCount(), 1);
+    CFakeFileChooser broken("echo '" + Photo("broken.jpg") + "'");
+    Command(CMD_CREATE_ADD_PHOTO);
+    Answer(CMD_BOX_OK);
+    EXPECT_EQ(GetSelectedPack()->GetPictureCount(), 1);
+}
+
+TEST_F(CreateScreenTest, PhotosAndPacksGoOnlyAfterYes)
+{
+    OpenCreateScreen(2);
+    CPictureMgr* first = g_PackMgr.GetPack(0);
+    ASSERT_TRUE(g_PackMgr.AddPicture(first, Photo("tower.png")));
+    const std::string firstPath = first->GetPath(), secondPath = g_PackMgr.GetPack(1)->GetPath();
+    EXPECT_EQ(g_PackMgr.GetSelection(), 0) << "the first pack is selected at the start";
+
+    Command(CMD_CREATE_REMOVE_PHOTO);
+    EXPECT_STREQ(g_BoxParams.m_szHeader, "GAME_MESSAGEBOXHEADERS_PICTURES");
+    Answer(CMD_BOX_NO);
+    EXPECT_EQ(first->GetPictureCount(), 2);
+    Command(CMD_CREATE_REMOVE_PHOTO);
+    Answer(CMD_BOX_YES);
+    EXPECT_EQ(first->GetPictureCount(), 1);
+    EXPECT_TRUE(fs::exists(firstPath));
+
+    // The last photo's question is the pack's: Yes removes pack and file.
+    Command(CMD_CREATE_REMOVE_PHOTO);
+    Answer(CMD_BOX_YES);
+    EXPECT_EQ(g_PackMgr.GetPackCount(), 1);
+    EXPECT_FALSE(fs::exists(firstPath));
+
+    Command(CMD_CREATE_DELETE_PACK);
+    Answer(CMD_BOX_NO);
+    EXPECT_EQ(g_PackMgr.GetPackCount(), 1);
+    Command(CMD_CREATE_DELETE_PACK);
+    Answer(CMD_BOX_YES);
+    EXPECT_EQ(g_PackMgr.GetPackCount(), 0);
+    EXPECT_FALSE(fs::exists(secondPath));
+    EXPECT_EQ(g_PackMgr.GetSelection(), -1);
+    EXPECT_TRUE(CCreateState::Controls().FindControl(CMD_CREATE_NEW_PACK)->IsBlinking());
+}
+
+TEST_F(CreateScreenTest, TheListShowsSixRowsAndOnlyDrawnRowsAnswerClicks)
+{
+    OpenCreateScreen(8);
+    auto rowY = [](int k) { return CCreateState::kListY - 174 + 70 * k; };
+    auto checkBox = [](int k) {
+        return static_cast<CZubGuiCheckBox*>(CCreateState::Controls().FindControl(CPackMgr::kRowCheckBoxId + k));
+    };
+    for (int k = 0; k < 6; ++k)
+        ASSERT_NE(checkBox(k), nullptr) << k;
+    EXPECT_EQ(checkBox(6), nullptr);
+    EXPECT_EQ(checkBox(0)->m_nOnCommand, CPackMgr::kRowOnCommand);
+    EXPECT_EQ(checkBox(0)->m_nOffCommand, CPackMgr::kRowOffCommand);
+    EXPECT_TRUE(IsEnabled(CMD_CREATE_DOWN));
+    EXPECT_FALSE(IsEnabled(CMD_CREATE_UP));
+
+    // A click on a row selects its pack; below the sixth row nothing is there.
+    Click(CCreateState::kListX, rowY(3));
+    EXPECT_EQ(g_PackMgr.GetSelection(), 3);
+    Click(CCreateState::kListX, rowY(6));
+    EXPECT_EQ(g_PackMgr.GetSelection(), 3);
+
+    // Scrolled by two, row 0 shows pack 2, and its box switches pack 2.
+    Command(CMD_CREATE_DOWN);
+    Command(CMD_CREATE_DOWN);
+    EXPECT_EQ(g_PackMgr.GetFirstVisibleRow(), 2);
+    EXPECT_FALSE(IsEnabled(CMD_CREATE_DOWN));
+    EXPECT_TRUE(IsEnabled(CMD_CREATE_UP));
+    Click(CCreateState::kListX, rowY(0));
+    EXPECT_EQ(g_PackMgr.GetSelection(), 2);
+    Click(CCreateState::kListX - 153, rowY(1));
+    EXPECT_FALSE(g_PackMgr.GetPack(3)->IsEnabled()) << "switched off through row 1";
+    EXPECT_EQ(g_PackMgr.GetSelection(), 3) << "the switched pack becomes the selection";
+    EXPECT_EQ(checkBox(1)->GetCheckState(), 0);
+    Command(CPackMgr::kRowOnCommand + 1);
+    EXPECT_TRUE(g_PackMgr.GetPack(3)->IsEnabled());
+    Command(CPackMgr::kRowOffCommand + 5);
+    EXPECT_FALSE(g_PackMgr.GetPack(7)->IsEnabled());
+
+    // Keys move the selection and the list follows it.
+    Key(VK_HOME);
+    EXPECT_EQ(g_PackMgr.GetFirstVisibleRow(), 0);
+    Key(VK_NEXT);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 6);
+    EXPECT_EQ(g_PackMgr.GetFirstVisibleRow(), 1);
+    Key(VK_END);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 7);
+
+    // After the packs go, their rows take no clicks and lose their boxes.
+    for (int i = 0; i < 6; ++i) {
+        Command(CMD_CREATE_DELETE_PACK);
+        Answer(CMD_BOX_YES);
+    }
+    ASSERT_EQ(g_PackMgr.GetPackCount(), 2);
+    EXPECT_EQ(g_PackMgr.GetFirstVisibleRow(), 0) << "not left scrolled past its last pack";
+    EXPECT_EQ(checkBox(2), nullptr);
+    Click(CCreateState::kListX, rowY(0));
+    EXPECT_EQ(g_PackMgr.GetSelection(), 0);
+    Click(CCreateState::kListX, rowY(4));
+    EXPECT_EQ(g_PackMgr.GetSelection(), 0);
+}
+
+TEST_F(CreateScreenTest, AFullPackTakesNoMorePhotos)
+{
+    WriteTestPhoto(Photo("small.png"), 320, 240, CXIMAGE_FORMAT_PNG);
+    OpenCreateScreen(1);
+    CPictureMgr* pack = g_PackMgr.GetPack(0);
+    while (pack->GetPictureCount() < 36)
+        ASSERT_TRUE(g_PackMgr.AddPicture(pack, Photo("small.png")));
+    CFakeFileChooser chooser("echo '" + Photo("small.png") + "'");
+    Command(CMD_CREATE_ADD_PHOTO);
+    ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("full"), std::string::npos) << g_BoxParams.m_szBody;
+    Answer(CMD_BOX_OK);
+    EXPECT_EQ(pack->GetPictureCount(), 36);
+}
+
+TEST_F(CreateScreenTest, SharingStartsWithTheAgreementAndAMissingShareBoxIsRefusedCleanly)
+{
+    OpenCreateScreen(1);
+    Command(CMD_CREATE_SHARE);
+    EXPECT_EQ(CurrentStateId(), STATE_LEGALAGREE);
+    Key(VK_ESCAPE);
+    ASSERT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    // Boxes this build does not make are not opened as bare screens that
+    // would never close.
+    for (int command : {CMD_CREATE_SHARE_SENT, CMD_CREATE_SUBMIT_DONE}) {
+        if (g_StateMgr.HasStateMaker(command == CMD_CREATE_SHARE_SENT ? STATE_SUBMITPACK : STATE_SUBMITSUCCESS))
+            continue;
+        Command(command);
+        EXPECT_EQ(CurrentStateId(), STATE_CREATE) << command;
+    }
+    Command(CMD_CREATE_SUBMIT_FAILED);
+    EXPECT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+    Answer(CMD_BOX_OK);
+    Command(CMD_HELP);
+    EXPECT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << "F1 shows the screen's help";
+    Answer(CMD_BOX_OK);
+    EXPECT_EQ(g_PackMgr.GetPackCount(), 1);
+}
+
+TEST_F(CreateScreenTest, WithoutSharingTheDeleteButtonTakesTheMiddle)
+{
+    SetBuildKeys("SKIP_LOGO_1=true\nDISABLE_PACK_SHARING=true\n");
+    OpenCreateScreen(1);
+    EXPECT_EQ(CCreateState::Controls().FindControl(CMD_CREATE_SHARE), nullptr);
+    CZubGuiControl* remove = CCreateState::Controls().FindControl(CMD_CREATE_DELETE_PACK);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_NEAR((remove->m_nLeft + remove->m_nRight) / 2, 600, 1);
+}
+
+TEST_F(CreateScreenTest, EveryPictureAndTextTheScreenAndItsBoxesAskForIsThere)
+{
+    OpenCreateScreen();
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    ASSERT_NE(sets, nullptr);
+    for (const char* name : {"ARROWUP", "ARROWDOWN", "NEWPHOTOPACK", "PREV", "ADDPHOTO", "REMOVEPHOTO", "NEXT",
+                             "SHAREPHOTOPACK", "DELETEPHOTOPACK", "FINISHED"})
+        for (int frame = 1; frame <= 4; ++frame)
+            EXPECT_NE(sets->GetImage((std::string("CREATE_BUTTONS_") + name).c_str(), frame), nullptr) << name;
+    for (int frame = 1; frame <= 4; ++frame)
+        EXPECT_NE(sets->GetImage("CREATE_CHECKBOXES", frame), nullptr) << frame;
+    CImage* photo = sets->GetImage("CREATE_BLANKS", 1);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->GetWidth(), 320);
+    EXPECT_EQ(photo->GetHeight(), 240);
+    // The list's erase patch covers every row and its mark.
+    CImage* erase = sets->GetImage("CREATE_ERASE", 1);
+    CImage* mark = sets->GetImage("CREATE_PREVIEW", 5);
+    ASSERT_TRUE(erase && mark && sets->GetImage("CREATE_ERASE", 2) && sets->GetImage("CREATE_ERASE", 3) &&
+                sets->GetImage("CREATE_PREVIEW", 1));
+    EXPECT_GE(erase->GetWidth(), 361);
+    EXPECT_GE(erase->GetHeight(), 411);
+    EXPECT_LE(mark->GetHeight(), 62) << "a taller mark would outlast the erase patch";
+    for (int frame : {28, 36})
+        EXPECT_NE(sets->LoadFrameOnDemand(CMessageBoxState::kFrameSet, frame, g_RezMgr.GetRootDir(),
+                                          CMessageBoxState::kFrameFolder),
+                  nullptr)
+            << frame;
+    EXPECT_NE(sets->GetImage("GAME_MESSAGEBOXHEADERS_PICTURES", 1), nullptr);
+    for (const char* key : {"ZUS_CREATE_PHOTO_LABEL", "ZUS_CREATE_CANTADDPHOTO", "ZUS_CREATE_PACKFULL",
+                            "ZUS_CREATE_REMOVE_LAST_PHOTO", "ZUS_CREATE_DELETE_PHOTO", "ZUS_CREATE_DELETE_PACK",
+                            "ZUS_CREATE_HELP"})
+        EXPECT_NE(GetText(key, ""), "") << key;
+}

@@ -1,0 +1,46 @@
+// A stand-in for the desktop's file chooser in tests: a folder put alone on
+// PATH, holding a "zenity" (or "kdialog") shell script with the given body,
+// made executable; PATH comes back when it goes out of scope. An empty
+// body leaves the folder without any chooser.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/ScratchDir.h"
+
+class CFakeFileChooser {
+public:
+    CFakeFileChooser(const std::string& body, const char* name = "zenity")
+    {
+        const char* path = std::getenv("PATH");
+        m_bHadPath = path != nullptr;
+        m_sOldPath = path ? path : "";
+        m_Folder = TestScratchDir() / "chooser";
+        std::filesystem::remove_all(m_Folder);
+        std::filesystem::create_directories(m_Folder);
+        if (!body.empty()) {
+            const std::filesystem::path script = m_Folder / name;
+            std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+            std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        }
+        ::setenv("PATH", m_Folder.c_str(), 1);
+    }
+    ~CFakeFileChooser()
+    {
+        if (m_bHadPath)
+            ::setenv("PATH", m_sOldPath.c_str(), 1);
+        else
+            ::unsetenv("PATH");
+    }
+    CFakeFileChooser(const CFakeFileChooser&) = delete;
+    CFakeFileChooser& operator=(const CFakeFileChooser&) = delete;
+
+    const std::filesystem::path& Folder() const { return m_Folder; }
+
+private:
+    std::filesystem::path m_Folder;
+    std::string m_sOldPath;
+    bool m_bHadPath = false;
+};
