@@ -19,6 +19,7 @@
 #include "game/play/SoundQueue.h"
 #include "game/play/WordLists.h"
 #include "game/screens/AddPictureDialog.h"
+#include "game/screens/BoxCommands.h"
 #include "game/screens/ClaimTicketState.h"
 #include "game/screens/CreateState.h"
 #include "game/screens/DictionaryState.h"
@@ -729,6 +730,8 @@ const CCommandRow kCommandTable[] = {
     {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true}, {CMD_PLAY_SAVE_NOW, true},
     // Sharing and receiving picture packs.
     {CMD_TICKET_ENTERED, false}, {CMD_PACK_RECEIVED, false}, {CMD_AGREED_SHARE, false}, {CMD_AGREED_CLAIM, false},
+    // The screen made whole before a system dialog, the level's tip, a proposed word's result.
+    {CMD_REPAINT, false},       {CMD_SHOW_GAMEPLAY_TIP, false}, {CMD_DICTIONARY_RESULT, false},
 };
 
 const CCommandRow* FindCommand(int id)
@@ -863,8 +866,38 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         if (!LoadGame())
             ShowOkBox("ERROR_LOADGAME", false, BOX_CONTEXT_NOTICE);
         break;
+    default:
+        HandleBoxFlowCommand(commandId, lParam);
+        break;
     }
     return true;
+}
+
+void CGameMgr::HandleBoxFlowCommand(int commandId, LPARAM lParam)
+{
+    switch (commandId) {
+    case CMD_REPAINT:
+        // A system dialog is about to show over the game: the screen is made whole first.
+        if (CGameState* state = dynamic_cast<CGameState*>(CurrentState()))
+            state->Redraw(false);
+        break;
+    case CMD_SHOW_GAMEPLAY_TIP:
+        ShowGameplayTipOrGoOn();
+        break;
+    case CMD_DICTIONARY_RESULT:
+        // The player hears how the proposal went; a cancelled one needs no word.
+        if (lParam != DICT_RESULT_CANCELLED)
+            ShowOkBox(GetDictionaryResultKey(static_cast<int>(lParam)), true, BOX_CONTEXT_NOTICE);
+        break;
+    }
+}
+
+void CGameMgr::ShowGameplayTipOrGoOn()
+{
+    // The play screen waits for the tips box to close; when this tip has no
+    // picture or the box cannot open, it is told at once so that play goes on.
+    if (!GamePlayTipExists(g_nGameMode) || !ShowGamePlayTips(true))
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_TIPS_CLOSED, 0);
 }
 
 bool CGameMgr::SaveGame()

@@ -87,6 +87,10 @@ private:
     // button and the covered screen are current.
     void TickTwice();
     bool HandleOwnCommand(int commandId, LPARAM lParam);
+    // The rows of the redraw before a system dialog, the level's tip and a
+    // proposed word's result.
+    void HandleBoxFlowCommand(int commandId, LPARAM lParam);
+    void ShowGameplayTipOrGoOn();
     void Exit();
     bool IsPlayScreenUp() const;
     void OnBoxClosed(LPARAM context);

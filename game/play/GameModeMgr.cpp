@@ -23,6 +23,7 @@
 #include "game/shell/Options.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/ShellUtil.h"
+#include "libs/DDrawMgr/Display.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/ObjectMgr.h"
 #include "libs/graphics/SpriteStartup.h"
@@ -47,6 +48,16 @@ void PlaceImage(int x, int y, const char* set, int frame)
 {
     if (CObjectMgr* objects = GetObjectMgr(g_EngineCore))
         objects->CreateImageObject(x, y, set, frame, false);
+}
+
+// Placed images wait for the next shown frame; what is drawn straight onto
+// the screen over them (the racers' panels) needs them there first.
+void LandPlacedImages()
+{
+    CDisplay* display = GetDisplay(g_EngineCore);
+    CObjectMgr* objects = GetObjectMgr(g_EngineCore);
+    if (display && objects)
+        objects->Update(display->GetBack(), display->GetWork());
 }
 
 void InitLevelField(int x, int y, int eraseX, int eraseY)
@@ -281,15 +292,18 @@ void CGameModeMgr::Draw()
     case GM_MAIN:
         PlaceImage(113, 321, "GAME_LAYOUTS_TAV", 5);
         if (g_WordListPanel.HasGroups())
-            g_WordListPanel.Draw(false);
+            g_WordListPanel.Draw(true);
         else
             PlaceImage(658, 300, "GAME_LAYOUTS_TAV", 4);
         break;
     case GM_WORDDUEL:
         PlaceImage(113, 321, "GAME_LAYOUTS_TAV", 5);
+        // A covered word list has given way to the duel pane, which the meter sits on.
+        if (g_WordListPanel.IsHidden())
+            PlaceImage(658, 300, "GAME_LAYOUTS_DUEL", 1);
+        else
+            g_WordListPanel.Draw(true);
         g_BlockerMeter.Draw(false);
-        if (!g_WordListPanel.IsHidden())
-            g_WordListPanel.Draw(false);
         break;
     case GM_RACING:
         DrawRacing();
@@ -307,6 +321,7 @@ void CGameModeMgr::DrawRacing()
     PlaceImage(658, 300, "GAME_LAYOUTS_RACING", 1);
     PlaceImage(100, 97, "GAME_LAYOUTS_RACING", 7);
     PlaceImage(112, 322, "GAME_LAYOUTS_RACING", 8);
+    LandPlacedImages();
     g_OpponentMgr.Draw();
     if (g_nLevel >= kRacingFinalRound)
         PlaceImage(111, 164, "GAME_LAYOUTS_RACING", 5);

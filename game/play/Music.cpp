@@ -8,6 +8,7 @@
 #include "libs/DSndMgr/SoundSetMgr.h"
 #include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/core/RandomRange.h"
 #include "libs/rez/RezMgr.h"
 
@@ -43,11 +44,17 @@ CSoundItem* LoadSound(const char* path, const char* name)
     CSoundSetMgr* sets = SoundSets();
     if (!sets || !path || !path[0] || !name || !name[0])
         return nullptr;
-    if (CSoundItem* held = sets->GetItem(name))
+    if (CSoundItem* held = sets->FindLoaded(name))
         return held;
-    CRezItem* item = g_RezMgr.FindItemByType(path, REZ_TYPE_WAV);
+    CRezItem* item = nullptr;
+    {
+        CQuietLookups tried;
+        item = g_RezMgr.FindItemByType(path, REZ_TYPE_WAV);
+        if (!item)
+            item = g_RezMgr.FindItemByType(path, REZ_TYPE_OGG);
+    }
     if (!item)
-        item = g_RezMgr.FindItemByType(path, REZ_TYPE_OGG);
+        ReportLookupMiss(ELookupKind::ArchiveItem, path);
     CSoundItem* sound = item ? sets->LoadItem(name, item) : nullptr;
     if (sound)
         sound->SetCategory(kSoundCategoryMusic);
@@ -57,14 +64,14 @@ CSoundItem* LoadSound(const char* path, const char* name)
 bool IsSoundPlaying(const char* name)
 {
     CSoundSetMgr* sets = SoundSets();
-    CSoundItem* item = sets && name ? sets->GetItem(name) : nullptr;
+    CSoundItem* item = sets && name ? sets->FindLoaded(name) : nullptr;
     return item && IsPlaying(*item);
 }
 
 bool UnloadSoundIfStopped(const char* name)
 {
     CSoundSetMgr* sets = SoundSets();
-    CSoundItem* item = sets ? sets->GetItem(name) : nullptr;
+    CSoundItem* item = sets ? sets->FindLoaded(name) : nullptr;
     if (!item || IsPlaying(*item))
         return false;
     return sets->Remove(name);
@@ -74,7 +81,7 @@ void StopMusic(DWORD fadeMs)
 {
     const std::string name = MusicTrackName(g_nPlayingMusicTrack);
     CSoundSetMgr* sets = SoundSets();
-    CSoundItem* item = sets ? sets->GetItem(name.c_str()) : nullptr;
+    CSoundItem* item = sets ? sets->FindLoaded(name.c_str()) : nullptr;
     if (item && g_bSoundOn && item->GetSound()) {
         // A fade of no time would only set the volume to 0 and leave the
         // track playing silently, never to be unloaded: stop it instead.

@@ -49,7 +49,6 @@ enum EPlayBoxValue : DWORD {
     BOX_CONTEXT_DICTIONARY = 42130,
     BOX_CONTEXT_SAVE_CONFIRM = 43043,
     BOX_BUTTON_QUIT_AND_SAVE = 44036,
-    TIPS_BOX_OK = 42205,
 };
 
 // Control ids of the play screen that its objects enable and disable.

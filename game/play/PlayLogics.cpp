@@ -572,12 +572,13 @@ void DuelPaneResetLogic(CLogicObject* pObject)
         logic->m_nState = PANE_SHOW_METERS;
         break;
     case PANE_SHOW_METERS:
+        // The pane goes down first: the meters are drawn on it.
+        PlaceSpriteImage(sprite);
         for (CMeter* meter : {&g_PieceMeter, &g_BlockerMeter}) {
             meter->SetHidden(false);
             meter->SetDirty();
             meter->Draw(false);
         }
-        PlaceSpriteImage(sprite);
         StepThreeSoon();
         RemoveSprite(pObject);
         logic->m_nState = LOGIC_STATE_HIDDEN;

@@ -318,11 +318,11 @@ void CPlayState::Term()
 
 void CPlayState::DrawScreenParts()
 {
+    // The mode's panels first: the score, the meters and the word lists sit on them.
+    g_GameModeMgr.Draw();
     g_ScoreDisplay.SetValue(g_nScore, true);
-    g_ScoreDisplay.Draw();
     g_PieceMeter.SetDirty();
     g_PieceMeter.Draw(false);
-    g_GameModeMgr.Draw();
     g_WordArea.RequestRedraw();
     g_WordArea.Draw();
     g_PlayControls.Draw(true);

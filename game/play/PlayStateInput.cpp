@@ -357,8 +357,14 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         PlayCheatSound();
         return true;
     case CMD_PLAY_TIPS_CLOSED:
-        if (m_nStep == PLAYSTEP_TIP && (lParam == CMD_BOX_OK || lParam == TIPS_BOX_OK))
-            SetPlayStepDelayed(PLAYSTEP_RESUME, 500);
+        // However the box closed (or when none opened: lParam 0), the level
+        // waiting for it goes on, so play never stays stuck behind a tip.
+        if (m_nStep == PLAYSTEP_TIP) {
+            if (lParam == 0)
+                SetPlayStep(PLAYSTEP_RESUME);
+            else
+                SetPlayStepDelayed(PLAYSTEP_RESUME, 500);
+        }
         return true;
     case CMD_PLAY_CHEAT_SOUND: PlayCheatSound(); return true;
     case CMD_PLAY_CHEAT_GAME_OVER:

@@ -1,5 +1,6 @@
 // The play steps: a level dealt, played, its round over, the level-end
 // panel, the next level, and the game-over panel and the game's end.
+#include <algorithm>
 #include <cstring>
 
 #include "game/play/EndPanels.h"
@@ -206,8 +207,19 @@ bool CPlayState::StartLevel()
 
 bool CPlayState::StepTipCheck()
 {
-    // The game-play tips box is not part of the game yet: play starts at once.
-    return SetPlayStep(PLAYSTEP_RESUME);
+    // Tips teach a new player, so only a game begun at level 1 shows them.
+    if (g_bNeverDoGameHints || g_nStartLevel >= 2)
+        return SetPlayStep(PLAYSTEP_RESUME);
+    g_nTipNumber = std::max(g_nTipNumber, g_nHighestTip);
+    if (g_nGameMode == GM_WORDDUEL) {
+        if (m_bDuelTipShown)
+            return SetPlayStep(PLAYSTEP_RESUME);
+        m_bDuelTipShown = true;
+    }
+    // The game manager opens the box when this tip has a picture; the step
+    // stays here until it answers with the tips-closed command.
+    PostPlayCommand(CMD_SHOW_GAMEPLAY_TIP, 0);
+    return true;
 }
 
 bool CPlayState::StepPlaying()

@@ -14,7 +14,7 @@ namespace {
 bool IsHeld(const char* name)
 {
     CSoundSetMgr* sets = GetSoundSetMgr(g_EngineCore);
-    return sets && sets->GetItem(name);
+    return sets && sets->FindLoaded(name);
 }
 }  // namespace
 

@@ -24,6 +24,11 @@ const char* GetClaimTicket()
     return g_szClaimTicket;
 }
 
+void SetClaimTicketForTests(const char* ticket)
+{
+    std::snprintf(g_szClaimTicket, sizeof g_szClaimTicket, "%s", ticket ? ticket : "");
+}
+
 bool CClaimTicketState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
     ConfigureBox(kFrame, CMD_BOX_SUBMIT, CMD_BOX_CANCEL, CMD_BOX_SUBMIT, CMD_BOX_CANCEL);

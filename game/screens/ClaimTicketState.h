@@ -15,3 +15,5 @@ public:
 bool ShowClaimTicket(bool dim);
 // The ticket confirmed last, empty after a Cancel.
 const char* GetClaimTicket();
+// As if the player had confirmed this ticket.
+void SetClaimTicketForTests(const char* ticket);

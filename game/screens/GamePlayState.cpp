@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/play/PlayGlobals.h"
 #include "game/play/SoundCues.h"
 #include "game/screens/BoxCommands.h"
 #include "game/shell/BoxControls.h"
@@ -19,9 +20,6 @@
 #include "platform/win32/Window.h"
 
 namespace {
-int g_nCurrentTip = 1;
-int g_nHighestTip = 1;
-
 constexpr int kButtonSpacing = 151;
 constexpr int kButtonRowFromBottom = 32;
 
@@ -41,7 +39,7 @@ CImageSetMgr* ImageSets()
 
 int ShownTip(int gameMode)
 {
-    return gameMode == GM_WORDDUEL ? 1 : g_nCurrentTip;
+    return gameMode == GM_WORDDUEL ? 1 : g_nTipNumber;
 }
 }  // namespace
 
@@ -52,7 +50,7 @@ bool ShowGamePlayTips(bool dim)
 
 int GetCurrentGamePlayTip()
 {
-    return g_nCurrentTip;
+    return g_nTipNumber;
 }
 
 int GetHighestGamePlayTip()
@@ -62,8 +60,8 @@ int GetHighestGamePlayTip()
 
 void SetCurrentGamePlayTip(int tip)
 {
-    g_nCurrentTip = std::max(tip, 1);
-    g_nHighestTip = std::max(g_nHighestTip, g_nCurrentTip);
+    g_nTipNumber = std::max(tip, 1);
+    g_nHighestTip = std::max(g_nHighestTip, g_nTipNumber);
 }
 
 bool GamePlayTipExists(int gameMode)
@@ -110,12 +108,12 @@ void CGamePlayState::LoadTip()
 
 void CGamePlayState::AdvanceTip()
 {
-    SetCurrentGamePlayTip(g_nCurrentTip + 1);
+    SetCurrentGamePlayTip(g_nTipNumber + 1);
 }
 
 bool CGamePlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    g_nHighestTip = std::max(g_nHighestTip, g_nCurrentTip);
+    g_nHighestTip = std::max(g_nHighestTip, g_nTipNumber);
     LoadTip();
     if (!InitBox(id, p1, p2, p3))
         return false;

@@ -203,7 +203,7 @@ bool CTitleState::Leave(int nextId)
     if (!g_EngineCore.IsReady())
         return true;
     if (CSoundSetMgr* sets = GetSoundSetMgr(g_EngineCore)) {
-        CSoundItem* music = sets->GetItem(kMusic);
+        CSoundItem* music = sets->FindLoaded(kMusic);
         if (music && g_bSoundOn && music->GetSound())
             music->GetSound()->FadeVolume(0, kMusicFadeMs, true);
     }

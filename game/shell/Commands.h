@@ -33,6 +33,9 @@ enum EGameCommand {
     CMD_PACK_FAILED = 44042,
     CMD_AGREED_SHARE = 44048,
     CMD_AGREED_CLAIM = 44049,
+    // The play screen asks for the tips box at the start of a level; the
+    // answer is the tips-closed command (lParam 0 when no box opened).
+    CMD_SHOW_GAMEPLAY_TIP = 42209,
 };
 
 // Box buttons and box contexts that the game manager's table reads.

@@ -10,6 +10,7 @@
 #include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/graphics/AniMgr.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/ObjectMgr.h"
@@ -41,7 +42,11 @@ bool CGameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     Reset();
     if (!CState::Init(id, p1, p2, p3))
         return false;
-    m_pFolder = g_RezMgr.IsOpen() ? g_RezMgr.FindDir(GetStateName()) : nullptr;
+    {
+        // Boxes drawn from the game's shared pictures have no folder of their own.
+        CQuietLookups optional;
+        m_pFolder = g_RezMgr.IsOpen() ? g_RezMgr.FindDir(GetStateName()) : nullptr;
+    }
     if (!m_pFolder)
         DebugPrintf("WARNING - Can't get rez dir for %s state!\n", GetStateName());
     if (!(p3 & GSF_KEEP_RESOURCES_UNLOADED)) {
@@ -116,6 +121,8 @@ bool CGameState::DrawDebugInfo(const char* text)
 
 CRezDir* CGameState::FindSubFolder(const char* name) const
 {
+    // A state may have no images, sounds or animations of its own.
+    CQuietLookups optional;
     return m_pFolder ? m_pFolder->FindDir(name) : nullptr;
 }
 
@@ -160,11 +167,16 @@ bool CGameState::LoadBackground(const char* name, int page, bool present)
     static const char* const kTypes[] = {"PCX", "JPG", "PNG", "JP2", "ZUM"};
     std::string path = std::string("SCREENS\\") + name;
     CRezItem* item = nullptr;
-    for (const char* type : kTypes) {
-        item = m_pFolder->FindItemByType(path.c_str(), RezTypeFromExt(type));
-        if (item)
-            break;
+    {
+        CQuietLookups eachType;
+        for (const char* type : kTypes) {
+            item = m_pFolder->FindItemByType(path.c_str(), RezTypeFromExt(type));
+            if (item)
+                break;
+        }
     }
+    if (!item)
+        ReportLookupMiss(ELookupKind::ArchiveItem, std::string(GetStateName()) + "\\" + path);
     if (!item || !display->LoadBufferFromRez(item, page))
         return false;
     if (present)

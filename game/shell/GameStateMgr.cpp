@@ -1,6 +1,5 @@
 #include "game/shell/GameStateMgr.h"
 
-#include "game/shell/GameState.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/StateIds.h"
 
@@ -13,7 +12,7 @@ bool CGameStateMgr::ChangeState(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CGameStateMgr::RegisterStateMaker(int id, StateMaker maker)
 {
-    if (id > 0 && id < kMaxStateId)
+    if (IsStateId(id) && id < kMaxStateId)
         m_apMakers[id] = maker;
 }
 
@@ -28,9 +27,10 @@ CState* CGameStateMgr::CreateState(int id)
         return nullptr;
     if (id == STATE_MESSAGEBOX)
         return new CMessageBoxState();
-    if (id > 0 && id < kMaxStateId && m_apMakers[id])
+    // A screen or box whose class is not registered is refused, so that a
+    // command opening it leaves the player where they are rather than on a
+    // blank screen.
+    if (id < kMaxStateId && m_apMakers[id])
         return m_apMakers[id]();
-    // Each screen and box is the plain screen base until its own class is
-    // built; it loads and shows its folder's resources like any screen.
-    return new CGameState();
+    return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "libs/DSndMgr/SoundDecoder.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/rez/RezMgr.h"
 
 bool g_bSoundOn = true;
@@ -133,7 +134,7 @@ CSoundItem* CSoundSetMgr::LoadItem(const char* name, CRezItem* item)
 {
     if (!name || !item || m_bNoSound || !m_pSndMgr)
         return nullptr;
-    if (CSoundItem* held = GetItem(name))
+    if (CSoundItem* held = FindLoaded(name))
         return held;
     auto sound = MakeItem();
     const bool readable = item->GetType() == REZ_TYPE_WAV || DecoderFor(item->GetType());
@@ -154,9 +155,15 @@ void CSoundSetMgr::Add(const char* name, std::unique_ptr<CSoundItem> item)
 
 CSoundItem* CSoundSetMgr::GetItem(const char* name) const
 {
-    if (!name)
-        return nullptr;
-    auto it = m_Items.find(name);
+    CSoundItem* item = FindLoaded(name);
+    if (!item)
+        ReportLookupMiss(ELookupKind::Sound, name ? name : "");
+    return item;
+}
+
+CSoundItem* CSoundSetMgr::FindLoaded(const char* name) const
+{
+    auto it = name ? m_Items.find(name) : m_Items.end();
     return it == m_Items.end() ? nullptr : it->second.get();
 }
 

@@ -51,7 +51,10 @@ public:
     // item of a type no decoder reads is kept without a sound.
     CSoundItem* LoadItem(const char* name, CRezItem* item);
     void Add(const char* name, std::unique_ptr<CSoundItem> item);
+    // A sound the caller needs: a miss is reported to the lookup-miss seam.
     CSoundItem* GetItem(const char* name) const;
+    // Whether a sound loaded on demand is held now; a miss is no fault.
+    CSoundItem* FindLoaded(const char* name) const;
     // Deletes the item under name; false when none is held.
     bool Remove(const char* name);
     // Deletes every item whose name begins with prefix + suffix.

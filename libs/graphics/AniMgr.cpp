@@ -2,6 +2,7 @@
 #include "libs/graphics/AniMgr.h"
 
 #include "libs/core/LogFile.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/graphics/SpriteSound.h"
 #include "libs/rez/RezMgr.h"
 #include "libs/rez/RezType.h"
@@ -69,7 +70,10 @@ int CAniMgr::RemoveByPrefix(const char* prefix, const char* separator)
 const CAni* CAniMgr::Find(const char* name) const
 {
     auto it = name ? m_Anis.find(name) : m_Anis.end();
-    return it == m_Anis.end() ? nullptr : it->second.get();
+    if (it != m_Anis.end())
+        return it->second.get();
+    ReportLookupMiss(ELookupKind::Animation, name ? name : "");
+    return nullptr;
 }
 
 std::string CAniMgr::FindName(const CAni* pAni) const

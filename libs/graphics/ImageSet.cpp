@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "libs/core/EngineCore.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/graphics/PaletteMgr.h"
 #include "libs/rez/RezMgr.h"
 
@@ -224,15 +225,23 @@ void CImageSetMgr::Term()
     SetImageTransparentColor(0);
 }
 
-CImageSet* CImageSetMgr::FindSet(const std::string& name) const
+CImageSet* CImageSetMgr::FindLoadedSet(const std::string& name) const
 {
     auto it = m_sets.find(name.substr(0, CImageSet::kMaxName));
     return it == m_sets.end() ? nullptr : it->second.get();
 }
 
+CImageSet* CImageSetMgr::FindSet(const std::string& name) const
+{
+    CImageSet* set = FindLoadedSet(name);
+    if (!set)
+        ReportLookupMiss(ELookupKind::ImageSet, name);
+    return set;
+}
+
 CImageSet* CImageSetMgr::FindOrCreateSet(const std::string& name)
 {
-    if (CImageSet* set = FindSet(name))
+    if (CImageSet* set = FindLoadedSet(name))
         return set;
     auto set = std::make_unique<CImageSet>(m_pCore, static_cast<uint32_t>(m_sets.size()));
     if (!set->Init(name.c_str()))
@@ -328,7 +337,7 @@ int CImageSetMgr::ReloadAll(CRezDir* folder, const char* prefix, const char* sep
     if (!folder)
         return -1;
     return WalkTree(folder, prefix ? prefix : "", separator, [&](CRezDir* dir, const std::string& name) {
-        CImageSet* set = FindSet(name);
+        CImageSet* set = FindLoadedSet(name);
         if (!set)
             return 0;
         return set->ReloadAll(dir) < 0 ? -1 : (set->CountImages() > 0 ? 1 : 0);
@@ -340,7 +349,7 @@ int CImageSetMgr::RestoreAll(CRezDir* folder, const char* prefix, const char* se
     if (!folder || !IsValid())
         return -1;
     return WalkTree(folder, prefix ? prefix : "", separator, [&](CRezDir* dir, const std::string& name) {
-        CImageSet* set = FindSet(name);
+        CImageSet* set = FindLoadedSet(name);
         if (!set)
             return 0;
         return set->RestoreAll(dir) < 0 ? -1 : (set->CountImages() > 0 ? 1 : 0);
@@ -361,7 +370,7 @@ void CImageSetMgr::RemoveSet(CImageSet* set)
 
 bool CImageSetMgr::RemoveSetByName(const std::string& name)
 {
-    CImageSet* set = FindSet(name);
+    CImageSet* set = FindLoadedSet(name);
     RemoveSet(set);
     return set != nullptr;
 }

@@ -69,6 +69,7 @@ public:
 
     bool Init() override;
     void Term();
+    // A miss is reported to the lookup-miss seam.
     CImageSet* FindSet(const std::string& name) const;
     CImageSet* FindOrCreateSet(const std::string& name);
     CImage* AddImageFromRezItem(const char* setName, CRezItem* item, int frame, bool keyed);
@@ -94,6 +95,8 @@ public:
     bool RegisterImageDecoder(CImageDecoder* decoder);
 
 private:
+    // The loaded set of the name, or null, without reporting a miss.
+    CImageSet* FindLoadedSet(const std::string& name) const;
     template <class Step>
     int WalkTree(CRezDir* folder, const std::string& name, const char* separator, Step step);
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "libs/core/LookupMiss.h"
 #include "libs/rez/RezDirBlock.h"
 #include "libs/rez/RezFormat.h"
 #include "platform/win32/Resources.h"
@@ -247,7 +248,13 @@ CRezTypeGroup* CRezDir::GetNextTypeGroup(const CRezTypeGroup* group) const
     return FirstInBuckets<CRezTypeGroup>(m_aTypeGroups, static_cast<int>(group->GetType() % kTypeGroupBuckets) + 1);
 }
 
-CRezDir* CRezDir::FindDir(const char* path) const { return path ? FindDirIn(path) : nullptr; }
+CRezDir* CRezDir::FindDir(const char* path) const
+{
+    CRezDir* dir = path ? FindDirIn(path) : nullptr;
+    if (!dir)
+        ReportLookupMiss(ELookupKind::ArchiveFolder, path ? path : "");
+    return dir;
+}
 
 CRezDir* CRezDir::FindDirIn(std::string_view path) const
 {
@@ -308,9 +315,21 @@ CRezItem* CRezDir::FindItemIn(const char* path, bool typeFromExt, uint32_t type)
     return group ? group->FindItem(name) : nullptr;
 }
 
-CRezItem* CRezDir::FindItem(const char* path) const { return FindItemIn(path, true, 0); }
+namespace {
+CRezItem* ReportedItem(CRezItem* item, const char* path)
+{
+    if (!item)
+        ReportLookupMiss(ELookupKind::ArchiveItem, path ? path : "");
+    return item;
+}
+}  // namespace
 
-CRezItem* CRezDir::FindItemByType(const char* path, uint32_t type) const { return FindItemIn(path, false, type); }
+CRezItem* CRezDir::FindItem(const char* path) const { return ReportedItem(FindItemIn(path, true, 0), path); }
+
+CRezItem* CRezDir::FindItemByType(const char* path, uint32_t type) const
+{
+    return ReportedItem(FindItemIn(path, false, type), path);
+}
 
 void CRezDir::AddEntryItem(const CRezFile& file, const SRezEntry& entry, bool replace)
 {
@@ -517,11 +536,20 @@ bool CRezMgr::Close()
     return closed;
 }
 
-CRezDir* CRezMgr::FindDir(const char* path) const { return m_pRoot ? m_pRoot->FindDir(path) : nullptr; }
+CRezDir* CRezMgr::FindDir(const char* path) const
+{
+    if (m_pRoot)
+        return m_pRoot->FindDir(path);
+    ReportLookupMiss(ELookupKind::ArchiveFolder, path ? path : "");
+    return nullptr;
+}
 
-CRezItem* CRezMgr::FindItem(const char* path) const { return m_pRoot ? m_pRoot->FindItem(path) : nullptr; }
+CRezItem* CRezMgr::FindItem(const char* path) const
+{
+    return m_pRoot ? m_pRoot->FindItem(path) : ReportedItem(nullptr, path);
+}
 
 CRezItem* CRezMgr::FindItemByType(const char* path, uint32_t type) const
 {
-    return m_pRoot ? m_pRoot->FindItemByType(path, type) : nullptr;
+    return m_pRoot ? m_pRoot->FindItemByType(path, type) : ReportedItem(nullptr, path);
 }

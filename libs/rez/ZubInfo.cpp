@@ -8,6 +8,7 @@
 
 #include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
+#include "libs/core/LookupMiss.h"
 #include "libs/core/StringMatch.h"
 #include "libs/core/WholeFile.h"
 #include "libs/rez/RezFileReader.h"
@@ -230,6 +231,8 @@ EInfoSource CZubInfo::LoadGameFile(const std::string& name, CRezFileReader* read
         return INFO_NOT_LOADED;
     if (!GetDataDir().empty() && Load(DataPath(name).c_str(), nullptr))
         return INFO_FROM_DATA_DIR;
+    // Each info file is optional; the caller logs where it came from.
+    CQuietLookups optional;
     if (reader && Load(("info\\" + name).c_str(), reader))
         return INFO_FROM_ARCHIVE;
     return INFO_NOT_LOADED;
@@ -305,18 +308,29 @@ void CZubInfo::DumpToLog() const
 
 // ---- Texts
 
+namespace {
+// The language file's text of the key, or null; a miss is reported.
+const char* FindText(const char* key)
+{
+    const char* text = g_Info.GetString("string", "ID", key, "val", nullptr, true);
+    if (!text)
+        ReportLookupMiss(ELookupKind::Text, key ? key : "");
+    return text;
+}
+}  // namespace
+
 int GetText(const char* key, char* buffer, int size, const char* defaultText)
 {
     if (!buffer || size < 1)
         return 0;
     CopyCut(buffer, size, defaultText);
-    const char* text = g_Info.GetString("string", "ID", key, "val", nullptr, true);
+    const char* text = FindText(key);
     return text ? CopyCut(buffer, size, text) : 0;
 }
 
 std::string GetText(const char* key, const char* defaultText)
 {
-    const char* text = g_Info.GetString("string", "ID", key, "val", nullptr, true);
+    const char* text = FindText(key);
     return text ? text : (defaultText ? defaultText : "");
 }
 

@@ -19,6 +19,7 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/Options.h"
 #include "libs/DDrawMgr/Display.h"
 #include "libs/DDrawMgr/DirSurf.h"
 #include "libs/core/EngineCore.h"
@@ -68,6 +69,11 @@ bool CHeadlessGame::Start()
 
 bool CHeadlessGame::StartAtTitle()
 {
+    return Launch() && SkipIntro();
+}
+
+bool CHeadlessGame::Launch()
+{
     m_pOldClock = SetClock(&m_Clock);
     m_Clock.Set(1000);
     // Busy waits (the screen wipe) end because every read moves the clock on.
@@ -77,6 +83,13 @@ bool CHeadlessGame::StartAtTitle()
     RegisterGameAccelerators();
     if (!g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600))
         return StartFailed("the game did not initialise");
+    if (!m_bTipsOn)
+        g_bNeverDoGameHints = true;
+    return true;
+}
+
+bool CHeadlessGame::SkipIntro()
+{
     // A player skips the maker's logo with Space, as a person would.
     auto onIntro = [] {
         CState* state = g_StateMgr.GetCurrentState();
@@ -358,15 +371,33 @@ void CScriptedPlayer::PushButton(bool down, int x, int y)
 
 void CScriptedPlayer::MoveMouse(int x, int y)
 {
+    PushMotion(x, y, false);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::PushMotion(int x, int y, bool leftHeld)
+{
     const SDL_Point at = ToWindow(m_Game.Window(), x, y);
-    x = at.x;
-    y = at.y;
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
-    e.motion.x = x;
-    e.motion.y = y;
+    e.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = at.x;
+    e.motion.y = at.y;
     SDL_PushEvent(&e);
+}
+
+void CScriptedPlayer::Drag(int fromX, int fromY, int toX, int toY)
+{
+    MoveMouse(fromX, fromY);
+    PushButton(true, fromX, fromY);
+    m_Game.Frame();
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        PushMotion(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps, true);
+        m_Game.Frame();
+    }
+    PushButton(false, toX, toY);
     m_Game.Frame();
 }
 
@@ -417,6 +448,20 @@ bool CScriptedPlayer::PlayOneWord(bool byMouse)
     return true;
 }
 
+bool CScriptedPlayer::CloseTipsIfUp()
+{
+    auto tipsUp = [] { return CHeadlessGame::CurrentStateId() == STATE_GAMEPLAY; };
+    if (!tipsUp())
+        return false;
+    // A key while the box still opens is not taken: a person reads first.
+    for (int tries = 0; tries < 3 && tipsUp(); ++tries) {
+        m_Game.RunFor(600);
+        PressKey(VK_RETURN);
+        m_Game.RunUntil([&] { return !tipsUp(); }, 1000);
+    }
+    return !tipsUp();
+}
+
 bool CScriptedPlayer::PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse)
 {
     std::string row;
@@ -424,6 +469,9 @@ bool CScriptedPlayer::PlayUntil(const std::function<bool()>& condition, DWORD ma
     while (g_nGameTime - start <= maxMs) {
         if (condition())
             return true;
+        // The game's clock stands while a tip is up.
+        if (CloseTipsIfUp())
+            continue;
         // A new row (a new level) makes every word worth trying again.
         std::string letters = FreeLetters();
         std::sort(letters.begin(), letters.end());

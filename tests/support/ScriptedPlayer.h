@@ -23,6 +23,13 @@ public:
     // Starts the game and skips the logo as Start does, but stays on the
     // title, as a player who comes back to a saved game.
     bool StartAtTitle();
+    // StartAtTitle's parts: the game started on the scripted clock (its logo
+    // up), then the intro skipped with Space until the title comes.
+    bool Launch();
+    bool SkipIntro();
+    // The next Start keeps the game-play tips on, as for a new player; by
+    // default this player has turned them off, so a level starts at once.
+    void KeepTipsOn() { m_bTipsOn = true; }
     // From the title: Enter (New game), then the main-game button.
     bool StartMainGameFromTitle();
     // From the title: Enter, the racing button, the racing name typed over
@@ -56,6 +63,7 @@ private:
     CManualClock m_Clock;
     IClock* m_pOldClock = nullptr;
     bool m_bStarted = false;
+    bool m_bTipsOn = false;
     std::vector<double>* m_pFrameTimes = nullptr;
 };
 
@@ -84,9 +92,16 @@ public:
     void TypeText(const std::string& text);
     void Click(int x, int y);
     void MoveMouse(int x, int y);
+    // The left button pressed at one point, the pointer moved to another
+    // over a few frames, and released there.
+    void Drag(int fromX, int fromY, int toX, int toY);
     // Plays words until the condition holds or maxMs pass, a frame or more
     // between inputs as a person's; true when it held.
     bool PlayUntil(const std::function<bool()>& condition, DWORD maxMs, bool byMouse = false);
+
+    // When the game-play tips box is up, reads it and presses Enter, then
+    // waits until it has gone; true when a box was closed.
+    bool CloseTipsIfUp();
 
     int GetWordsPlayed() const { return m_nWordsPlayed; }
     // Every dealt tile has come in and rests in its slot, as a person sees it.
@@ -95,6 +110,7 @@ public:
 private:
     void PushKey(int sdlKey, bool down);
     void PushButton(bool down, int x, int y);
+    void PushMotion(int x, int y, bool leftHeld);
 
     CHeadlessGame& m_Game;
     int m_nWordsPlayed = 0;

@@ -1,6 +1,7 @@
 // Fuzzes the pack manager's readers: a pack received from the server (with
 // its size field as sent and as the upload sets it) and pack files found in
-// the data folder, then the random round over what was accepted.
+// the data folder, then the random round over what was accepted and the
+// list drawn from it.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (packs.GetRandomPicture()) {
     }
     packs.InitList(nullptr, 203, 325, 6);
-    packs.LayOutRows();
+    // Drawing the rows decodes each pack's thumbnail, whatever its bytes.
+    packs.DrawList();
     packs.HitTestList(203, 151);
     if (packs.GetPackCount() > 0)
         packs.RemovePack(packs.GetPackCount() - 1);

@@ -20,6 +20,9 @@
 #include "game/play/Music.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/SoundQueue.h"
+#include "game/screens/BoxCommands.h"
+#include "game/screens/ClaimTicketState.h"
+#include "game/screens/DictionaryState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BuildKeys.h"
@@ -723,5 +726,50 @@ TEST_F(GameMgrTest, AGameSavedInPlayResumesAndADamagedSaveIsRefusedWithTheBox)
     EXPECT_TRUE(DeleteSavedGame());
     EXPECT_FALSE(SavedGameExists());
     g_nGameMode = GM_NONE;
+    g_BoxParams.m_bFade = true;
+}
+
+TEST_F(GameMgrTest, TheBoxFlowCommandsOpenTheirBoxOrLeaveThePlayerWhereTheyAre)
+{
+    ASSERT_TRUE(Start());
+    g_BoxParams.m_bFade = false;
+    // A box whose class is not built yet is refused: the title stays, never a blank screen.
+    auto opensIfBuilt = [](int id) { return g_StateMgr.HasStateMaker(id) ? id : STATE_TITLE; };
+    struct CRow {
+        int command;
+        LPARAM lParam;
+        const char* ticket;
+        int expectedState;
+    };
+    const CRow rows[] = {
+        {CMD_AGREED_CLAIM, LEGAL_AGREED, "", STATE_CLAIMTICKET},
+        {CMD_AGREED_CLAIM, 0, "", STATE_TITLE},
+        {CMD_AGREED_SHARE, LEGAL_AGREED, "", opensIfBuilt(STATE_SHARE)},
+        {CMD_AGREED_SHARE, 0, "", STATE_TITLE},
+        {CMD_TICKET_ENTERED, 0, "", STATE_TITLE},
+        {CMD_TICKET_ENTERED, 0, "AB12CD34", opensIfBuilt(STATE_GETPACK)},
+        {CMD_DOWNLOAD, 0, "", opensIfBuilt(STATE_DOWNLOAD)},
+        {CMD_SET_STATE, STATE_CREATE, "", opensIfBuilt(STATE_CREATE)},
+        {CMD_REPAINT, 0, "", STATE_TITLE},
+        {CMD_PACK_RECEIVED, 0, "", STATE_MESSAGEBOX},
+        // How a proposed word went is said in a box; a cancelled proposal says nothing.
+        {CMD_DICTIONARY_RESULT, DICT_RESULT_SENT, "", STATE_MESSAGEBOX},
+        {CMD_DICTIONARY_RESULT, DICT_RESULT_TOO_SHORT, "", STATE_MESSAGEBOX},
+        {CMD_DICTIONARY_RESULT, DICT_RESULT_CANCELLED, "", STATE_TITLE},
+    };
+    for (const CRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.command << " " << row.lParam << " " << row.ticket);
+        ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
+        CState* title = g_StateMgr.GetCurrentState();
+        SetClaimTicketForTests(row.ticket);
+        EXPECT_TRUE(g_GameMgr.OnCommand(0, row.command, row.lParam));
+        EXPECT_EQ(CurrentStateId(), row.expectedState);
+        if (row.expectedState == STATE_TITLE) {
+            EXPECT_EQ(g_StateMgr.GetCurrentState(), title) << "the same screen goes on";
+        }
+        while (g_StateMgr.GetPausedState())
+            g_StateMgr.PopState();
+    }
+    SetClaimTicketForTests("");
     g_BoxParams.m_bFade = true;
 }

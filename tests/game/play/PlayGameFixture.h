@@ -26,7 +26,9 @@ protected:
         ResetDataDirForTests();
         ResetMessageQueueForTests();
         SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
-        ASSERT_TRUE(m_Game.Start());
+        if (m_bStartInSetUp) {
+            ASSERT_TRUE(m_Game.Start());
+        }
     }
     void TearDown() override
     {
@@ -39,7 +41,11 @@ protected:
     static int Step() { return Play() ? Play()->GetStep() : -1; }
     bool WaitForStep(int step, DWORD maxMs)
     {
-        return m_Game.RunUntil([step] { return Step() == step; }, maxMs);
+        // A player who keeps the tips on reads each one and closes it.
+        return m_Game.RunUntil([this, step] {
+            m_Player.CloseTipsIfUp();
+            return Step() == step;
+        }, maxMs);
     }
     void Command(DWORD command, LPARAM lParam)
     {
@@ -77,4 +83,6 @@ protected:
 
     CHeadlessGame m_Game;
     CScriptedPlayer m_Player{m_Game};
+    // Cleared by a test that starts the game its own way.
+    bool m_bStartInSetUp = true;
 };

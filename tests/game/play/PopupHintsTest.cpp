@@ -31,7 +31,8 @@ protected:
     void SetUp() override
     {
         g_nNumModeRuns[GM_MAIN] = 0;
-        g_bNeverDoGameHints = false;
+        // Pop-up hints come only to a player who keeps the tips on.
+        m_Game.KeepTipsOn();
         PlayGameFixture::SetUp();
     }
     void TearDown() override

@@ -18,6 +18,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/MessageBoxState.h"
+#include "game/shell/ShellUtil.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/Image.h"
 #include "libs/graphics/ImageSet.h"
@@ -203,6 +204,14 @@ TEST_F(CreateScreenTest, TheNewPackBoxWantsANameAndEscChangesNothing)
     EXPECT_EQ(std::string(g_szNewPackName), std::string(CNewPackState::kNameLimit, 'n'));
     NameNewPack("   ");
     EXPECT_STREQ(g_szNewPackName, "   ");
+    // A paste keeps what could be typed, cut to the name's length.
+    ASSERT_TRUE(SetClipboardText(("Sea\r\nside\t" + std::string(100, 'x')).c_str()));
+    Command(CMD_CREATE_NEW_PACK);
+    RunFor(400);
+    Command(CMD_PASTE);
+    Key(VK_RETURN);
+    EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    EXPECT_EQ(std::string(g_szNewPackName), ("Seaside" + std::string(100, 'x')).substr(0, CNewPackState::kNameLimit));
     EXPECT_EQ(g_PackMgr.GetPackCount(), 0) << "the chooser was cancelled";
 }
 
@@ -455,4 +464,20 @@ TEST_F(CreateScreenTest, EveryPictureAndTextTheScreenAndItsBoxesAskForIsThere)
                             "ZUS_CREATE_REMOVE_LAST_PHOTO", "ZUS_CREATE_DELETE_PHOTO", "ZUS_CREATE_DELETE_PACK",
                             "ZUS_CREATE_HELP"})
         EXPECT_NE(GetText(key, ""), "") << key;
+}
+
+TEST_F(CreateScreenTest, TheClickThatClosesTheChooserDoesNotPickAnotherPack)
+{
+    OpenCreateScreen(2);
+    CFakeFileChooser chooser("echo '" + Photo("tower.png") + "'");
+    const int secondRowY = CCreateState::kListY - 174 + 70;
+    // The button-up of the click that closed the chooser arrives right after it.
+    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_CREATE_ADD_PHOTO, 0);
+    PostMessageA(g_hMainWnd, WM_LBUTTONUP, 0, static_cast<LPARAM>(CCreateState::kListX | (secondRowY << 16)));
+    Frame();
+    RunFor(300);
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 0);
+    Click(CCreateState::kListX, secondRowY);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 1) << "later clicks count again";
 }

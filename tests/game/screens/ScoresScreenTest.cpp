@@ -10,6 +10,7 @@
 #include "game/screens/ScoreTables.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameState.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/Globals.h"
 #include "game/shell/SpriteQueries.h"
@@ -214,6 +215,9 @@ TEST_F(ScoresScreenTest, RacingCommandsStartTheNextRace)
     FillTables(GM_RACING, true);
     scores = OpenScores();
     ASSERT_NE(scores, nullptr);
+    // The racing-data box is its own piece of work: a stand-in takes its id.
+    g_StateMgr.RegisterStateMaker(STATE_GETRACING, [] { return static_cast<CState*>(new CGameState()); });
     EXPECT_TRUE(scores->OnCommand(0, CMD_SCORES_RACE_AGAIN, 0));
     EXPECT_EQ(CurrentStateId(), STATE_GETRACING) << "race again opens the racing-data box";
+    g_StateMgr.RegisterStateMaker(STATE_GETRACING, nullptr);
 }

@@ -10,6 +10,7 @@
 #include "game/screens/LogoState.h"
 #include "game/play/PlayGlobals.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameStateMgr.h"
 #include "libs/core/DataDir.h"
@@ -49,6 +50,10 @@ bool ScreensGame::Start()
     std::ofstream(m_Folder / "Tavelore.ini") << m_sSettings;
     if (!g_GameApp.Init(GetModuleHandleA(nullptr), "Tave Lore", "TAVELORE", "", kGameWindowFlags, 800, 600))
         return false;
+    // This player has seen the game-play tips and turned them off, so a
+    // level starts at once.
+    if (!m_bTipsOn)
+        g_bNeverDoGameHints = true;
     if (CLogicMgr* logics = GetLogicMgr(g_EngineCore)) {
         logics->Register(&LogoBallLogic, "LogoBallLogic", 0);
         logics->Register(&LogoStarLogic, "LogoStarLogic", 0);

@@ -20,6 +20,8 @@ protected:
     // Build keys ("SKIP_LOGO_1=true\n") and settings lines for the next Start.
     void SetBuildKeys(const std::string& lines) { m_sBuildKeys = lines; }
     void SetSettings(const std::string& text) { m_sSettings = text; }
+    // The next Start keeps the game-play tips as the settings say (else off).
+    void KeepTipsOn() { m_bTipsOn = true; }
     bool Start();
     // From the title straight to a main game from level 1.
     static bool ChangeToMainGame();
@@ -42,4 +44,5 @@ private:
     IClock* m_pOldClock = nullptr;
     std::string m_sBuildKeys;
     std::string m_sSettings;
+    bool m_bTipsOn = false;
 };

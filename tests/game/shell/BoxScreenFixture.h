@@ -6,6 +6,7 @@
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameState.h"
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/StateIds.h"
@@ -20,11 +21,13 @@ protected:
         g_hMainWnd = m_hWnd;
         g_BoxParams = CBoxParams();
         g_StateMgr.Init(nullptr);
+        g_StateMgr.RegisterStateMaker(STATE_TITLE, [] { return static_cast<CState*>(new CGameState()); });
         ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
     }
     void TearDown() override
     {
         g_StateMgr.Term();
+        g_StateMgr.RegisterStateMaker(STATE_TITLE, nullptr);
         ReleaseBoxStatics(g_EngineCore);
         g_BoxParams = CBoxParams();
         g_hMainWnd = nullptr;

@@ -32,6 +32,10 @@ TEST(StateTable, EveryIdOfTheTableHasAStateAndTheGapsHaveNone)
         {34, "SUBMITSUCCESS", true}, {35, "SUBMITPACK", true},   {36, "GETPACK", true},
         {37, "LEGALAGREE", true},    {38, "PICTUREPATH", true},
     };
+    // The game registers every class at start-up; here each id of the table
+    // gets the screen base as its class, and every other id is tried too.
+    for (int id = -1; id <= 40; ++id)
+        g_StateMgr.RegisterStateMaker(id, [] { return static_cast<CState*>(new CGameState()); });
     for (int id = -1; id <= 40; ++id) {
         SCOPED_TRACE(id);
         const CRow* row = nullptr;
@@ -43,6 +47,29 @@ TEST(StateTable, EveryIdOfTheTableHasAStateAndTheGapsHaveNone)
         EXPECT_STREQ(GetStateNameById(id), row ? row->name : "Unknown");
         EXPECT_EQ(IsBoxState(id), row && row->box);
     }
+    for (int id = -1; id <= 40; ++id)
+        g_StateMgr.RegisterStateMaker(id, nullptr);
+}
+
+TEST(StateTable, AnIdWhoseClassIsNotRegisteredIsRefusedAndThePlayerStaysPut)
+{
+    // The message box is the shell's own; every other class is registered by the game.
+    std::unique_ptr<CState> box(g_StateMgr.CreateState(STATE_MESSAGEBOX));
+    EXPECT_NE(box, nullptr);
+    std::unique_ptr<CState> share(g_StateMgr.CreateState(STATE_SHARE));
+    EXPECT_EQ(share, nullptr) << "no blank base screen in its place";
+
+    g_StateMgr.Init(nullptr);
+    g_StateMgr.RegisterStateMaker(STATE_TITLE, [] { return static_cast<CState*>(new CGameState()); });
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
+    CState* title = g_StateMgr.GetCurrentState();
+    EXPECT_FALSE(g_StateMgr.ChangeState(STATE_CREATE, 0, 0, 0));
+    EXPECT_FALSE(g_StateMgr.PushState(STATE_LOAD, 0, 0, 0));
+    EXPECT_EQ(g_StateMgr.GetCurrentState(), title);
+    EXPECT_EQ(g_StateMgr.GetPausedState(), nullptr);
+    EXPECT_FALSE(g_StateMgr.HasStateMaker(STATE_LOAD));
+    g_StateMgr.Term();
+    g_StateMgr.RegisterStateMaker(STATE_TITLE, nullptr);
 }
 
 TEST(StateTable, AStateFindsItsFolderWhetherOrNotItLoadsIt)
