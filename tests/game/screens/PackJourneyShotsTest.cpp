@@ -1,6 +1,7 @@
 // Under a real X server (Xvfb), against the test server: the scripted
-// player makes a pack from a photo on disk, shares it from the
-// pack-creation screen and gets its claim ticket; then, in a fresh data
+// player, back for a second run, takes the title's offer of new pictures and
+// watches them come in; makes a pack from a photo on disk, shares it from
+// the pack-creation screen and gets its claim ticket; then, in a fresh data
 // folder, claims the pack from the title with that ticket and plays a level
 // with one of its pictures. Every screen and box on the way is kept as a
 // screenshot.
@@ -8,11 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <chrono>
+#include <fstream>
 #include <string>
-#include <thread>
 
 #include "game/pictures/PackMgr.h"
+#include "game/pictures/PictureDatabase.h"
 #include "game/play/PuzzleView.h"
 #include "game/screens/CreateState.h"
 #include "game/screens/SubmitSuccessState.h"
@@ -24,6 +25,7 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 #include "tests/game/pictures/PictureFixtures.h"
+#include "tests/game/screens/DownloadBoxPlayer.h"
 #include "tests/support/FakeFileChooser.h"
 #include "tests/support/GameTestServer.h"
 #include "tests/support/ScratchDir.h"
@@ -32,6 +34,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kNewPictures = 3;
+
 class PackJourneyShotsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,8 +47,6 @@ protected:
         m_Photo = (TestScratchDir() / "journey-lake.jpg").string();
         WriteTestPhoto(m_Photo, 1024, 768, CXIMAGE_FORMAT_JPG, 300);
         ASSERT_TRUE(m_Server.Start());
-        // Slow enough that the working boxes can be seen.
-        m_Server.Http().SetFault({EServerFault::Delay, 1500, 0});
     }
     void TearDown() override
     {
@@ -52,11 +55,19 @@ protected:
         SetMessageBoxHookForTests({});
         ResetDataDirForTests();
     }
+    static fs::path DataFolder() { return fs::path(std::getenv("XDG_DATA_HOME")) / "tavelore"; }
     static void FreshDataFolder()
     {
-        fs::remove_all(fs::path(std::getenv("XDG_DATA_HOME")) / "tavelore");
+        fs::remove_all(DataFolder());
         ResetDataDirForTests();
         ResetMessageQueueForTests();
+    }
+    // The settings of a player who has run the game once before: this start
+    // is the second, so a new game offers the pictures on the server.
+    static void SecondRunSettings()
+    {
+        fs::create_directories(DataFolder());
+        std::ofstream(DataFolder() / "Tavelore.ini") << "[Misc]\nNumRuns=1\n";
     }
     void Shoot(const std::string& name)
     {
@@ -70,13 +81,7 @@ protected:
     }
     bool WaitForNetwork(int state)
     {
-        for (int i = 0; i < 2000; ++i) {
-            if (CHeadlessGame::CurrentStateId() == state)
-                return true;
-            m_Game.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return m_Box.RunUntilReal([state] { return CHeadlessGame::CurrentStateId() == state; }, 15000);
     }
     // The agreement box: its check box ticked, then Agree by Enter.
     void Agree(const std::string& shot)
@@ -91,14 +96,35 @@ protected:
 
     CHeadlessGame m_Game;
     CScriptedPlayer m_Player{m_Game};
+    CDownloadBoxPlayer m_Box{m_Game, m_Player};
     CGameTestServer m_Server;
     std::string m_Photo;
 };
 }  // namespace
 
-TEST_F(PackJourneyShotsTest, APackIsSharedClaimedIntoAFreshFolderAndPlayed)
+TEST_F(PackJourneyShotsTest, NewPicturesComeInThenAPackIsSharedClaimedIntoAFreshFolderAndPlayed)
 {
+    SecondRunSettings();
     ASSERT_TRUE(m_Game.StartAtTitle());
+    const int firstNew = g_PictureMgr.GetNextId();
+    ServeNewPictures(m_Server, firstNew, kNewPictures);
+    m_Game.RunFor(800);
+    Shoot("journey-title");
+    m_Player.Click(400, 458);  // New game
+    ASSERT_TRUE(m_Game.RunUntil([] { return CDownloadBoxPlayer::Step() == DOWNLOAD_ASK; }, 3000));
+    m_Game.RunFor(400);
+    ASSERT_NO_FATAL_FAILURE(
+        m_Box.TakeTheOffer(kNewPictures, [this](const std::string& name) { Shoot("journey-download-" + name); }));
+    ASSERT_TRUE(WaitFor(STATE_SELECT, 5000)) << "the new game goes on to the modes";
+    for (int n = firstNew; n < firstNew + kNewPictures; ++n)
+        EXPECT_NE(g_PictureMgr.FindPicture(n), nullptr) << "picture " << n << " is in the library";
+    m_Game.RunFor(800);
+    Shoot("journey-select");
+    m_Player.Click(402, 541);  // Main menu
+    ASSERT_TRUE(WaitFor(STATE_TITLE));
+
+    // Slow enough that the working boxes can be seen.
+    m_Server.Http().SetFault({EServerFault::Delay, 1500, 0});
     m_Game.RunFor(800);
     m_Player.Click(305, 562);
     ASSERT_TRUE(WaitFor(STATE_CREATE));
