@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/screens/BoxCommands.h"
+#include "game/shell/DesktopDialogScope.h"
 #include "game/shell/StateIds.h"
 #include "platform/win32/FileChooser.h"
 
@@ -31,6 +32,12 @@ std::vector<std::string> PicturePatterns()
     return patterns;
 }
 
+EFileChoice ChoosePictureWithDesktop(std::string& path)
+{
+    const CDesktopDialogScope desktopDialog;
+    return ChooseFileWithDesktop(kTitle, "Picture Files", PicturePatterns(), path);
+}
+
 void KeepPath(const std::string& path)
 {
     std::snprintf(g_szAddPicturePath, sizeof g_szAddPicturePath, "%s", path.c_str());
@@ -41,7 +48,7 @@ EAddPicture ShowAddPictureDialog()
 {
     g_szAddPicturePath[0] = '\0';
     std::string path;
-    switch (ChooseFileWithDesktop(kTitle, "Picture Files", PicturePatterns(), path)) {
+    switch (ChoosePictureWithDesktop(path)) {
     case EFileChoice::Chosen:
         KeepPath(path);
         return EAddPicture::Chosen;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 extern char** environ;
 
@@ -15,6 +16,12 @@ namespace {
 // Enough for the longest usable path and its line break; more is refused.
 constexpr size_t kAnswerBytes = kMaxChosenPathChars + 2;
 constexpr int kCancelledStatus = 1;
+
+std::function<void()>& ChooserUpHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 std::string JoinPatterns(const std::vector<std::string>& patterns)
 {
@@ -99,6 +106,8 @@ EFileChoice RunChooser(const std::string& program, const std::vector<std::string
         ::close(fds[0]);
         return EFileChoice::NoChooser;
     }
+    if (ChooserUpHook())
+        ChooserUpHook()();
     const std::string answer = ReadBounded(fds[0], kAnswerBytes);
     // Closing first ends a chooser that still writes after an overlong answer.
     ::close(fds[0]);
@@ -111,6 +120,8 @@ EFileChoice RunChooser(const std::string& program, const std::vector<std::string
     return status == kCancelledStatus ? EFileChoice::Cancelled : EFileChoice::NoChooser;
 }
 }  // namespace
+
+void SetChooserUpHookForTests(std::function<void()> hook) { ChooserUpHook() = std::move(hook); }
 
 std::string FindProgramOnPath(const char* name)
 {

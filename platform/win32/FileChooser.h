@@ -3,6 +3,7 @@
 // answer read bounded from a pipe. The call waits until the chooser closes,
 // as a modal open-file dialog does.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,7 @@ EFileChoice ChooseFileWithDesktop(const char* title, const char* filterName, con
 
 // The first executable of that name in the folders of PATH, or "".
 std::string FindProgramOnPath(const char* name);
+
+// Tests: called once each time a chooser has started, while it is still up
+// (an empty function: nothing).
+void SetChooserUpHookForTests(std::function<void()> hook);

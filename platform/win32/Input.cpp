@@ -261,6 +261,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, HWND hwnd, std::vector<MSG>*
     case SDL_WINDOWEVENT_FOCUS_LOST:
         SetApplicationActive(false, false);
         break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        // The desktop minimised or brought back the window itself.
+        if (CWindowRecord* record = FindWindowRecord(hwnd))
+            record->minimized = w.event == SDL_WINDOWEVENT_MINIMIZED;
+        break;
     case SDL_WINDOWEVENT_MOVED:
         out->push_back(InputMessage(hwnd, WM_MOVE, 0, MouseLParam(w.data1, w.data2)));
         break;

@@ -336,6 +336,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
         SDL_MinimizeWindow(record->sdl);
+        record->minimized = true;
         return wasVisible;
     case SW_RESTORE:
         SDL_RestoreWindow(record->sdl);
@@ -345,6 +346,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     }
     SDL_ShowWindow(record->sdl);
     record->visible = true;
+    record->minimized = false;
     record->needsPaint = true;
     if (!wasVisible) {
         SDL_RaiseWindow(record->sdl);
@@ -358,6 +360,12 @@ BOOL IsWindowVisible(HWND hwnd)
 {
     CWindowRecord* record = FindWindowRecord(hwnd);
     return record && record->visible ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    CWindowRecord* record = FindWindowRecord(hwnd);
+    return record && record->minimized ? TRUE : FALSE;
 }
 
 BOOL SetWindowTextA(HWND hwnd, const char* text)

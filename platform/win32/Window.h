@@ -122,6 +122,8 @@ BOOL IsWindow(HWND hwnd);
 // application makes it active (WM_ACTIVATEAPP). Returns whether it was visible.
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
+// Minimised (by SW_MINIMIZE or from the desktop) and not shown again since.
+BOOL IsIconic(HWND hwnd);
 BOOL SetWindowTextA(HWND hwnd, const char* text);
 int GetWindowTextA(HWND hwnd, char* buffer, int size);
 BOOL GetClientRect(HWND hwnd, RECT* rect);

@@ -18,6 +18,7 @@ struct CWindowRecord {
     SDL_Window* sdl = nullptr;
     std::string text;
     bool visible = false;
+    bool minimized = false;
     bool needsPaint = false;
 };
 

@@ -1,13 +1,17 @@
 // A stand-in for the desktop's file chooser in tests: a folder put alone on
 // PATH, holding a "zenity" (or "kdialog") shell script with the given body,
 // made executable; PATH comes back when it goes out of scope. An empty
-// body leaves the folder without any chooser.
+// body leaves the folder without any chooser. WhileUp runs a check in the
+// game's process each time the chooser has started and is still up.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "platform/win32/FileChooser.h"
 #include "tests/support/ScratchDir.h"
 
 class CFakeFileChooser {
@@ -29,6 +33,7 @@ public:
     }
     ~CFakeFileChooser()
     {
+        SetChooserUpHookForTests(nullptr);
         if (m_bHadPath)
             ::setenv("PATH", m_sOldPath.c_str(), 1);
         else
@@ -38,6 +43,7 @@ public:
     CFakeFileChooser& operator=(const CFakeFileChooser&) = delete;
 
     const std::filesystem::path& Folder() const { return m_Folder; }
+    void WhileUp(std::function<void()> check) { SetChooserUpHookForTests(std::move(check)); }
 
 private:
     std::filesystem::path m_Folder;

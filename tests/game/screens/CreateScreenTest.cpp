@@ -20,6 +20,7 @@
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/ShellUtil.h"
 #include "libs/core/EngineCore.h"
+#include "libs/DDrawMgr/Display.h"
 #include "libs/graphics/Image.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/gui/ZubGuiCheckBox.h"
@@ -28,9 +29,11 @@
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/SdlBridge.h"
 #include "platform/win32/Window.h"
 #include "tests/game/pictures/PictureFixtures.h"
 #include "tests/game/screens/ScreensGame.h"
+#include "tests/support/EngineTestWindow.h"
 #include "tests/support/FakeFileChooser.h"
 #include "tests/support/ScratchDir.h"
 
@@ -480,4 +483,42 @@ TEST_F(CreateScreenTest, TheClickThatClosesTheChooserDoesNotPickAnotherPack)
     EXPECT_EQ(g_PackMgr.GetSelection(), 0);
     Click(CCreateState::kListX, secondRowY);
     EXPECT_EQ(g_PackMgr.GetSelection(), 1) << "later clicks count again";
+}
+
+TEST_F(CreateScreenTest, InFullScreenTheGameStepsAsideWhileTheChooserIsUpAndComesBackRedrawn)
+{
+    struct Case {
+        const char* settings;
+        bool fullScreen;
+    } cases[] = {{"[Display]\nFullScreen=1\n", true}, {"[Display]\nFullScreen=0\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        SetSettings(c.settings);
+        OpenCreateScreen(1);
+        ASSERT_EQ(g_EngineCore.IsWindowed(), !c.fullScreen);
+        CDirSurf* back = GetDisplay(g_EngineCore)->GetBack()->GetSurface();
+        CDirSurf* work = GetDisplay(g_EngineCore)->GetWork()->GetSurface();
+        const RECT spot{20, 20, 21, 21};
+        const DWORD background = PixelAt(back, spot.left, spot.top);
+        ASSERT_NE(background, 0u);
+        bool minimisedWhileUp = false;
+        CFakeFileChooser chooser("exit 1");
+        // What the desktop does to the screen while the game is away.
+        chooser.WhileUp([&] {
+            minimisedWhileUp = IsIconic(g_hMainWnd);
+            back->FillRect(&spot, 0);
+            work->FillRect(&spot, 0);
+        });
+        Command(CMD_CREATE_ADD_PHOTO);
+        EXPECT_EQ(minimisedWhileUp, c.fullScreen);
+        EXPECT_FALSE(IsIconic(g_hMainWnd)) << "the window is back";
+        EXPECT_TRUE(IsWindowVisible(g_hMainWnd));
+        EXPECT_EQ(g_EngineCore.IsWindowed(), !c.fullScreen);
+        EXPECT_EQ((SDL_GetWindowFlags(GetSdlWindow(g_hMainWnd)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, c.fullScreen);
+        EXPECT_EQ(PixelAt(back, spot.left, spot.top), c.fullScreen ? background : 0u)
+            << "only the full screen is redrawn";
+        EXPECT_EQ(CurrentStateId(), STATE_CREATE);
+        TearDown();
+        SetUp();
+    }
 }

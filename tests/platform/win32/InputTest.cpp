@@ -1,6 +1,7 @@
 // SDL input as window messages: virtual-key codes and lParam flags, text as
 // ANSI characters after their key, mouse coordinates and key flags, the key
-// states, and accelerators that post their command and pass the key on.
+// states, accelerators that post their command and pass the key on, and
+// the minimised state from our calls and from the desktop.
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
@@ -224,4 +225,22 @@ TEST_F(Accelerators, ModifiersMustMatchExactly)
     msg.wParam = VK_F5;
     EXPECT_TRUE(TranslateAcceleratorA(m_hWnd, m_hAccel, &msg)) << "plain F5 once Shift is up";
     EXPECT_EQ(LoadAcceleratorsA(nullptr, "NOSUCHTABLE"), nullptr);
+}
+
+TEST_F(Input, TheWindowIsIconicFromMinimisingUntilItIsShownAgain)
+{
+    EXPECT_FALSE(IsIconic(m_hWnd));
+    ShowWindow(m_hWnd, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(m_hWnd));
+    ShowWindow(m_hWnd, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(m_hWnd));
+    EXPECT_TRUE(IsWindowVisible(m_hWnd));
+    // The desktop's own minimise and restore count as well.
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    Drain();
+    EXPECT_TRUE(IsIconic(m_hWnd));
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    Drain();
+    EXPECT_FALSE(IsIconic(m_hWnd));
+    EXPECT_FALSE(IsIconic(nullptr));
 }
