@@ -303,7 +303,7 @@ void CGameModeMgr::Draw()
             PlaceImage(658, 300, "GAME_LAYOUTS_DUEL", 1);
         else
             g_WordListPanel.Draw(true);
-        g_BlockerMeter.Draw(false);
+        g_BlockerMeter.Redraw();
         break;
     case GM_RACING:
         DrawRacing();

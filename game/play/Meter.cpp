@@ -144,6 +144,8 @@ void CMeter::Draw(bool animate)
     }
 }
 
+void CMeter::Redraw() const { PlaceFrame(m_nShownFrame); }
+
 void CMeter::Update()
 {
     if (m_nDropTime != 0 && static_cast<int>(g_nGameTime - m_nDropTime) >= 0) {

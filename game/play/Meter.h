@@ -25,6 +25,9 @@ public:
     void AddPoints(int points);
     void Update();
     void Draw(bool animate);
+    // Places the frame on screen as it stands, for a redraw of the whole
+    // screen: a gauge still filling goes on from there at the next update.
+    void Redraw() const;
     // Value, target and shown frame, drop time, speed and remainder to 0,
     // marked for redraw; the maximum stays (round over, game over, a finisher).
     void Empty();

@@ -25,7 +25,6 @@ namespace {
 struct CRegion {
     std::string name;
     RECT rect;
-    RECT skip{0, 0, 0, 0};  // a live gauge within it, which a redraw brings up to date
 };
 
 // How far the screen in a region is the earlier screen scaled by one
@@ -46,7 +45,7 @@ CMatch MatchDimmed(const CxImage& before, const CxImage& after, const CRegion& r
     std::vector<std::pair<RGBQUAD, RGBQUAD>> pairs;
     for (int y = region.rect.top; y < region.rect.bottom; ++y)
         for (int x = region.rect.left; x < region.rect.right; ++x)
-            if (Outside(x, y, box) && Outside(x, y, region.skip))
+            if (Outside(x, y, box))
                 pairs.emplace_back(before.GetPixelColor(x, y), after.GetPixelColor(x, y));
     CMatch match;
     match.pixels = static_cast<int>(pairs.size());
@@ -93,13 +92,14 @@ protected:
     }
     // The parts of the play screen that the game draws over its background:
     // the side panel with the score, the picture, the letter row and the
-    // right pane (target words, duel meters or the racers).
+    // right pane (target words, duel meters or the racers). The duel's
+    // blocker gauge, still filling, is a part of its own: a jump to its
+    // full value would be too small a share of the pane to show.
     static std::vector<CRegion> ScreenParts()
     {
-        // The blocker's gauge shows its value at once when drawn again, where it had been catching up.
-        const RECT blockerGauge = g_nGameMode == GM_WORDDUEL ? RECT{706, 150, 760, 262} : RECT{0, 0, 0, 0};
-        std::vector<CRegion> parts{{"side panel", RECT{16, 180, 210, 464}},
-                                   {"right pane", RECT{600, 4, 796, 596}, blockerGauge}};
+        std::vector<CRegion> parts{{"side panel", RECT{16, 180, 210, 464}}, {"right pane", RECT{600, 4, 796, 596}}};
+        if (g_nGameMode == GM_WORDDUEL)
+            parts.push_back({"blocker gauge", RECT{706, 150, 760, 262}});
         const int px = g_PuzzleView.GetX(), py = g_PuzzleView.GetY();
         parts.push_back({"picture", RECT{px - 160, py - 120, px + 160, py + 120}});
         int first = 0, last = 0, y = 0;

@@ -250,3 +250,19 @@ TEST_F(MeterTest, SavedBlockRoundTripsAndRefusesValuesOutOfRange)
     EXPECT_FALSE(loaded.Load(shortBlock));
     EXPECT_EQ(loaded.GetValue(), 260);
 }
+
+TEST_F(MeterTest, RedrawShowsTheFrameOnScreenAndTheFillingGoesOn)
+{
+    CMeter meter;
+    ASSERT_TRUE(meter.Init(kX, kY, 100, CMeter::kBlockerMeter, 0.05f));
+    meter.AddPoints(100);
+    for (int i = 0; i < 10; ++i)
+        Step(meter);
+    PlacedFrame();
+    ASSERT_EQ(meter.GetShownFrame(), 10);
+    meter.Redraw();
+    EXPECT_EQ(PlacedFrame(), 10) << "a redraw shows the gauge as it was, not its full value";
+    EXPECT_EQ(meter.GetShownFrame(), 10);
+    Step(meter);
+    EXPECT_EQ(PlacedFrame(), 11);
+}
