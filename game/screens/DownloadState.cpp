@@ -7,6 +7,7 @@
 #include "game/pictures/PictureDatabase.h"
 #include "game/play/DictUpdate.h"
 #include "game/play/SoundCues.h"
+#include "game/screens/PrivateServerQueue.h"
 #include "game/screens/RunFacts.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxControls.h"
@@ -109,13 +110,7 @@ void CDownloadState::EnterStep(int step)
 
 void CDownloadState::EndQueue()
 {
-    if (!m_pQueue)
-        return;
-    if (m_pRequest)
-        m_pQueue->ReleaseRequest(m_pRequest);
-    m_pRequest = nullptr;
-    m_pQueue->Term();
-    m_pQueue.reset();
+    EndPrivateServerQueue(m_pQueue, m_pRequest);
 }
 
 void CDownloadState::EndGet()

@@ -6,6 +6,7 @@
 #include "game/pictures/PackMgr.h"
 #include "game/screens/BoxCommands.h"
 #include "game/screens/ClaimTicketState.h"
+#include "game/screens/PrivateServerQueue.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
@@ -109,13 +110,7 @@ void CGetPackState::StartGetPackList()
 
 void CGetPackState::EndListQueue()
 {
-    if (!m_pQueue)
-        return;
-    if (m_pRequest)
-        m_pQueue->ReleaseRequest(m_pRequest);
-    m_pRequest = nullptr;
-    m_pQueue->Term();
-    m_pQueue.reset();
+    EndPrivateServerQueue(m_pQueue, m_pRequest);
 }
 
 void CGetPackState::UpdateGetPackList()
