@@ -14,14 +14,14 @@
 #include "platform/ddraw/PixelAccess.h"
 #include "platform/ddraw/SdlPresenter.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/ProcessLifetime.h"
 
 namespace {
 
 // Every surface alive, for the loss hook.
 std::set<IDirectDrawSurface3*>& LiveSurfaces()
 {
-    static std::set<IDirectDrawSurface3*> surfaces;
-    return surfaces;
+    return ProcessLifetime<std::set<IDirectDrawSurface3*>>();
 }
 
 // The bits that a colour key compares: at 32 bits the unused byte is ignored.

@@ -5,11 +5,11 @@
 
 #include "platform/ddraw/DDraw.h"
 #include "platform/win32/SdlBridge.h"
+#include "platform/win32/ProcessLifetime.h"
 
 CSdlPresenter& CSdlPresenter::Get()
 {
-    static CSdlPresenter presenter;
-    return presenter;
+    return ProcessLifetime<CSdlPresenter>();
 }
 
 void CSdlPresenter::Drop()

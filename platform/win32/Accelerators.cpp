@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/ProcessLifetime.h"
+
 struct HACCEL__ {
     std::vector<ACCEL> entries;
 };
@@ -19,8 +21,7 @@ struct CaseLess {
 
 std::map<std::string, std::vector<ACCEL>, CaseLess>& Tables()
 {
-    static std::map<std::string, std::vector<ACCEL>, CaseLess> tables;
-    return tables;
+    return ProcessLifetime<std::map<std::string, std::vector<ACCEL>, CaseLess>>();
 }
 
 bool Held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/win32/ProcessLifetime.h"
+
 namespace {
 class CSteadyClock : public IClock {
 public:
@@ -23,8 +25,7 @@ private:
 
 CSteadyClock& SteadyClock()
 {
-    static CSteadyClock clock;
-    return clock;
+    return ProcessLifetime<CSteadyClock>();
 }
 
 std::atomic<IClock*> g_pClock{nullptr};

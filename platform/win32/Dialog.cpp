@@ -19,6 +19,7 @@
 
 namespace {
 #include "platform/win32/DialogFont.inc"
+#include "platform/win32/ProcessLifetime.h"
 
 constexpr const char* kDialogClass = "PlatformDialogWindow";
 constexpr DWORD kDialogStyle = WS_CAPTION | WS_SYSMENU;
@@ -44,8 +45,7 @@ struct CaseLess {
 
 std::map<std::string, DialogTemplate, CaseLess>& Templates()
 {
-    static std::map<std::string, DialogTemplate, CaseLess> templates;
-    return templates;
+    return ProcessLifetime<std::map<std::string, DialogTemplate, CaseLess>>();
 }
 
 std::function<void(HWND)>& ShownHook()
@@ -281,8 +281,7 @@ private:
 
 std::map<HWND, CDialog*>& Dialogs()
 {
-    static std::map<HWND, CDialog*> dialogs;
-    return dialogs;
+    return ProcessLifetime<std::map<HWND, CDialog*>>();
 }
 
 CDialog* FindDialog(HWND hwnd)

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/DisplayWatch.h"
 #include "platform/win32/Input.h"
 #include "platform/win32/SdlBridge.h"
 #include "platform/win32/WindowRecord.h"
+#include "platform/win32/ProcessLifetime.h"
 
 namespace {
 struct CInputState {
@@ -36,8 +38,7 @@ std::recursive_mutex g_Lock;
 
 CInputState& State()
 {
-    static CInputState state;
-    return state;
+    return ProcessLifetime<CInputState>();
 }
 
 int KeyFromSdlKeycode(SDL_Keycode key)
@@ -317,11 +318,32 @@ std::string Utf8ToAnsi(const char* utf8)
     return out;
 }
 
+namespace {
+// The windows let go of their SDL windows, so that no later call waits on
+// the dead display for an answer (SDL refuses calls on a null window), and
+// the program is asked to close as the desktop would ask it.
+void CloseOnLostDisplay()
+{
+    static bool s_bClosing = false;
+    if (s_bClosing)
+        return;
+    s_bClosing = true;
+    HWND first = FirstWindow();
+    ForEachWindow([](CWindowRecord& record, void*) { record.sdl = nullptr; }, nullptr);
+    if (first)
+        QueueInputMessage(InputMessage(first, WM_CLOSE, 0, 0));
+}
+}  // namespace
+
 void PumpSdlEvents()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     std::lock_guard<std::recursive_mutex> guard(g_Lock);
+    if (IsDisplayLost()) {
+        CloseOnLostDisplay();
+        return;
+    }
     SDL_Event event;
     std::vector<MSG> out;
     while (SDL_PollEvent(&event)) {

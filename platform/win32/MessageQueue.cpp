@@ -10,6 +10,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/Thread.h"
 #include "platform/win32/WindowRecord.h"
+#include "platform/win32/ProcessLifetime.h"
 
 namespace {
 const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
@@ -24,8 +25,7 @@ struct CQueue {
 
 CQueue& Queue()
 {
-    static CQueue queue;
-    return queue;
+    return ProcessLifetime<CQueue>();
 }
 
 bool Matches(const MSG& msg, HWND hwnd, UINT first, UINT last)

@@ -7,21 +7,21 @@
 #include <mutex>
 #include <strings.h>
 
+#include "platform/win32/ProcessLifetime.h"
+
 namespace {
 using Entry = EmbeddedResource;
 
 std::mutex& TableLock()
 {
-    static std::mutex lock;
-    return lock;
+    return ProcessLifetime<std::mutex>();
 }
 
 // A list keeps each entry at one address while it is registered, so an HRSRC
 // (a pointer to one) stays valid for the run.
 std::list<Entry>& Table()
 {
-    static std::list<Entry> table;
-    return table;
+    return ProcessLifetime<std::list<Entry>>();
 }
 
 bool Matches(const EmbeddedResource& r, const char* name, const char* type)

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/DisplayWatch.h"
 #include "platform/win32/SdlBridge.h"
 #include "platform/win32/WindowRecord.h"
+#include "platform/win32/ProcessLifetime.h"
 
 namespace {
 // Frame sizes of our windows in pixels; the caller's outer size less these
@@ -43,8 +45,7 @@ struct CRegistry {
 
 CRegistry& Registry()
 {
-    static CRegistry registry;
-    return registry;
+    return ProcessLifetime<CRegistry>();
 }
 
 uintptr_t Key(HWND hwnd) { return reinterpret_cast<uintptr_t>(hwnd); }
@@ -247,6 +248,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     SDL_Window* sdl = SDL_CreateWindow(title ? title : "", sdlX, sdlY, clientW, clientH, flags);
     if (!sdl)
         return nullptr;
+    WatchDisplayOf(sdl);
 
     auto record = std::make_unique<CWindowRecord>();
     CWindowRecord* raw = record.get();

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/ProcessLifetime.h"
+
 namespace {
 
 constexpr uint32_t kHandleMagic = 0x48494E54;  // "HINT"
@@ -40,8 +42,7 @@ struct SHostOverride {
 };
 SHostOverride& HostOverride()
 {
-    static SHostOverride s_Override;
-    return s_Override;
+    return ProcessLifetime<SHostOverride>();
 }
 
 // The notice target of a session, shared by its child handles.

@@ -17,6 +17,9 @@
 #include "tests/support/GameProcess.h"
 
 #ifdef TL_PROGRAM_FOCUS_X11
+#include <signal.h>
+#include <sys/wait.h>
+
 #include "tests/game/app/X11Focus.h"
 #endif
 
@@ -88,3 +91,80 @@ TEST(Program, ClosingTheOptionsDialogEndsWithoutAMainWindow)
     EXPECT_EQ(outcome.closed.code, 0);
     EXPECT_EQ(outcome.closed.log.find("Ran "), std::string::npos) << "no frame ran: " << outcome.closed.log;
 }
+
+#ifdef TL_PROGRAM_FOCUS_X11
+namespace {
+// An X server of the test's own, so that ending it takes no other test's
+// windows with it.
+class COwnXServer {
+public:
+    ~COwnXServer() { Stop(); }
+    // The display name (":N"), or empty when no server started.
+    std::string Start()
+    {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return {};
+        m_nPid = ::fork();
+        if (m_nPid == 0) {
+            ::close(pipeFds[0]);
+            std::string fd = std::to_string(pipeFds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        std::string number;
+        char c = 0;
+        while (m_nPid > 0 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(pipeFds[0]);
+        return number.empty() ? std::string() : ":" + number;
+    }
+    void Stop()
+    {
+        if (m_nPid <= 0)
+            return;
+        ::kill(m_nPid, SIGTERM);
+        ::waitpid(m_nPid, nullptr, 0);
+        m_nPid = -1;
+    }
+
+private:
+    pid_t m_nPid = -1;
+};
+}  // namespace
+
+// The display ending under the game (a log-out, a display restart) ends the
+// game through its ordinary shut-down, which writes the player's files,
+// instead of the display library's exit from the middle of a frame.
+TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
+{
+    COwnXServer server;
+    std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "no X server of the test's own";
+    std::string folder = std::getenv("XDG_DATA_HOME");
+    std::filesystem::create_directories(folder + "/tavelore");
+    std::ofstream(folder + "/tavelore/Tavelore.ini") << "[Internal]\nEnableLogging=1\n";
+    std::string gameLog = folder + "/tavelore/tavelore.log";
+    std::filesystem::remove(gameLog);
+
+    std::string ownDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::setenv("DISPLAY", display.c_str(), 1);
+    CGameProcess program;
+    bool started = program.Start(TAVELORE_PATH, nullptr, TL_PROGRAM_VIDEO_DRIVER, folder + "/lost-display.log");
+    ::setenv("DISPLAY", ownDisplay.c_str(), 1);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(program.WaitForText(gameLog, "CGameMgr::Init() - Exit", 60000)) << ReadWholeText(gameLog);
+
+    server.Stop();
+    for (int waited = 0; waited < 30000 && program.IsRunning(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(program.IsRunning()) << "the game went on without a display";
+    CGameProcess::COutcome outcome = program.Close();
+    EXPECT_TRUE(outcome.exited) << outcome.log;
+    EXPECT_EQ(outcome.code, 0) << outcome.log;
+    EXPECT_NE(ReadWholeText(gameLog).find("Terminating the log system - END"), std::string::npos)
+        << "the ordinary shut-down ran to its end:\n" << ReadWholeText(gameLog);
+}
+#endif
