@@ -1,7 +1,9 @@
 // What the benchmarks that race our drawing against SDL's share: one
 // DirectDraw manager without a window, the display format and key colour of
 // a depth, and a reporter that prints the ratio ours / SDL of each pair of
-// benchmarks named "Ours..." and "Sdl..." after the runs.
+// benchmarks named "Ours..." and "Sdl..." after the runs (RunRatios runs
+// them interleaved and repeated, so that a shared machine's load falls on
+// both sides alike).
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -44,7 +46,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name + "/" + run.run_name.args].push_back(run.GetAdjustedCPUTime());
+                m_times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
+                    .push_back(run.GetAdjustedCPUTime());
     }
     void PrintRatios(const char* title)
     {
@@ -66,3 +69,19 @@ private:
     }
     std::map<std::string, std::vector<double>> m_times;
 };
+
+// Runs every benchmark in nine interleaved repetitions unless the command
+// line says otherwise, then prints the ratios under title.
+inline int RunRatios(int argc, char** argv, const char* title)
+{
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=9";
+    args.insert(args.begin() + 1, {interleave, repetitions});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(title);
+    return 0;
+}

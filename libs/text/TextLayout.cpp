@@ -39,11 +39,14 @@ void CTextLayout::Wrap(CZubFontFace& face, std::vector<std::u32string>& lines, i
                        const CTextLayoutParams& params)
 {
     const bool bHinting = (params.m_dwFlags & ZTF_HINTING) != 0;
+    CPlacedLine placed;
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::u32string& line = lines[n];
+        // A shorter head of the line has its glyphs where the whole line has them.
+        face.PlaceLine(line.data(), line.size(), bHinting, params.m_nSpacingAdj, placed);
         size_t end = line.size();
         bool bBroken = false;
-        while (end > 0 && face.MeasureWidth(line.data(), end, bHinting, params.m_nSpacingAdj) > nMaxWidth) {
+        while (end > 0 && CZubFontFace::PlacedWidth(placed, end) > nMaxWidth) {
             size_t next;
             if (params.m_bWrapOnChars) {
                 next = end - 1;
@@ -79,9 +82,15 @@ void CTextLayout::Layout(CZubFontFace& face, const std::u32string& text, const R
     const int lineHeight = face.GetLineHeight();
     const int spacing = params.m_nLineSpacing != 0 ? params.m_nLineSpacing : face.GetDefaultSpacing();
 
+    const int count = static_cast<int>(lines.size());
+    out.clear();
+    out.resize(lines.size());
     std::vector<CLineExtent> extents;
     extents.reserve(lines.size());
-    for (const std::u32string& l : lines) extents.push_back(face.MeasureLine(l.data(), l.size(), bHinting, params.m_nSpacingAdj));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        face.PlaceLine(lines[i].data(), lines[i].size(), bHinting, params.m_nSpacingAdj, out[i].m_Glyphs);
+        extents.push_back(CZubFontFace::MeasurePlaced(out[i].m_Glyphs));
+    }
 
     // Unless the font's own heights are asked for, the block runs from the
     // first line's ink top to the last line's ink bottom.
@@ -90,13 +99,11 @@ void CTextLayout::Layout(CZubFontFace& face, const std::u32string& text, const R
         if (extents.front().m_bInk) topInset = extents.front().m_nInkTop + ascender;
         if (extents.back().m_bInk) bottomInset = -descender - extents.back().m_nInkBottom;
     }
-    const int count = static_cast<int>(lines.size());
     const int blockHeight = (count - 1) * spacing + lineHeight + params.m_nShadowDy - topInset - bottomInset;
     const int blockTop = Align(rc.top, rc.bottom, blockHeight, flags & ZTF_TOP, flags & ZTF_BOTTOM);
 
     const int bboxMin = face.GetBBoxMinX();
     box = RECT{INT_MAX, blockTop, INT_MIN, blockTop + blockHeight};
-    out.clear();
     int baseline = blockTop - topInset + ascender;
     for (int i = 0; i < count; ++i) {
         const CLineExtent& e = extents[static_cast<size_t>(i)];
@@ -106,7 +113,8 @@ void CTextLayout::Layout(CZubFontFace& face, const std::u32string& text, const R
         const int x = Align(rc.left, rc.right, width, flags & ZTF_LEFT, flags & ZTF_RIGHT);
         box.left = std::min<LONG>(box.left, x);
         box.right = std::max<LONG>(box.right, x + width);
-        out.push_back(CLaidLine{std::move(lines[static_cast<size_t>(i)]), x - start, baseline});
+        out[static_cast<size_t>(i)].m_nPenX = x - start;
+        out[static_cast<size_t>(i)].m_nBaseline = baseline;
         baseline += spacing;
     }
 }

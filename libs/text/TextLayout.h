@@ -34,7 +34,7 @@ struct CTextLayoutParams {
 };
 
 struct CLaidLine {
-    std::u32string m_sText;
+    CPlacedLine m_Glyphs;
     int m_nPenX = 0;     // where the line's pen starts
     int m_nBaseline = 0;
 };

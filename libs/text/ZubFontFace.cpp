@@ -18,10 +18,18 @@ constexpr size_t kMaxCacheBytes = 32u << 20;  // the cache starts afresh beyond 
 
 CZubFontFace::~CZubFontFace() { Close(); }
 
-void CZubFontFace::Close()
+void CZubFontFace::ClearCache()
 {
     m_Cache.clear();
     m_nCacheBytes = 0;
+    m_KerningBySize.clear();
+    m_pKerning = nullptr;
+}
+
+void CZubFontFace::Close()
+{
+    ClearCache();
+    m_LatinIndex.fill(0);
     if (m_Face) FT_Done_Face(m_Face);
     m_Face = nullptr;
     m_bLoaded = false;
@@ -75,10 +83,14 @@ bool CZubFontFace::SetSize(int nWidth, int nHeight)
     if (!m_bLoaded) return false;
     if (nWidth == 0) nWidth = nHeight;
     if (nWidth < 1 || nHeight < 1 || nWidth > kMaxSize || nHeight > kMaxSize) return false;
-    if (nWidth == m_nSizeW && nHeight == m_nSizeH) return true;
+    // The cache starts afresh only here, between texts, so that the glyphs
+    // of a placed line stay where they are while it is measured and drawn.
+    if (m_nCacheBytes > kMaxCacheBytes) ClearCache();
+    if (nWidth == m_nSizeW && nHeight == m_nSizeH && m_pKerning) return true;
     if (FT_Set_Char_Size(m_Face, nWidth, nHeight, 72, 72) != 0) return false;
     m_nSizeW = nWidth;
     m_nSizeH = nHeight;
+    m_pKerning = &m_KerningBySize[(static_cast<uint64_t>(nWidth) << 32) | static_cast<uint64_t>(nHeight)];
     return true;
 }
 
@@ -112,9 +124,10 @@ void CZubFontFace::SetCacheEnabled(bool bEnabled)
     }
 }
 
-bool CZubFontFace::LoadGlyph(unsigned nIndex, bool bHinting, CachedGlyph& out)
+bool CZubFontFace::LoadGlyph(unsigned nIndex, bool bHinting, CCachedGlyph& out)
 {
-    out = CachedGlyph{};
+    out = CCachedGlyph{};
+    out.m_nIndex = nIndex;
     if (FT_Load_Glyph(m_Face, nIndex, bHinting ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING) != 0) return false;
     out.m_nAdvance = m_Face->glyph->advance.x;
     FT_Glyph glyph = nullptr;
@@ -140,78 +153,103 @@ bool CZubFontFace::LoadGlyph(unsigned nIndex, bool bHinting, CachedGlyph& out)
         } else {
             b = CGlyphBitmap{};
         }
+        out.m_FullAlpha.resize(b.m_Bits.size());
+        for (size_t i = 0; i < b.m_Bits.size(); ++i)
+            out.m_FullAlpha[i] = b.m_Bits[i] == 0 ? 0 : m_Gamma[(b.m_Bits[i] * 255) >> 8];
     }
     FT_Done_Glyph(glyph);
     return true;
 }
 
-const CZubFontFace::CachedGlyph* CZubFontFace::GetGlyph(unsigned nIndex, bool bHinting)
+const CCachedGlyph* CZubFontFace::GetGlyph(unsigned nIndex, bool bHinting)
 {
     if (!m_bCacheEnabled) return LoadGlyph(nIndex, bHinting, m_Scratch) ? &m_Scratch : nullptr;
     const uint64_t key = (static_cast<uint64_t>(nIndex & 0x3FFFFF) << 41) | (static_cast<uint64_t>(bHinting) << 40) |
                          (static_cast<uint64_t>(m_nSizeW) << 20) | static_cast<uint64_t>(m_nSizeH);
     auto it = m_Cache.find(key);
     if (it != m_Cache.end()) return &it->second;
-    CachedGlyph g;
+    CCachedGlyph g;
     if (!LoadGlyph(nIndex, bHinting, g)) return nullptr;
-    if (m_nCacheBytes + g.m_Bitmap.m_Bits.size() > kMaxCacheBytes) {
-        m_Cache.clear();
-        m_nCacheBytes = 0;
-    }
-    m_nCacheBytes += g.m_Bitmap.m_Bits.size() + sizeof(CachedGlyph);
+    m_nCacheBytes += 2 * g.m_Bitmap.m_Bits.size() + sizeof(CCachedGlyph);
     return &m_Cache.emplace(key, std::move(g)).first->second;
 }
 
-template <class Fn>
-void CZubFontFace::WalkLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj, Fn fn)
+unsigned CZubFontFace::GetCharIndex(char32_t cp)
 {
-    if (!m_bLoaded || m_nSizeH < 0) return;
+    if (cp >= m_LatinIndex.size()) return FT_Get_Char_Index(m_Face, cp);
+    unsigned& known = m_LatinIndex[cp];
+    if (known == 0) known = FT_Get_Char_Index(m_Face, cp) + 1;
+    return known - 1;
+}
+
+long CZubFontFace::GetKerning(unsigned nLeft, unsigned nRight)
+{
+    const uint64_t pair = (static_cast<uint64_t>(nLeft) << 32) | nRight;
+    auto known = m_pKerning->find(pair);
+    if (known != m_pKerning->end()) return known->second;
+    FT_Vector delta;
+    const long x = FT_Get_Kerning(m_Face, nLeft, nRight, FT_KERNING_DEFAULT, &delta) == 0 ? delta.x : 0;
+    m_pKerning->emplace(pair, x);
+    return x;
+}
+
+void CZubFontFace::PlaceLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj, CPlacedLine& out)
+{
+    out.m_Glyphs.clear();
+    out.m_Uncached.clear();
+    if (!m_bLoaded || m_nSizeH < 0 || !m_pKerning) return;
     const bool bKerning = FT_HAS_KERNING(m_Face);
     long pen = 0;  // 26.6
     unsigned prev = 0;
     for (size_t i = 0; i < nCount; ++i) {
         if (pText[i] < 32) continue;
-        const unsigned index = FT_Get_Char_Index(m_Face, pText[i]);
-        if (bKerning && prev && index) {
-            FT_Vector delta;
-            if (FT_Get_Kerning(m_Face, prev, index, FT_KERNING_DEFAULT, &delta) == 0) pen += delta.x;
-        }
+        const unsigned index = GetCharIndex(pText[i]);
+        if (bKerning && prev && index) pen += GetKerning(prev, index);
         prev = index;
-        const CachedGlyph* g = GetGlyph(index, bHinting);
+        const CCachedGlyph* g = GetGlyph(index, bHinting);
         if (!g) continue;
-        fn(*g, static_cast<int>((pen + 32) >> 6));
+        if (!m_bCacheEnabled) g = &out.m_Uncached.emplace_back(*g);
+        out.m_Glyphs.push_back(CPlacedGlyph{g, static_cast<int>((pen + 32) >> 6), i});
         pen += g->m_nAdvance + nSpacingAdj;
     }
 }
 
-CLineExtent CZubFontFace::MeasureLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj)
+CLineExtent CZubFontFace::MeasurePlaced(const CPlacedLine& line, size_t nChars)
 {
     CLineExtent e;
-    WalkLine(pText, nCount, bHinting, nSpacingAdj, [&](const CachedGlyph& g, int penX) {
-        const CGlyphBitmap& b = g.m_Bitmap;
-        if (b.m_nWidth < 1 || b.m_nRows < 1) return;
-        const int left = penX + b.m_nLeft, right = left + b.m_nWidth;
+    for (const CPlacedGlyph& placed : line.m_Glyphs) {
+        if (placed.m_nChar >= nChars) break;
+        const CGlyphBitmap& b = placed.m_pGlyph->m_Bitmap;
+        if (b.m_nWidth < 1 || b.m_nRows < 1) continue;
+        const int left = placed.m_nPenX + b.m_nLeft, right = left + b.m_nWidth;
         const int top = -b.m_nTop, bottom = top + b.m_nRows;
         if (!e.m_bInk) {
             e = CLineExtent{true, left, right, top, bottom};
-            return;
+            continue;
         }
         e.m_nInkLeft = std::min(e.m_nInkLeft, left);
         e.m_nInkRight = std::max(e.m_nInkRight, right);
         e.m_nInkTop = std::min(e.m_nInkTop, top);
         e.m_nInkBottom = std::max(e.m_nInkBottom, bottom);
-    });
+    }
     return e;
+}
+
+int CZubFontFace::PlacedWidth(const CPlacedLine& line, size_t nChars)
+{
+    const CLineExtent e = MeasurePlaced(line, nChars);
+    return e.m_bInk ? e.m_nInkRight - e.m_nInkLeft : 0;
 }
 
 int CZubFontFace::MeasureWidth(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj)
 {
-    const CLineExtent e = MeasureLine(pText, nCount, bHinting, nSpacingAdj);
-    return e.m_bInk ? e.m_nInkRight - e.m_nInkLeft : 0;
+    CPlacedLine line;
+    PlaceLine(pText, nCount, bHinting, nSpacingAdj, line);
+    return PlacedWidth(line);
 }
 
-void CZubFontFace::DrawLine(CTextTarget& target, const char32_t* pText, size_t nCount, int x, int baseline,
-                            bool bHinting, int nSpacingAdj, const CLinePaint& paint)
+void CZubFontFace::DrawPlaced(CTextTarget& target, const CPlacedLine& line, int x, int baseline,
+                              const CLinePaint& paint) const
 {
     const int opacity = std::clamp(paint.m_nOpacity, 0, 255);
     if (opacity == 0) return;
@@ -227,16 +265,20 @@ void CZubFontFace::DrawLine(CTextTarget& target, const char32_t* pText, size_t n
     int snapEdge = 0;
     if (bSnap) {
         std::map<int, int> counts;
-        WalkLine(pText, nCount, bHinting, nSpacingAdj, [&](const CachedGlyph& g, int) {
-            const CGlyphBitmap& b = g.m_Bitmap;
+        for (const CPlacedGlyph& placed : line.m_Glyphs) {
+            const CGlyphBitmap& b = placed.m_pGlyph->m_Bitmap;
             if (b.m_nRows > 0) ++counts[paint.m_bSnapBottom ? b.m_nRows - b.m_nTop : -b.m_nTop];
-        });
+        }
         int best = 0;
         for (const auto& [edge, n] : counts)
             if (n > best) best = n, snapEdge = edge;
     }
-    std::vector<BYTE> alphas;  // one glyph row's blend weights
-    WalkLine(pText, nCount, bHinting, nSpacingAdj, [&](const CachedGlyph& g, int penX) {
+    // At full opacity the glyph's own blend weights serve as they are.
+    const bool bFullAlpha = paint.m_bAntiAlias && opacity == 255;
+    std::vector<BYTE> alphas;  // one glyph row's blend weights otherwise
+    for (const CPlacedGlyph& placed : line.m_Glyphs) {
+        const CCachedGlyph& g = *placed.m_pGlyph;
+        const int penX = placed.m_nPenX;
         const CGlyphBitmap& b = g.m_Bitmap;
         int shift = 0;
         if (bSnap && b.m_nRows > 0) {
@@ -246,10 +288,16 @@ void CZubFontFace::DrawLine(CTextTarget& target, const char32_t* pText, size_t n
         const int left = x + penX + b.m_nLeft, top = baseline - b.m_nTop + shift;
         const int colStart = std::max(0, x0 - left), colEnd = std::min(b.m_nWidth, x1 - left);
         const int rowStart = std::max(0, y0 - top), rowEnd = std::min(b.m_nRows, y1 - top);
-        if (colEnd <= colStart) return;
+        if (colEnd <= colStart) continue;
         alphas.resize(static_cast<size_t>(colEnd - colStart));
         for (int row = rowStart; row < rowEnd; ++row) {
-            const BYTE* src = &b.m_Bits[static_cast<size_t>(row) * b.m_nPitch];
+            const size_t rowAt = static_cast<size_t>(row) * b.m_nPitch;
+            if (bFullAlpha) {
+                target.BlendRow(left + colStart, top + row, &g.m_FullAlpha[rowAt + colStart], colEnd - colStart,
+                                paint.m_Colour);
+                continue;
+            }
+            const BYTE* src = &b.m_Bits[rowAt];
             for (int col = colStart; col < colEnd; ++col) {
                 int c = src[col];
                 if (c != 0 && !paint.m_bAntiAlias) c = m_Gamma[(c * opacity) >> 8] < 128 ? 0 : 255;
@@ -257,14 +305,14 @@ void CZubFontFace::DrawLine(CTextTarget& target, const char32_t* pText, size_t n
             }
             target.BlendRow(left + colStart, top + row, alphas.data(), colEnd - colStart, paint.m_Colour);
         }
-    });
+    }
 }
 
 bool CZubFontFace::RenderGlyph(char32_t cp, int nWidth, int nHeight, int nFlags, CGlyphBitmap& out)
 {
     out = CGlyphBitmap{};
     if (!SetSize(nWidth, nHeight)) return false;
-    const CachedGlyph* g = GetGlyph(FT_Get_Char_Index(m_Face, cp), (nFlags & 4) != 0);
+    const CCachedGlyph* g = GetGlyph(GetCharIndex(cp), (nFlags & 4) != 0);
     if (!g || !g->m_bOutline) return false;
     out = g->m_Bitmap;
     return true;

@@ -1,8 +1,11 @@
 // One FreeType face of the text renderer: its gamma table, glyph rendering
-// with a cache keyed by glyph, size and hinting, the measuring of one line
-// and the drawing of one line into a CTextTarget. Depends on FreeType.
+// with a cache keyed by glyph, size and hinting, the placing of one line's
+// glyphs (character look-ups and kerning cached too), and the measuring and
+// drawing of a placed line into a CTextTarget. Depends on FreeType.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +22,30 @@ struct CGlyphBitmap {
     int m_nLeft = 0, m_nTop = 0;
     int m_nWidth = 0, m_nRows = 0, m_nPitch = 0;
     std::vector<BYTE> m_Bits;
+};
+
+// A glyph as the face keeps it.
+struct CCachedGlyph {
+    unsigned m_nIndex = 0;
+    bool m_bOutline = false;
+    long m_nAdvance = 0;  // 26.6
+    CGlyphBitmap m_Bitmap;
+    std::vector<BYTE> m_FullAlpha;  // each coverage through the gamma table at full opacity
+};
+
+// One glyph of a placed line, with its pen's x in pixels from the line's
+// start and the character it stands for.
+struct CPlacedGlyph {
+    const CCachedGlyph* m_pGlyph = nullptr;
+    int m_nPenX = 0;
+    size_t m_nChar = 0;
+};
+
+// A line's glyphs, placed once, then measured and drawn as often as needed.
+// Valid until the face's size is set again.
+struct CPlacedLine {
+    std::vector<CPlacedGlyph> m_Glyphs;
+    std::deque<CCachedGlyph> m_Uncached;  // the glyphs themselves while the cache is off
 };
 
 // What one line occupies, relative to its pen start on the baseline (y down).
@@ -70,11 +97,14 @@ public:
     int GetDefaultSpacing() const;
     int GetBBoxMinX() const;    // the face's bounding-box minimum at the current size, pixels
 
-    // Line work at the current size. bHinting loads glyphs hinted.
-    CLineExtent MeasureLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj);
+    // Line work at the current size. bHinting loads glyphs hinted; control
+    // characters take no place.
+    void PlaceLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj, CPlacedLine& out);
+    // The ink of the glyphs that stand for the first nChars characters.
+    static CLineExtent MeasurePlaced(const CPlacedLine& line, size_t nChars = SIZE_MAX);
+    static int PlacedWidth(const CPlacedLine& line, size_t nChars = SIZE_MAX);
     int MeasureWidth(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj);
-    void DrawLine(CTextTarget& target, const char32_t* pText, size_t nCount, int x, int baseline,
-                  bool bHinting, int nSpacingAdj, const CLinePaint& paint);
+    void DrawPlaced(CTextTarget& target, const CPlacedLine& line, int x, int baseline, const CLinePaint& paint) const;
 
     // One glyph at a size, into a new bitmap (hinted with flag 4); false
     // unless the glyph is an outline.
@@ -85,19 +115,13 @@ public:
     size_t GetCachedGlyphCount() const { return m_Cache.size(); }
 
 private:
-    struct CachedGlyph {
-        bool m_bOutline = false;
-        long m_nAdvance = 0;  // 26.6
-        CGlyphBitmap m_Bitmap;
-    };
-
     bool Finish(int nGamma);
     void Close();
-    const CachedGlyph* GetGlyph(unsigned nIndex, bool bHinting);
-    bool LoadGlyph(unsigned nIndex, bool bHinting, CachedGlyph& out);
-    // Calls fn(glyph, pen x in pixels) for each glyph of the line.
-    template <class Fn>
-    void WalkLine(const char32_t* pText, size_t nCount, bool bHinting, int nSpacingAdj, Fn fn);
+    void ClearCache();
+    unsigned GetCharIndex(char32_t cp);
+    long GetKerning(unsigned nLeft, unsigned nRight);
+    const CCachedGlyph* GetGlyph(unsigned nIndex, bool bHinting);
+    bool LoadGlyph(unsigned nIndex, bool bHinting, CCachedGlyph& out);
 
     bool m_bLoaded = false;
     FT_Face m_Face = nullptr;
@@ -105,7 +129,13 @@ private:
     BYTE m_Gamma[256]{};
     int m_nSizeW = -1, m_nSizeH = -1;
     bool m_bCacheEnabled = true;
-    std::unordered_map<uint64_t, CachedGlyph> m_Cache;
+    std::unordered_map<uint64_t, CCachedGlyph> m_Cache;
     size_t m_nCacheBytes = 0;
-    CachedGlyph m_Scratch;
+    CCachedGlyph m_Scratch;
+    // The glyph index plus one of each of the first 256 code points, once
+    // looked up (0: not yet).
+    std::array<unsigned, 256> m_LatinIndex{};
+    // Kerning of glyph pairs (26.6) for each size, and the current size's.
+    std::unordered_map<uint64_t, std::unordered_map<uint64_t, long>> m_KerningBySize;
+    std::unordered_map<uint64_t, long>* m_pKerning = nullptr;
 };

@@ -211,7 +211,6 @@ bool CZubText::DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, con
     }
     if (!pTarget) return true;
 
-    const bool bHinting = (style.m_dwFlags & ZTF_HINTING) != 0;
     CLinePaint shadow, main;
     main.m_Colour = style.m_Colour;
     main.m_nOpacity = std::clamp(style.m_nOpacity, 0, 255);
@@ -226,10 +225,9 @@ bool CZubText::DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, con
     const bool bShadow = params.m_nShadowDx != 0 || params.m_nShadowDy != 0;
     for (const CLaidLine& line : lines) {
         if (bShadow)
-            face.DrawLine(*pTarget, line.m_sText.data(), line.m_sText.size(), line.m_nPenX + params.m_nShadowDx,
-                          line.m_nBaseline + params.m_nShadowDy, bHinting, params.m_nSpacingAdj, shadow);
-        face.DrawLine(*pTarget, line.m_sText.data(), line.m_sText.size(), line.m_nPenX, line.m_nBaseline, bHinting,
-                      params.m_nSpacingAdj, main);
+            face.DrawPlaced(*pTarget, line.m_Glyphs, line.m_nPenX + params.m_nShadowDx,
+                            line.m_nBaseline + params.m_nShadowDy, shadow);
+        face.DrawPlaced(*pTarget, line.m_Glyphs, line.m_nPenX, line.m_nBaseline, main);
     }
     return true;
 }

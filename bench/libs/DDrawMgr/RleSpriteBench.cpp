@@ -89,15 +89,5 @@ BENCHMARK(SdlRleSprites)->Arg(16)->Arg(32);
 
 int main(int argc, char** argv)
 {
-    // Interleaved repetitions unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=9";
-    args.insert(args.begin() + 1, {interleave, repetitions});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("RLE colour-key blit, medians of interleaved runs (goal: at most 1.0)");
-    return 0;
+    return RunRatios(argc, argv, "RLE colour-key blit, medians of interleaved runs (goal: at most 1.0)");
 }

@@ -1,18 +1,17 @@
-// A screen of text per frame (2,000 glyphs in 40 lines of 50) drawn with the
-// renderer's glyph cache against the plain FreeType path (every glyph loaded
-// and rendered again), and against SDL2_ttf rendering each line blended and
-// blitting it onto an 800 by 600 surface, in the same run. Prints the time
-// per frame and the ratios.
+// A screen of text per frame (2,000 glyphs in 40 lines of 50) drawn by our
+// renderer against SDL2_ttf rendering each line blended and blitting it onto
+// an 800 by 600 surface, in interleaved runs; our renderer without its glyph
+// cache (every glyph loaded and rendered again) shows what the cache saves.
+// Prints the time per frame and the ratio ours / SDL2_ttf.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "libs/text/ZubText.h"
 
 namespace {
@@ -57,14 +56,14 @@ void DrawScreen(benchmark::State& state, bool bCache)
     state.counters["glyphs_per_frame"] = 2000;
 }
 
-void BM_TextScreenCached(benchmark::State& state) { DrawScreen(state, true); }
-void BM_TextScreenFreeType(benchmark::State& state) { DrawScreen(state, false); }
-BENCHMARK(BM_TextScreenCached)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextScreenFreeType)->Unit(benchmark::kMillisecond);
+void OursTextScreen(benchmark::State& state) { DrawScreen(state, true); }
+void UncachedTextScreen(benchmark::State& state) { DrawScreen(state, false); }
+BENCHMARK(OursTextScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(UncachedTextScreen)->Unit(benchmark::kMillisecond);
 
 // What a program would write with SDL2_ttf: each line rendered blended (it
 // caches glyphs itself) and blitted at its place on the screen surface.
-void BM_TextScreenSdlTtf(benchmark::State& state)
+void SdlTextScreen(benchmark::State& state)
 {
     if (TTF_Init() != 0) {
         state.SkipWithError("TTF_Init failed");
@@ -99,42 +98,11 @@ void BM_TextScreenSdlTtf(benchmark::State& state)
         TTF_CloseFont(font);
     TTF_Quit();
 }
-BENCHMARK(BM_TextScreenSdlTtf)->Unit(benchmark::kMillisecond);
-
-// Prints the ratio after the runs, measured with the same frames.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const double ms = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
-            if (r.benchmark_name().find("Cached") != std::string::npos) m_dCached = ms;
-            if (r.benchmark_name().find("FreeType") != std::string::npos) m_dPlain = ms;
-            if (r.benchmark_name().find("SdlTtf") != std::string::npos) m_dSdlTtf = ms;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (m_dCached > 0 && m_dPlain > 0)
-            std::printf("text screen: cached %.3f ms/frame, FreeType %.3f ms/frame, ratio %.1fx\n", m_dCached, m_dPlain,
-                        m_dPlain / m_dCached);
-        if (m_dCached > 0 && m_dSdlTtf > 0)
-            std::printf("text screen: ours %.3f ms/frame, SDL2_ttf %.3f ms/frame, ours over SDL2_ttf %.2f\n",
-                        m_dCached, m_dSdlTtf, m_dCached / m_dSdlTtf);
-    }
-
-private:
-    double m_dCached = 0, m_dPlain = 0, m_dSdlTtf = 0;
-};
+BENCHMARK(SdlTextScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    return RunRatios(argc, argv, "2,000 glyphs a frame, ours / SDL2_ttf, medians of interleaved runs (goal: at most 1.0)");
 }
