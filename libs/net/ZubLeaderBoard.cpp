@@ -29,10 +29,10 @@ void CopyField(char* out, const char* value)
 }  // namespace
 
 CZubLeaderBoard::CZubLeaderBoard()
-    : m_pGetAnswer(new char[kAnswerSize]()),
-      m_pParams(new char[kParamSize]()),
-      m_pOffline(new char[kOfflineSize]()),
-      m_pPutAnswer(new char[kAnswerSize]())
+    : m_pGetAnswer(MakeZeroedBuffer(kAnswerSize)),
+      m_pParams(MakeZeroedBuffer(kParamSize)),
+      m_pOffline(MakeZeroedBuffer(kOfflineSize)),
+      m_pPutAnswer(MakeZeroedBuffer(kAnswerSize))
 {
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "libs/core/ZeroedBuffer.h"
+
 class CZubServerPost;
 struct CZubServerRequest;
 
@@ -79,11 +81,11 @@ private:
     int m_nRankIndex = 0, m_nDailyIndex = 0;
     int* m_pnRank = nullptr;
     int* m_pnDailyRank = nullptr;
-    std::unique_ptr<char[]> m_pGetAnswer;
-    std::unique_ptr<char[]> m_pParams;
+    CZeroedBuffer m_pGetAnswer;
+    CZeroedBuffer m_pParams;
     int m_nParamLength = 0;
-    std::unique_ptr<char[]> m_pOffline;
-    std::unique_ptr<char[]> m_pPutAnswer;
+    CZeroedBuffer m_pOffline;
+    CZeroedBuffer m_pPutAnswer;
     char m_sHost[kFieldSize] = {}, m_sPath[kFieldSize] = {}, m_sGame[kFieldSize] = {}, m_sVersion[kFieldSize] = {};
     char m_sLanguage[kFieldSize] = {}, m_sRegion[kFieldSize] = {}, m_sChannelId[kFieldSize] = {};
     char m_sPartnerId[kFieldSize] = {};

@@ -3,12 +3,15 @@
 // program's static destructors in the middle of a frame and saves nothing.
 // Both of Xlib's handlers are replaced by ones that only note the loss and
 // return: Xlib then marks the connection dead and answers every later call
-// at once, and the message pump turns the loss into a close request.
+// at once, and the message pump turns the loss into a close request. Xlib is
+// the one SDL has already opened for the display, so a game on any other
+// display never loads it.
 #include "platform/win32/DisplayWatch.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
@@ -40,9 +43,17 @@ void WatchDisplayOf(SDL_Window* window)
         return;
     if (!info.info.x11.display || info.info.x11.display == g_pWatchedDisplay)
         return;
-    g_pWatchedDisplay = info.info.x11.display;
-    XSetIOErrorHandler(OnFatalDisplayError);
-    XSetIOErrorExitHandler(g_pWatchedDisplay, OnDisplayExit, nullptr);
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    auto setHandler = xlib ? reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler")) : nullptr;
+    auto setExitHandler =
+        xlib ? reinterpret_cast<decltype(&XSetIOErrorExitHandler)>(dlsym(xlib, "XSetIOErrorExitHandler")) : nullptr;
+    if (setHandler && setExitHandler) {
+        g_pWatchedDisplay = info.info.x11.display;
+        setHandler(OnFatalDisplayError);
+        setExitHandler(g_pWatchedDisplay, OnDisplayExit, nullptr);
+    }
+    if (xlib)
+        dlclose(xlib);  // SDL keeps it open
 }
 
 bool IsDisplayLost() { return g_bDisplayLost.load(); }

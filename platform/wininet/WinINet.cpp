@@ -5,8 +5,6 @@
 // server sends.
 #include "platform/wininet/WinINet.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "platform/win32/ProcessLifetime.h"
+#include "platform/wininet/CurlLibrary.h"
 
 namespace {
 
@@ -91,9 +90,9 @@ struct CTransfer {
     ~CTransfer()
     {
         if (m_pEasy)
-            curl_easy_cleanup(m_pEasy);
-        curl_slist_free_all(m_pHeaders);
-        curl_slist_free_all(m_pConnectTo);
+            Curl().easy_cleanup(m_pEasy);
+        Curl().slist_free_all(m_pHeaders);
+        Curl().slist_free_all(m_pConnectTo);
     }
 };
 
@@ -133,19 +132,21 @@ private:
         std::shared_ptr<CTransfer> m_pTransfer;
     };
 
-    CEngine()
-    {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        m_pMulti = curl_multi_init();
-        std::thread([this] { Run(); }).detach();
-    }
+    // libcurl is opened in the background from here; the engine thread
+    // starts with the first transfer, which waits for it.
+    CEngine() { StartLoadingCurl(); }
     void Command(Kind kind, std::shared_ptr<CTransfer> transfer)
     {
+        std::call_once(m_StartOnce, [this] {
+            m_pMulti = Curl().multi_init();
+            if (m_pMulti)
+                std::thread([this] { Run(); }).detach();
+        });
         {
             std::lock_guard<std::mutex> guard(m_CommandLock);
             m_Commands.push_back({kind, std::move(transfer)});
         }
-        curl_multi_wakeup(m_pMulti);
+        Curl().multi_wakeup(m_pMulti);
     }
 
     void Run()
@@ -159,9 +160,9 @@ private:
             for (auto& command : commands)
                 Apply(command);
             int running = 0;
-            curl_multi_perform(m_pMulti, &running);
+            Curl().multi_perform(m_pMulti, &running);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(m_pMulti, &left)) {
+            while (CURLMsg* message = Curl().multi_info_read(m_pMulti, &left)) {
                 if (message->msg != CURLMSG_DONE)
                     continue;
                 for (auto& transfer : m_Active) {
@@ -170,12 +171,12 @@ private:
                     std::lock_guard<std::mutex> guard(transfer->m_Lock);
                     transfer->m_bDone = true;
                     transfer->m_nResult = message->data.result;
-                    curl_easy_getinfo(transfer->m_pEasy, CURLINFO_RESPONSE_CODE, &transfer->m_nHttpStatus);
+                    Curl().easy_getinfo(transfer->m_pEasy, CURLINFO_RESPONSE_CODE, &transfer->m_nHttpStatus);
                 }
             }
             for (auto& transfer : m_Active)
                 Deliver(*transfer);
-            curl_multi_poll(m_pMulti, nullptr, 0, kEngineWaitMs, nullptr);
+            Curl().multi_poll(m_pMulti, nullptr, 0, kEngineWaitMs, nullptr);
         }
     }
 
@@ -184,7 +185,7 @@ private:
         CTransfer& transfer = *command.m_pTransfer;
         switch (command.m_nKind) {
         case Kind::Start:
-            if (curl_multi_add_handle(m_pMulti, transfer.m_pEasy) == CURLM_OK) {
+            if (Curl().multi_add_handle(m_pMulti, transfer.m_pEasy) == CURLM_OK) {
                 m_Active.push_back(command.m_pTransfer);
             } else {
                 std::lock_guard<std::mutex> guard(transfer.m_Lock);
@@ -201,13 +202,13 @@ private:
                 transfer.m_bPaused = false;
             }
             if (resume)
-                curl_easy_pause(transfer.m_pEasy, CURLPAUSE_CONT);
+                Curl().easy_pause(transfer.m_pEasy, CURLPAUSE_CONT);
             break;
         }
         case Kind::Close: {
             auto it = std::find(m_Active.begin(), m_Active.end(), command.m_pTransfer);
             if (it != m_Active.end()) {
-                curl_multi_remove_handle(m_pMulti, transfer.m_pEasy);
+                Curl().multi_remove_handle(m_pMulti, transfer.m_pEasy);
                 m_Active.erase(it);
             }
             break;
@@ -252,7 +253,7 @@ private:
             }
         }
         if (m_ResumeAfterDelivery) {
-            curl_easy_pause(m_ResumeAfterDelivery, CURLPAUSE_CONT);
+            Curl().easy_pause(m_ResumeAfterDelivery, CURLPAUSE_CONT);
             m_ResumeAfterDelivery = nullptr;
         }
         INTERNET_STATUS_CALLBACK callback = transfer.m_pSession->m_pCallback.load();
@@ -275,6 +276,7 @@ public:
     }
 
 private:
+    std::once_flag m_StartOnce;
     CURLM* m_pMulti = nullptr;
     std::mutex m_CommandLock;
     std::vector<SCommand> m_Commands;
@@ -303,7 +305,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
     size_t n = size * count;
     if (n <= 2 && (n == 0 || data[0] == '\r' || data[0] == '\n')) {
         long status = 0;
-        curl_easy_getinfo(transfer->m_pEasy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(transfer->m_pEasy, CURLINFO_RESPONSE_CODE, &status);
         std::lock_guard<std::mutex> guard(transfer->m_Lock);
         transfer->m_nHttpStatus = status;
         if (status >= 200)
@@ -367,9 +369,9 @@ void ApplyHostOverride(CURL* easy, curl_slist** connectTo)
     if (hostOverride.m_sAddress.empty())
         return;
     std::string target = "::" + hostOverride.m_sAddress + ":" + std::to_string(hostOverride.m_nPort);
-    *connectTo = curl_slist_append(nullptr, target.c_str());
-    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, *connectTo);
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    *connectTo = Curl().slist_append(nullptr, target.c_str());
+    Curl().easy_setopt(easy, CURLOPT_CONNECT_TO, *connectTo);
+    Curl().easy_setopt(easy, CURLOPT_PROXY, "");
 }
 
 // Splits "Name: value\r\nName: value" into curl's header list.
@@ -382,7 +384,7 @@ curl_slist* AppendHeaderLines(curl_slist* list, const char* headers, size_t leng
         if (end == std::string::npos)
             end = all.size();
         if (end > start)
-            list = curl_slist_append(list, all.substr(start, end - start).c_str());
+            list = Curl().slist_append(list, all.substr(start, end - start).c_str());
         start = end + 1;
     }
     return list;
@@ -465,7 +467,7 @@ BOOL HttpSendRequestExA(HINTERNET hRequest, INTERNET_BUFFERSA* lpBuffersIn, INTE
     if (request->m_pTransfer)
         return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
     auto transfer = std::make_shared<CTransfer>();
-    transfer->m_pEasy = curl_easy_init();
+    transfer->m_pEasy = Curl().easy_init();
     if (!transfer->m_pEasy)
         return Fail(ERROR_INTERNET_INTERNAL_ERROR);
     transfer->m_pSession = request->m_pSession;
@@ -476,15 +478,15 @@ BOOL HttpSendRequestExA(HINTERNET hRequest, INTERNET_BUFFERSA* lpBuffersIn, INTE
 
     CURL* easy = transfer->m_pEasy;
     std::string url = BuildUrl(*request);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, request->m_pSession->m_sAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(easy, CURLOPT_USERAGENT, request->m_pSession->m_sAgent.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_slist* headers = nullptr;
     if (lpBuffersIn && lpBuffersIn->lpcszHeader) {
         size_t length = lpBuffersIn->dwHeadersLength ? lpBuffersIn->dwHeadersLength
@@ -492,12 +494,12 @@ BOOL HttpSendRequestExA(HINTERNET hRequest, INTERNET_BUFFERSA* lpBuffersIn, INTE
         headers = AppendHeaderLines(headers, lpBuffersIn->lpcszHeader, length);
     }
     for (const std::string& accept : request->m_AcceptTypes)
-        headers = curl_slist_append(headers, ("Accept: " + accept).c_str());
+        headers = Curl().slist_append(headers, ("Accept: " + accept).c_str());
     if (request->m_nFlags & INTERNET_FLAG_RELOAD)
-        headers = curl_slist_append(headers, "Cache-Control: no-cache");
-    headers = curl_slist_append(headers, "Expect:");
+        headers = Curl().slist_append(headers, "Cache-Control: no-cache");
+    headers = Curl().slist_append(headers, "Expect:");
     transfer->m_pHeaders = headers;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     ApplyHostOverride(easy, &transfer->m_pConnectTo);
     request->m_pTransfer = std::move(transfer);
     return TRUE;
@@ -532,11 +534,11 @@ BOOL HttpEndRequestA(HINTERNET hRequest, INTERNET_BUFFERSA*, DWORD, DWORD_PTR)
         return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
     CURL* easy = transfer->m_pEasy;
     if (transfer->m_bPost) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->m_Upload.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->m_Upload.empty() ? "" : reinterpret_cast<const char*>(transfer->m_Upload.data()));
+        Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->m_Upload.size()));
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->m_Upload.empty() ? "" : reinterpret_cast<const char*>(transfer->m_Upload.data()));
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     transfer->m_bStarted = true;
     {
@@ -644,41 +646,41 @@ BOOL InternetCheckConnectionTimed(const char* lpszUrl, int nTimeOutSeconds, cons
     if (url.find("://") == std::string::npos)
         url = "http://" + url;
     CEngine::Get();
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    CURL* easy = Curl().easy_init();
+    CURLM* multi = Curl().multi_init();
     curl_slist* connectTo = nullptr;
     if (!easy || !multi) {
-        curl_easy_cleanup(easy);
-        curl_multi_cleanup(multi);
+        Curl().easy_cleanup(easy);
+        Curl().multi_cleanup(multi);
         return Fail(ERROR_INTERNET_INTERNAL_ERROR);
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(nTimeOutSeconds));
+    Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(nTimeOutSeconds));
     ApplyHostOverride(easy, &connectTo);
-    curl_multi_add_handle(multi, easy);
+    Curl().multi_add_handle(multi, easy);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(nTimeOutSeconds);
     CURLcode result = CURLE_OPERATION_TIMEDOUT;
     bool finished = false;
     while (!finished && std::chrono::steady_clock::now() < deadline && !(pCancel && pCancel->load())) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE) {
                 result = message->data.result;
                 finished = true;
             }
         }
         if (!finished)
-            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+            Curl().multi_poll(multi, nullptr, 0, 50, nullptr);
     }
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
-    curl_slist_free_all(connectTo);
+    Curl().multi_remove_handle(multi, easy);
+    Curl().easy_cleanup(easy);
+    Curl().multi_cleanup(multi);
+    Curl().slist_free_all(connectTo);
     if (!finished)
         return Fail(ERROR_INTERNET_TIMEOUT);
     return result == CURLE_OK ? TRUE : Fail(CEngine::ErrorOf(result));
