@@ -29,13 +29,7 @@ void DelayMs(DWORD ms)
     DWORD end = start + ms;
     // A sum that wraps, or lands on the last value, which no reading passes,
     // means no wait.
-    if (end >= start && end != 0xFFFFFFFFu) {
-        for (DWORD now = start; now <= end; now = timeGetTime()) {
-            // A sleep may overrun by a fraction of a millisecond: it stops
-            // short of the last one, which is spun.
-            if (end - now >= 1)
-                Sleep(end - now);
-        }
-    }
+    if (end >= start && end != 0xFFFFFFFFu)
+        SleepPastMs(start, end);
     timeEndPeriod(1);
 }

@@ -13,6 +13,7 @@
 #include "libs/net/Scrambler.h"
 #include "libs/net/ServerAnswer.h"
 #include "libs/net/ZubServerNameProvider.h"
+#include "platform/wininet/WinINet.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ bool CZubServerPost::Init()
     if (m_bInitialized)
         return false;
     NetLogPrintf(m_pLogger, "CZubServerPost::Init\n");
+    InternetPreload();
     m_bStop = m_bFinished = false;
     try {
         m_Worker = std::thread([this] { ThreadProc(); });

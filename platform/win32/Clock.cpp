@@ -16,6 +16,16 @@ public:
         return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
     void SleepMs(DWORD ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // Sleeps to the very tick at which the reading passes end, where
+    // reading the clock until then would keep a core busy for a millisecond.
+    void SleepPast(DWORD, DWORD end) override
+    {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_Start);
+        const DWORD now = static_cast<DWORD>(elapsed.count());
+        if (now > end)
+            return;
+        std::this_thread::sleep_until(m_Start + elapsed + std::chrono::milliseconds(end - now + 1));
+    }
 
 private:
     // Starts a little above zero, as a machine's uptime would, so that
@@ -46,5 +56,6 @@ IClock* SetClock(IClock* clock)
 DWORD timeGetTime() { return Current().NowMs(); }
 DWORD GetTickCount() { return Current().NowMs(); }
 void Sleep(DWORD ms) { Current().SleepMs(ms); }
+void SleepPastMs(DWORD now, DWORD end) { Current().SleepPast(now, end); }
 UINT timeBeginPeriod(UINT) { return 0; }
 UINT timeEndPeriod(UINT) { return 0; }

@@ -14,6 +14,15 @@ public:
     virtual ~IClock() = default;
     virtual DWORD NowMs() = 0;          // milliseconds since an arbitrary start
     virtual void SleepMs(DWORD ms) = 0; // a scripted clock advances instead
+    // Pauses until the clock reads past end; now is the caller's last
+    // reading (at most end). Sleeps short of the last millisecond, which a
+    // sleep may overrun, and reads the clock until it passes.
+    virtual void SleepPast(DWORD now, DWORD end)
+    {
+        for (; now <= end; now = NowMs())
+            if (end - now >= 1)
+                SleepMs(end - now);
+    }
 };
 
 // Replaces the clock (null restores the real one); returns the previous one.
@@ -49,6 +58,8 @@ private:
 DWORD timeGetTime();
 DWORD GetTickCount();
 void Sleep(DWORD ms);
+// Until timeGetTime() reads past end, from the caller's reading now.
+void SleepPastMs(DWORD now, DWORD end);
 // Timer resolution requests; our clock is always 1 ms, so they only count.
 UINT timeBeginPeriod(UINT ms);
 UINT timeEndPeriod(UINT ms);

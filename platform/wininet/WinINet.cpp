@@ -402,6 +402,14 @@ DWORD InternetGetLastErrorCode()
     return t_nLastError;
 }
 
+void InternetPreload(bool wait)
+{
+    if (wait)
+        Curl();
+    else
+        StartLoadingCurl();
+}
+
 HINTERNET InternetOpenA(const char* lpszAgent, DWORD, const char*, const char*, DWORD)
 {
     CEngine::Get();
