@@ -1,6 +1,7 @@
 // The running game's cost on a still screen: the real program, headless,
-// runs for ten seconds after its start-up; prints its CPU time over the wall
-// time (the share of one core it takes while the screen does not change).
+// runs to its title screen, and once the title's entry is over its CPU time
+// over ten seconds of wall time is taken (the share of one core it takes
+// while the screen barely changes).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 namespace {
 constexpr int kRunSeconds = 10;
+constexpr int kTitleEntrySeconds = 2;  // the title's wipe in and its dancing letters' entry
 
 void BM_RunningGameCpuShare(benchmark::State& state)
 {
@@ -27,10 +29,11 @@ void BM_RunningGameCpuShare(benchmark::State& state)
     for (auto _ : state) {
         CGameProcess game;
         if (!game.Start(TAVELORE_PATH, nullptr, "dummy", (data / "stderr.log").string()) ||
-            !game.WaitForText((data / "tavelore" / "tavelore.log").string(), "CGameMgr::Init() - Exit", 60000)) {
-            state.SkipWithError("the game did not start");
+            !game.WaitForText((data / "stderr.log").string(), "for TITLE state", 60000)) {
+            state.SkipWithError("the game did not reach its title");
             break;
         }
+        std::this_thread::sleep_for(std::chrono::seconds(kTitleEntrySeconds));
         double cpuBefore = game.CpuMs();
         auto wallBefore = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(kRunSeconds));
