@@ -25,6 +25,18 @@ constexpr float kMaxSpeed = 1000.0f;
 // The passes that read or write records.
 bool HasFields(int mode) { return mode == SAVELOAD_SAVE || mode == SAVELOAD_LOAD || mode == SAVELOAD_CHECK; }
 
+// Runs a record's field list in a pass that has one: run(fields, scratch),
+// where the check pass asks for a scratch object to read into. False when a
+// field failed.
+template <class Run>
+bool RunFields(CSaveStream& stream, int mode, Run run)
+{
+    if (!HasFields(mode)) return true;
+    CSaveFields fields(stream, mode != SAVELOAD_SAVE);
+    run(fields, mode == SAVELOAD_CHECK);
+    return fields.IsOk();
+}
+
 bool IsPassMode(int mode)
 {
     return mode == SAVELOAD_PREPARE || mode == SAVELOAD_SAVE || mode == SAVELOAD_LOAD || mode == SAVELOAD_RESOLVE;
@@ -185,18 +197,11 @@ bool CLogicObject::LoadLogicSlots(const std::string (&names)[3])
 bool CLogicObject::SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB)
 {
     if (!stream) return false;
-    bool ok = true;
     if (mode == SAVELOAD_PREPARE) m_nSavedLinkId = UniqueIdOf(m_pLinked);
     if (mode == SAVELOAD_RESOLVE) m_pLinked = ObjectOf(m_pCore, m_nSavedLinkId);
-    if (HasFields(mode)) {
-        CSaveFields fields(*stream, mode != SAVELOAD_SAVE);
-        // The check pass reads into a scratch object.
-        if (mode == SAVELOAD_CHECK)
-            CLogicObject(m_pCore, m_nId, m_nFlags).SaveLoadFields(fields);
-        else
-            SaveLoadFields(fields);
-        ok = fields.IsOk();
-    }
+    const bool ok = RunFields(*stream, mode, [this](CSaveFields& fields, bool scratch) {
+        scratch ? CLogicObject(m_pCore, m_nId, m_nFlags).SaveLoadFields(fields) : SaveLoadFields(fields);
+    });
     if (!m_pLogic || !m_pLogic->IsValid()) return false;
     if (IsPassMode(mode)) {
         // The logic sees the pass in its state; unless it moved on, its own state comes back.
@@ -261,15 +266,10 @@ void CSprite::SaveLoadFields(CSaveFields& fields)
 bool CSprite::SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB)
 {
     if (!stream || !m_AnimPlayer.SaveLoad(stream, mode, argA, argB)) return false;
-    if (HasFields(mode)) {
-        CSaveFields fields(*stream, mode != SAVELOAD_SAVE);
-        // The check pass reads into a scratch sprite.
-        if (mode == SAVELOAD_CHECK)
-            CSprite(m_pCore, m_nId, m_nFlags).SaveLoadFields(fields);
-        else
-            SaveLoadFields(fields);
-        if (!fields.IsOk()) return false;
-    }
+    const bool ok = RunFields(*stream, mode, [this](CSaveFields& fields, bool scratch) {
+        scratch ? CSprite(m_pCore, m_nId, m_nFlags).SaveLoadFields(fields) : SaveLoadFields(fields);
+    });
+    if (!ok) return false;
     return CLogicObject::SaveLoad(stream, mode, argA, argB);
 }
 
