@@ -26,9 +26,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
 {
     g_hInstance = instance;
     g_bStartupCancelled = false;
-    // No pause before reading Shift: no key state exists before the window
-    // does, so a pause here would only hold back the first frame.
-    if ((GetAsyncKeyState(VK_SHIFT) & 0x8000) || WantsStartupOptions(commandLine)) {
+    // Only the command line opens the options: keys reach the game only
+    // through a focused window, which does not exist yet (see README.md).
+    if (WantsStartupOptions(commandLine)) {
         if (ShowStartupOptions() == IDCANCEL) {
             g_bStartupCancelled = true;
             return ENTRY_FAILED;

@@ -3,6 +3,7 @@
 #include "game/app/GameMgr.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
+#include "libs/core/EngineCore.h"
 #include "platform/win32/Input.h"
 #include "platform/win32/Messages.h"
 
@@ -14,9 +15,11 @@ bool CGameWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return g_bInitialized && CMainWindow::OnPaint();
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_KEYMENU && g_GameMgr.IsFullScreen())
+        // The window as it is, not the option asked for: a start that fell
+        // back to a window keeps the full-screen option.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && !g_EngineCore.IsWindowed())
             return true;  // no menu by Alt in full screen
-        if ((wParam & 0xFFF0) == SC_MAXIMIZE && !g_GameMgr.IsFullScreen()) {
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE && g_EngineCore.IsWindowed()) {
             PostMessageA(g_hMainWnd, WM_COMMAND, CMD_TOGGLE_SCREEN, 0);
             return true;
         }

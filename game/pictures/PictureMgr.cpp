@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "game/shell/Options.h"
 #include "libs/core/DataDir.h"
@@ -364,7 +365,7 @@ int CPictureMgr::GetPictureCount() const
     return count;
 }
 
-CPicture* CPictureMgr::FindPicture(int id)
+const CPicture* CPictureMgr::FindPicture(int id) const
 {
     if (id == -1)
         return nullptr;
@@ -372,6 +373,11 @@ CPicture* CPictureMgr::FindPicture(int id)
         if (m_Slots[i].IsValid() && m_Slots[i].m_nId == id)
             return &m_Slots[i];
     return nullptr;
+}
+
+CPicture* CPictureMgr::FindPicture(int id)
+{
+    return const_cast<CPicture*>(std::as_const(*this).FindPicture(id));
 }
 
 int CPictureMgr::FindFreeSlot() const
@@ -388,7 +394,13 @@ int CPictureMgr::GetNextId() const
     for (int i = 0; i < GetSlotCount(); ++i)
         if (m_Slots[i].IsValid() && m_Slots[i].m_nId > highest)
             highest = m_Slots[i].m_nId;
-    return highest + 1;
+    if (highest < PictureFile::kMaxId)
+        return highest + 1;
+    // Past the last id (0xFFFF marks an empty slot): the lowest one free.
+    int id = 1;
+    while (id < PictureFile::kMaxId && FindPicture(id))
+        ++id;
+    return id;
 }
 
 int CPictureMgr::IndexOf(const CPicture* slot) const

@@ -51,8 +51,10 @@ public:
     CPicture* AddPicture(int id, int width, int height, uint32_t type, uint32_t size, uint32_t offset, uint16_t extra);
     int GetPictureCount() const;
     CPicture* FindPicture(int id);
+    const CPicture* FindPicture(int id) const;
     int FindFreeSlot() const;
-    // 1 + the highest id of the valid slots, at least 1.
+    // 1 + the highest id of the valid slots, at least 1; after the last id
+    // (65534) the lowest free one.
     int GetNextId() const;
     // Empties a slot (its bytes stay in the file until compaction); the
     // current slot moves to the nearest valid slot below.

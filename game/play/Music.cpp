@@ -9,7 +9,6 @@
 #include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LookupMiss.h"
-#include "libs/core/RandomRange.h"
 #include "libs/rez/RezMgr.h"
 
 int g_nPlayingMusicTrack = kMusicTrackTitle;
@@ -35,7 +34,7 @@ std::string MusicTrackName(int track)
     return track == kMusicTrackTitle ? std::string("MUSIC_TITLE") : "MUSIC_PLAY" + std::to_string(track);
 }
 
-void PickRandomMusic() { g_nMusicTrack = RandomRange(1, kMusicTrackLastPlay); }
+void PickRandomMusic() { g_nMusicTrack = RandomPlayTrack(); }
 
 int GetMusicTrack() { return g_nMusicTrack; }
 

@@ -21,7 +21,7 @@ extern int g_nPlayingMusicTrack;
 // the sound's name at once.
 std::string MusicTrackName(int track);
 
-// Picks a random play track (1 to 3) as the current one.
+// Picks a random play track outside the duel (1 or 2) as the current one.
 void PickRandomMusic();
 // Fades the playing track out and the given one in over fadeMs; false (and
 // nothing changes beyond the fade-out) when the track cannot be loaded.

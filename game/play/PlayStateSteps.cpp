@@ -148,7 +148,7 @@ bool CPlayState::StartLevel()
     if (g_nGameMode == GM_WORDDUEL) {
         PlayMusic(kDuelMusicTrack, 3000);
     } else if (GetMusicTrack() == kDuelMusicTrack) {
-        PlayMusic(RandomRange(1, 2), 3000);
+        PlayMusic(RandomPlayTrack(), 3000);
         g_nMusicTimer = 0;
     }
     if (g_nGameMode != GM_RACING)

@@ -19,6 +19,8 @@ bool g_bShowCustom = true;
 int g_nMusicVolume = 100;
 int g_nEffectsVolume = 100;
 int g_nMusicTrack = 1;
+
+int RandomPlayTrack() { return RandomRange(1, 2); }
 bool g_bDisableAllAudio = false;
 bool g_bFullScreen32Bit = true;
 bool g_bDisableSysMemToVid = false;
@@ -86,7 +88,7 @@ void LoadOptions(const CSettingsFile& file, COwnOptions& own, bool emailCapture)
     own.m_bMuteSound = file.GetFlag(kAudio, "MuteSound", false);
     g_nMusicVolume = std::clamp(file.GetInt(kAudio, "MusicVolume", 100), 0, 100);
     file.GetInt(kAudio, "MusicTrack", 1);
-    g_nMusicTrack = RandomRange(1, 2);  // the stored track is replaced by a random first one
+    g_nMusicTrack = RandomPlayTrack();  // the stored track is replaced by a random first one
     g_nEffectsVolume = std::clamp(file.GetInt(kAudio, "EffectsVolume", 100), 0, 100);
     g_bDisableAllAudio = file.GetFlag(kAudio, "DisableAllAudio", false);
 

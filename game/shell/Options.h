@@ -21,6 +21,8 @@ extern bool g_bShowCustom;
 extern int g_nMusicVolume;
 extern int g_nEffectsVolume;
 extern int g_nMusicTrack;
+// A random play track outside the duel, whose track is 3: 1 or 2.
+int RandomPlayTrack();
 extern bool g_bDisableAllAudio;
 // [Display] and [Internal]: start-up options, changed only by the start-up
 // dialog.

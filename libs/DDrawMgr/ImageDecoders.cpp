@@ -118,7 +118,8 @@ bool DecodePcx(Target target, const BYTE* data, size_t size)
         end = size - 768;
         PaletteFromRgb(data + size - 768, palette);
     }
-    if (!target.Prepare(width, height))
+    if (!PcxRunLengthCanFill(end - 128, uint64_t{static_cast<uint32_t>(lineBytes)} * planes * height) ||
+        !target.Prepare(width, height))
         return false;
     CDirSurf& surface = target.surface;
     const int depth = planes == 1 ? 8 : 24;
@@ -154,7 +155,7 @@ bool DecodePid(Target target, const BYTE* data, size_t size, DWORD colorKey, boo
         PaletteFromRgb(data + end, palette);
         usedPalette = palette;
     }
-    if (!usedPalette)
+    if (!usedPalette || !PcxRunLengthCanFill(end - kPidHeaderSize, uint64_t{static_cast<uint32_t>(width)} * height))
         return false;
     if (target.create) {
         if (flags & PID_NOT_SYSMEM)
@@ -262,6 +263,11 @@ int ImageFormatFromPath(const char* path)
     if (g_pCustomDecoder && RezTypeFromExt(dot + 1) == RezTypeFromExt(g_pCustomDecoder->m_szExtension))
         return IMAGE_FORMAT_CUSTOM;
     return 0;
+}
+
+bool PcxRunLengthCanFill(size_t size, uint64_t decodedBytes)
+{
+    return decodedBytes <= uint64_t{size / 2} * 63 + size % 2;
 }
 
 bool DecodePcxRunLength(const BYTE* data, size_t size, int lineBytes, int planes, int width, int height, BYTE* out,

@@ -6,6 +6,7 @@
 // images above the engine's size cap. Depends on platform/imagekit.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Win32Types.h"
@@ -70,6 +71,11 @@ bool DecodeImageFileNew(CDDrawMgr& mgr, CDirSurfImage& surface, const char* path
                         bool& keySet);
 bool DecodeImageFileInto(CDDrawMgr& mgr, CDirSurf& surface, const char* path, DWORD colorKey);
 
+// Whether size bytes of PCX run-length data could hold this many decoded
+// bytes: a pair gives at most 63, a single byte one. Checked before a
+// surface of the header's size is made, so a short file never costs a
+// large one.
+bool PcxRunLengthCanFill(size_t size, uint64_t decodedBytes);
 // PCX run-length data into rows of pixelBytes-sized pixels: bytes of
 // lineBytes per row and plane (a run may cross into the next line); bytes
 // past the width are dropped. With planeByte, plane p goes to byte

@@ -57,6 +57,8 @@ bool CEngineCore::Fail(int errorCode)
 bool CEngineCore::StartManager(EEngineManager slot, int errorCode)
 {
     CEngineObject* manager = m_apManagers[slot];
+    if (IsMissing(slot))
+        return Fail(errorCode);
     if (!manager) {
         DebugPrintf("CEngineCore::Init - no %s manager to start\n", kManagerNames[slot]);
         return true;
@@ -67,7 +69,11 @@ bool CEngineCore::StartManager(EEngineManager slot, int errorCode)
 bool CEngineCore::StartSound()
 {
     CEngineObject*& sound = m_apManagers[ENGINE_MGR_SOUND];
-    if (!sound) {
+    if (IsMissing(ENGINE_MGR_SOUND)) {
+        // As a sound start-up that failed.
+        if (HasFlag(ENGINE_SOUND_REQUIRED))
+            return Fail(ENGINE_ERROR_SOUND);
+    } else if (!sound) {
         DebugPrintf("CEngineCore::Init - no sound manager to start\n");
     } else if (!sound->Init()) {
         DeleteManager(ENGINE_MGR_SOUND);
@@ -110,7 +116,10 @@ bool CEngineCore::Init(HWND window, int width, int height, int depth, uint32_t f
             return false;
     if (CEngineObject* level = m_apManagers[ENGINE_MGR_LEVEL]; level && HasFlag(ENGINE_LEVEL_FLAG))
         level->SetFlags(level->GetFlags() | kLevelStartFlag);
-    if (!StartManager(ENGINE_MGR_DISPLAY, ENGINE_ERROR_DISPLAY) || !StartSound())
+    // The display is made through the DirectDraw manager.
+    if (IsMissing(ENGINE_MGR_DDRAW) || !StartManager(ENGINE_MGR_DISPLAY, ENGINE_ERROR_DISPLAY))
+        return Fail(ENGINE_ERROR_DISPLAY);
+    if (!StartSound())
         return false;
     m_bBusy = false;
     return true;

@@ -101,7 +101,9 @@ public:
     virtual bool IsReady() const;
     // Starts from scratch: creates every manager that has a factory and
     // starts them in order; the first failure ends it (false) and records
-    // its code when none is recorded yet.
+    // its code when none is recorded yet. A manager whose factory makes
+    // none fails as its start-up would; a slot without a factory is left
+    // out (a core of a few managers, as the tests build).
     virtual bool Init(HWND window, int width, int height, int depth, uint32_t flags);
     // Deletes every manager.
     virtual void Term();
@@ -146,6 +148,8 @@ public:
     bool IsBusy() const { return m_bBusy; }
 
 private:
+    // A factory was given for the slot but made no manager.
+    bool IsMissing(EEngineManager slot) const { return m_apfnFactories[slot] && !m_apManagers[slot]; }
     bool StartManager(EEngineManager slot, int errorCode);
     bool StartSound();
     void DeleteManager(EEngineManager slot);

@@ -41,7 +41,7 @@ public:
     // Returns the value of the record carried out, or -1 without an animation.
     int Update(uint32_t nElapsed);
     // Saves or loads the player's record and its animation's name; a loaded
-    // name the animation manager does not know leaves the player without one.
+    // name the animation manager does not know leaves the animation as it is.
     bool SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB);
 
     const CAni* GetAni() const { return m_pAni; }

@@ -120,8 +120,11 @@ bool CImage::LoadFromMemory(const BYTE* data, int format, DWORD size, bool keyed
     if (format == IMAGE_FORMAT_PID || format == IMAGE_FORMAT_RID) {
         if (size < kPidHeaderSize)
             return false;
-        m_nOffsetX = Le32Signed(data + 16);
-        m_nOffsetY = Le32Signed(data + 20);
+        const LONG offsetX = Le32Signed(data + 16), offsetY = Le32Signed(data + 20);
+        if (!IsDrawableOffset(offsetX) || !IsDrawableOffset(offsetY))
+            return false;
+        m_nOffsetX = offsetX;
+        m_nOffsetY = offsetY;
         if (format == IMAGE_FORMAT_PID && (ReadLe32(data + 4) & PID_COMPRESSED))
             return LoadRleSprite(data, size);
     }
@@ -230,31 +233,31 @@ void CImage::Draw(SDrawState& object, CDisplayBuffer* buffer, LONG spriteDelta, 
     }
     const bool mirrorX = (object.drawFlags & DRAW_MIRROR_LR) != 0;
     const bool mirrorY = (object.drawFlags & DRAW_MIRROR_UD) != 0;
-    // Mirrored, the offsets count the other way.
-    const LONG x = mirrorX ? object.x - object.drawOffsetX - m_nOffsetX - m_nHotspotX
-                           : object.x - m_nHotspotX + object.drawOffsetX + m_nOffsetX;
-    const LONG y = mirrorY ? object.y - object.drawOffsetY - m_nOffsetY - m_nHotspotY
-                           : object.y - m_nHotspotY + object.drawOffsetY + m_nOffsetY;
-    // Inclusive rectangles, clipped to the object's clip or the buffer.
+    // Mirrored, the offsets count the other way. A position far out plus its
+    // offsets need not fit 32 bits: the sums are taken wider, and only the
+    // part clipped to the buffer comes back.
+    const int64_t x = mirrorX ? int64_t{object.x} - object.drawOffsetX - m_nOffsetX - m_nHotspotX
+                              : int64_t{object.x} - m_nHotspotX + object.drawOffsetX + m_nOffsetX;
+    const int64_t y = mirrorY ? int64_t{object.y} - object.drawOffsetY - m_nOffsetY - m_nHotspotY
+                              : int64_t{object.y} - m_nHotspotY + object.drawOffsetY + m_nOffsetY;
+    // Inclusive rectangles, clipped to the buffer and the object's clip.
     RECT bounds{0, 0, buffer->GetWidth() - 1, buffer->GetHeight() - 1};
     if (object.clip.left != UNSET_POSITION)
-        bounds = object.clip;
-    const RECT full{x, y, x + m_nWidth - 1, y + m_nHeight - 1};
-    const RECT clipped{std::max(full.left, bounds.left), std::max(full.top, bounds.top),
-                       std::min(full.right, bounds.right), std::min(full.bottom, bounds.bottom)};
-    const LONG w = clipped.right - clipped.left + 1;
-    const LONG h = clipped.bottom - clipped.top + 1;
-    if (w < 1 || h < 1)
+        bounds = RECT{std::max(bounds.left, object.clip.left), std::max(bounds.top, object.clip.top),
+                      std::min(bounds.right, object.clip.right), std::min(bounds.bottom, object.clip.bottom)};
+    const int64_t left = std::max<int64_t>(x, bounds.left), top = std::max<int64_t>(y, bounds.top);
+    const int64_t right = std::min<int64_t>(x + m_nWidth - 1, bounds.right);
+    const int64_t bottom = std::min<int64_t>(y + m_nHeight - 1, bounds.bottom);
+    if (right < left || bottom < top)
         return;
-    RECT source{clipped.left - x, clipped.top - y, clipped.left - x + w, clipped.top - y + h};
-    if (mirrorX) {
-        source.left = (x + m_nWidth - 1) - clipped.right;
-        source.right = source.left + w;
-    }
-    if (mirrorY) {
-        source.top = (y + m_nHeight - 1) - clipped.bottom;
-        source.bottom = source.top + h;
-    }
+    // Within the buffer now, so within 32 bits.
+    const RECT clipped{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                       static_cast<LONG>(bottom)};
+    const LONG w = static_cast<LONG>(right - left + 1);
+    const LONG h = static_cast<LONG>(bottom - top + 1);
+    const LONG sourceX = static_cast<LONG>(mirrorX ? (x + m_nWidth - 1) - right : left - x);
+    const LONG sourceY = static_cast<LONG>(mirrorY ? (y + m_nHeight - 1) - bottom : top - y);
+    RECT source{sourceX, sourceY, sourceX + w, sourceY + h};
     CDirSurf* target = buffer->GetSurface();
     RECT dest{clipped.left, clipped.top, clipped.right + 1, clipped.bottom + 1};
     // Only a blit that was done counts as drawn.

@@ -56,6 +56,12 @@ struct SRleEffect {
     int level = CRleSprite::kDefaultLevel;
 };
 
+// Drawing offsets (an image's own and a display object's) lie within this
+// many pixels either way: no buffer is wider, so a larger one could only
+// move the image off every buffer. Larger ones are refused where read.
+constexpr LONG kMaxDrawOffset = 0x10000;
+inline bool IsDrawableOffset(int64_t offset) { return offset >= -kMaxDrawOffset && offset <= kMaxDrawOffset; }
+
 // The colour key that keyed images get (set by the image-set manager).
 DWORD GetImageTransparentColor();
 void SetImageTransparentColor(DWORD key);

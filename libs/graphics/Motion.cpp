@@ -37,7 +37,10 @@ bool CArcMotion::Init(int nStartMs, double x0, double y0, double x1, double y1, 
     m_dAbsVx = 0;
     m_dEffectiveStart = m_dStart;
     m_dRemaining = 0;
-    m_bValid = true;
+    // The curve turns at y0 + H and comes back from there: an end beyond it
+    // is never reached.
+    m_bValid = m_dHeight == 0 || y1 <= y0 + m_dHeight;
+    if (!m_bValid) return false;
     if (m_dDuration <= 0) return true;  // no time to fly: GetPos jumps to the end
 
     const double drop = std::fabs(y0 + m_dHeight - y1);

@@ -19,6 +19,9 @@ public:
 // the turning point and y1 at the end.
 class CArcMotion : public CMotion {
 public:
+    // False, and not valid, for an end beyond the turning point (y1 above
+    // y0 + H, with a height above 0): the curve could not reach it.
+    // A height of 0 is a straight line to any end.
     bool Init(int nStartMs, double x0, double y0, double x1, double y1, int nDurationMs,
               double height, double currentX, bool bClampBefore, bool bClampAfter);
     bool Invalidate();

@@ -20,6 +20,14 @@ bool CMemorySaveStream::Write(const void* buffer, size_t count)
     return true;
 }
 
+bool CRecordingReadStream::Read(void* buffer, size_t count)
+{
+    if (!m_Source.Read(buffer, count)) return false;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);
+    return true;
+}
+
 void CSaveFields::RawWord(uint32_t& word)
 {
     uint8_t bytes[4];
@@ -61,8 +69,8 @@ void CSaveFields::Name(std::string& name)
     char field[CSaveStream::kNameSize] = {};
     if (!m_bOk) return;
     if (m_bLoading) {
-        m_bOk = m_Stream.Read(field, sizeof field);
-        if (m_bOk) name.assign(field, strnlen(field, sizeof field));
+        m_bOk = m_Stream.Read(field, sizeof field) && strnlen(field, sizeof field) < sizeof field;
+        if (m_bOk) name.assign(field);
         return;
     }
     if (name.size() >= sizeof field || name.find('\0') != std::string::npos) {

@@ -1,8 +1,10 @@
 // The byte stream that sprites, their logic records and animation players
 // are saved to and loaded from, in four passes (modes): prepare turns links
 // into unique ids, save writes, load reads, resolve turns ids back into
-// links. Numbers are 32-bit little-endian words; a name is a 128-byte field
-// holding a NUL-terminated text padded with zero bytes.
+// links. A load first runs a check pass that reads every record as the load
+// would, into scratch copies, so that a stream that would fail half-way
+// changes nothing. Numbers are 32-bit little-endian words; a name is a
+// 128-byte field holding a NUL-terminated text padded with zero bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,8 @@ enum ESaveLoadMode {
     SAVELOAD_SAVE = 4,
     SAVELOAD_LOAD = 7,
     SAVELOAD_RESOLVE = 8,
+    // Reads a record as a load would and says whether it would load, changing nothing.
+    SAVELOAD_CHECK = 9,
 };
 
 class CSaveStream {
@@ -46,6 +50,22 @@ private:
     size_t m_nReadAt = 0;
 };
 
+// Reads through to another stream and keeps what it read, so that the same
+// bytes can be read again.
+class CRecordingReadStream : public CSaveStream {
+public:
+    explicit CRecordingReadStream(CSaveStream& source) : m_Source(source) {}
+
+    bool Read(void* buffer, size_t count) override;
+    bool Write(const void*, size_t) override { return false; }
+    size_t Remaining() const override { return m_Source.Remaining(); }
+    std::vector<uint8_t> TakeBytes() { return std::move(m_Bytes); }
+
+private:
+    CSaveStream& m_Source;
+    std::vector<uint8_t> m_Bytes;
+};
+
 // One record's fields, listed once for both directions: each call writes
 // the field when saving and reads it back when loading. The first failure
 // sticks, and later calls do nothing.
@@ -63,8 +83,8 @@ public:
     void Flag(bool& value);
     void Float(float& value);
     void Rect(RECT& rect);
-    // A name that does not fit its field with a NUL fails a save; a loaded
-    // name ends at its first NUL or at the field's end.
+    // A name must fit its field with a NUL, both ways: a longer one fails a
+    // save, a field without a NUL fails a load.
     void Name(std::string& name);
     // Byte counts above what the stream holds fail a load before allocating.
     void Bytes(uint8_t* data, size_t count);
@@ -83,7 +103,8 @@ private:
 };
 
 // An object a logic record owns that carries its own state through the
-// passes (its second operation after the destructor).
+// passes (its second operation after the destructor). In the check pass it
+// reads its part as a load would and must not change itself.
 class ISaveLoadable {
 public:
     virtual ~ISaveLoadable() = default;

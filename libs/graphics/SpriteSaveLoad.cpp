@@ -22,6 +22,21 @@ constexpr int kSavedParams = 80;
 // A speed factor outside this range is not one an animation can have.
 constexpr float kMaxSpeed = 1000.0f;
 
+// The passes that read or write records.
+bool HasFields(int mode) { return mode == SAVELOAD_SAVE || mode == SAVELOAD_LOAD || mode == SAVELOAD_CHECK; }
+
+// Runs a record's field list in a pass that has one: run(fields, scratch),
+// where the check pass asks for a scratch object to read into. False when a
+// field failed.
+template <class Run>
+bool RunFields(CSaveStream& stream, int mode, Run run)
+{
+    if (!HasFields(mode)) return true;
+    CSaveFields fields(stream, mode != SAVELOAD_SAVE);
+    run(fields, mode == SAVELOAD_CHECK);
+    return fields.IsOk();
+}
+
 bool IsPassMode(int mode)
 {
     return mode == SAVELOAD_PREPARE || mode == SAVELOAD_SAVE || mode == SAVELOAD_LOAD || mode == SAVELOAD_RESOLVE;
@@ -77,6 +92,14 @@ bool RunPass(CSaveStream& stream, const std::vector<CSprite*>& all, int mode)
         if (!sprite->SaveLoad(&stream, mode, 0, 0)) return false;
     return true;
 }
+
+bool ReadCount(CSaveStream& stream, size_t expected)
+{
+    CSaveFields header(stream, true);
+    uint32_t count = 0;
+    header.Word(count);
+    return header.IsOk() && count == expected;
+}
 }  // namespace
 
 bool CLogic::SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB)
@@ -84,6 +107,7 @@ bool CLogic::SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t arg
     if (!stream) return false;
     if (mode == SAVELOAD_PREPARE) m_nLinkedId = UniqueIdOf(m_pLinked);
     if (mode == SAVELOAD_RESOLVE) m_pLinked = ObjectOf(m_pCore, m_nLinkedId);
+    if (mode == SAVELOAD_CHECK && !CLogic(m_pCore, m_nId).SaveLoad(stream, SAVELOAD_LOAD, argA, argB)) return false;
     if (mode == SAVELOAD_SAVE || mode == SAVELOAD_LOAD) {
         CSaveFields fields(*stream, mode == SAVELOAD_LOAD);
         fields.Word(m_nState);
@@ -128,6 +152,7 @@ void CLogicObject::SaveLoadFields(CSaveFields& fields)
     for (intptr_t& word : m_anGeneral) fields.Word(word);
     fields.Word(drawOffsetX);
     fields.Word(drawOffsetY);
+    if (fields.IsLoading() && !(IsDrawableOffset(drawOffsetX) && IsDrawableOffset(drawOffsetY))) fields.Fail();
     Drawn(fields, drawnX, drawnY, drawnRect, drawnWidth, drawnHeight, drawnMarker);
     fields.Word(drawFlags);
     fields.Word(blinkCountdown);
@@ -157,34 +182,26 @@ void CLogicObject::SaveLoadFields(CSaveFields& fields)
     if (fields.IsLoading() && fields.IsOk() && !LoadLogicSlots(names)) fields.Fail();
 }
 
-// An empty name leaves its slot without a logic, as it was when saved.
+// An empty name leaves its slot as it is.
 bool CLogicObject::LoadLogicSlots(const std::string (&names)[3])
 {
-    std::unique_ptr<CLogic>* slots[3] = {&m_pHitLogic, &m_pTouchLogic, &m_pThirdLogic};
     bool (CLogicObject::*setters[3])(const char*) = {&CLogicObject::SetHitLogicByName,
                                                      &CLogicObject::SetTouchLogicByName,
                                                      &CLogicObject::SetThirdLogicByName};
     bool ok = true;
-    for (int i = 0; i < 3; ++i) {
-        if (names[i].empty())
-            slots[i]->reset();
-        else if (!(this->*setters[i])(names[i].c_str()))
-            ok = false;
-    }
+    for (int i = 0; i < 3; ++i)
+        if (!names[i].empty() && !(this->*setters[i])(names[i].c_str())) ok = false;
     return ok;
 }
 
 bool CLogicObject::SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB)
 {
     if (!stream) return false;
-    bool ok = true;
     if (mode == SAVELOAD_PREPARE) m_nSavedLinkId = UniqueIdOf(m_pLinked);
     if (mode == SAVELOAD_RESOLVE) m_pLinked = ObjectOf(m_pCore, m_nSavedLinkId);
-    if (mode == SAVELOAD_SAVE || mode == SAVELOAD_LOAD) {
-        CSaveFields fields(*stream, mode == SAVELOAD_LOAD);
-        SaveLoadFields(fields);
-        ok = fields.IsOk();
-    }
+    const bool ok = RunFields(*stream, mode, [this](CSaveFields& fields, bool scratch) {
+        scratch ? CLogicObject(m_pCore, m_nId, m_nFlags).SaveLoadFields(fields) : SaveLoadFields(fields);
+    });
     if (!m_pLogic || !m_pLogic->IsValid()) return false;
     if (IsPassMode(mode)) {
         // The logic sees the pass in its state; unless it moved on, its own state comes back.
@@ -199,6 +216,7 @@ bool CLogicObject::SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr
 bool CAnimPlayer::SaveLoad(CSaveStream* stream, int mode, intptr_t /*argA*/, intptr_t /*argB*/)
 {
     if (!stream) return false;
+    if (mode == SAVELOAD_CHECK) return CAnimPlayer(*this).SaveLoad(stream, SAVELOAD_LOAD, 0, 0);
     if (mode != SAVELOAD_SAVE && mode != SAVELOAD_LOAD) return true;
     const bool loading = mode == SAVELOAD_LOAD;
     CAniMgr* anis = m_pCore ? GetAniMgr(*m_pCore) : nullptr;
@@ -219,7 +237,8 @@ bool CAnimPlayer::SaveLoad(CSaveStream* stream, int mode, intptr_t /*argA*/, int
     // Only the two wait units exist, and a speed beyond reason would overflow the waits.
     m_nWaitUnitMs = m_nWaitUnitMs != 0 ? 1 : 0;
     if (!std::isfinite(m_fSpeed) || m_fSpeed <= 0.0f || m_fSpeed > kMaxSpeed) return false;
-    m_pAni = name.empty() || !anis ? nullptr : anis->Find(name.c_str());
+    // A name the animation manager does not know leaves the animation as it is.
+    if (const CAni* found = name.empty() || !anis ? nullptr : anis->Find(name.c_str())) m_pAni = found;
     m_pRecord = nullptr;
     if (m_pAni) GotoRecord(m_nIndex);
     return true;
@@ -247,11 +266,10 @@ void CSprite::SaveLoadFields(CSaveFields& fields)
 bool CSprite::SaveLoad(CSaveStream* stream, int mode, intptr_t argA, intptr_t argB)
 {
     if (!stream || !m_AnimPlayer.SaveLoad(stream, mode, argA, argB)) return false;
-    if (mode == SAVELOAD_SAVE || mode == SAVELOAD_LOAD) {
-        CSaveFields fields(*stream, mode == SAVELOAD_LOAD);
-        SaveLoadFields(fields);
-        if (!fields.IsOk()) return false;
-    }
+    const bool ok = RunFields(*stream, mode, [this](CSaveFields& fields, bool scratch) {
+        scratch ? CSprite(m_pCore, m_nId, m_nFlags).SaveLoadFields(fields) : SaveLoadFields(fields);
+    });
+    if (!ok) return false;
     return CLogicObject::SaveLoad(stream, mode, argA, argB);
 }
 
@@ -267,9 +285,9 @@ bool SaveSpriteTree(CSaveStream& stream, const std::vector<CSprite*>& roots)
 bool LoadSpriteTree(CSaveStream& stream, const std::vector<CSprite*>& roots)
 {
     const std::vector<CSprite*> all = Flatten(roots);
-    CSaveFields header(stream, true);
-    uint32_t count = 0;
-    header.Word(count);
-    return header.IsOk() && count == all.size() && RunPass(stream, all, SAVELOAD_LOAD) &&
-           RunPass(stream, all, SAVELOAD_RESOLVE);
+    // Only a tree whose every record would load is loaded, from the same bytes again.
+    CRecordingReadStream checked(stream);
+    if (!ReadCount(checked, all.size()) || !RunPass(checked, all, SAVELOAD_CHECK)) return false;
+    CMemorySaveStream bytes(checked.TakeBytes());
+    return ReadCount(bytes, all.size()) && RunPass(bytes, all, SAVELOAD_LOAD) && RunPass(bytes, all, SAVELOAD_RESOLVE);
 }

@@ -10,5 +10,6 @@ class CSaveStream;
 class CSprite;
 
 bool SaveSpriteTree(CSaveStream& stream, const std::vector<CSprite*>& roots);
-// False when the stream holds another number of sprites or a pass fails.
+// False when the stream holds another number of sprites or a record would
+// not load; the sprites are then left as they were.
 bool LoadSpriteTree(CSaveStream& stream, const std::vector<CSprite*>& roots);

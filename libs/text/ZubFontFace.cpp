@@ -255,10 +255,11 @@ void CZubFontFace::DrawPlaced(CTextTarget& target, const CPlacedLine& line, int 
     if (opacity == 0) return;
     int x0 = 0, y0 = 0, x1 = target.GetWidth(), y1 = target.GetHeight();
     if (paint.m_bClip) {
+        // The clip rectangle is inclusive; x1 and y1 are the first column and row past it.
         x0 = std::max<int>(x0, paint.m_Clip.left);
         y0 = std::max<int>(y0, paint.m_Clip.top);
-        x1 = std::min<int>(x1, paint.m_Clip.right);
-        y1 = std::min<int>(y1, paint.m_Clip.bottom);
+        x1 = static_cast<int>(std::min<int64_t>(x1, int64_t{paint.m_Clip.right} + 1));
+        y1 = static_cast<int>(std::min<int64_t>(y1, int64_t{paint.m_Clip.bottom} + 1));
     }
     // The line's most common glyph edge (relative to the baseline) to snap to.
     const bool bSnap = paint.m_bSnapBottom || paint.m_bSnapTop;

@@ -4,6 +4,7 @@
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/imagekit/Codecs.h"
@@ -77,6 +78,63 @@ OPJ_BOOL StreamWriteSeek(OPJ_OFF_T position, void* user)
 }
 
 void Quiet(const char*, void*) {}
+
+DWORD ReadBe32(const BYTE* p)
+{
+    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8) | p[3];
+}
+
+// More tiles than any picture is cut into. OpenJPEG keeps a record of about
+// 1.6 KB for every tile while it reads the header, so a header of tiny
+// tiles over a large image would cost a great deal before anything is
+// refused.
+constexpr uint64_t kMaxTiles = 1024;
+
+// Where the codestream starts: at once for a bare codestream, in the JP2
+// container's "jp2c" box otherwise (boxes of a 32-bit length, a 64-bit one
+// when that is 1, or to the end when it is 0). The data's size for none.
+size_t CodestreamStart(const BYTE* data, size_t size, OPJ_CODEC_FORMAT format)
+{
+    if (format == OPJ_CODEC_J2K)
+        return 0;
+    for (size_t at = 0; size - at >= 8;) {
+        uint64_t length = ReadBe32(data + at);
+        size_t header = 8;
+        if (length == 1) {
+            if (size - at < 16)
+                return size;
+            length = (uint64_t{ReadBe32(data + at + 8)} << 32) | ReadBe32(data + at + 12);
+            header = 16;
+        } else if (length == 0) {
+            length = size - at;
+        }
+        if (std::memcmp(data + at + 4, "jp2c", 4) == 0)
+            return at + header;
+        if (length < header || length > size - at)
+            return size;
+        at += static_cast<size_t>(length);
+    }
+    return size;
+}
+
+// The tile count from the codestream's size marker (SIZ), read before
+// OpenJPEG reads the header. A marker that cannot be read is OpenJPEG's to refuse.
+bool TileCountAllowed(const BYTE* data, size_t size, OPJ_CODEC_FORMAT format)
+{
+    const size_t start = CodestreamStart(data, size, format);
+    // SOC, then SIZ: marker, length, capabilities, then the eight sizes.
+    if (start >= size || size - start < 4 + 4 + 32 || std::memcmp(data + start, "\xFF\x4F\xFF\x51", 4) != 0)
+        return true;
+    const BYTE* siz = data + start + 8;
+    const uint64_t width = ReadBe32(siz), height = ReadBe32(siz + 4);
+    const uint64_t tileWidth = ReadBe32(siz + 16), tileHeight = ReadBe32(siz + 20);
+    const uint64_t tileLeft = ReadBe32(siz + 24), tileTop = ReadBe32(siz + 28);
+    if (tileWidth == 0 || tileHeight == 0 || width <= tileLeft || height <= tileTop)
+        return true;
+    const uint64_t across = (width - tileLeft + tileWidth - 1) / tileWidth;
+    const uint64_t down = (height - tileTop + tileHeight - 1) / tileHeight;
+    return across <= kMaxTiles && down <= kMaxTiles && across * down <= kMaxTiles;
+}
 
 opj_stream_t* MakeStream(MemoryStream* memory, bool input)
 {
@@ -152,6 +210,8 @@ bool DecodeJp2(const BYTE* data, size_t size, CxImage& out)
         format = OPJ_CODEC_J2K;
     else
         return out.SetError("not a JPEG-2000 image");
+    if (!TileCountAllowed(data, size, format))
+        return out.SetError("cut into too many tiles");
     MemoryStream memory{{data, size, 0}, nullptr};
     opj_stream_t* stream = MakeStream(&memory, true);
     opj_codec_t* codec = opj_create_decompress(format);

@@ -29,8 +29,9 @@ void QuietWarning(png_structp, png_const_charp) {}
 
 [[noreturn]] void LeaveOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-// The body runs after setjmp; it holds no object with a destructor.
-bool ReadPng(png_structp png, png_infop info, MemoryReader* reader, CxImage& out, png_bytep* rows)
+// The body runs after setjmp; it holds no object with a destructor (the
+// row pointers are the caller's, sized here from the header).
+bool ReadPng(png_structp png, png_infop info, MemoryReader* reader, CxImage& out, std::vector<png_bytep>& rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -70,9 +71,10 @@ bool ReadPng(png_structp png, png_infop info, MemoryReader* reader, CxImage& out
         for (int i = 0; i < count && i < 256; ++i)
             out.SetPaletteColor(static_cast<BYTE>(i), palette[i].red, palette[i].green, palette[i].blue);
     }
+    rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = out.RowFromTop(y);
-    png_read_image(png, rows);
+    png_read_image(png, rows.data());
     return true;
 }
 
@@ -92,9 +94,9 @@ bool DecodePng(const BYTE* data, size_t size, CxImage& out)
     }
     png_set_user_limits(png, 65535, 65535);
     MemoryReader reader{data, size, 0};
-    // Row pointers live outside the setjmp frame; the image is at most 65535 rows.
-    std::vector<png_bytep> rows(65536);
-    bool ok = ReadPng(png, info, &reader, out, rows.data());
+    // Row pointers live outside the setjmp frame.
+    std::vector<png_bytep> rows;
+    bool ok = ReadPng(png, info, &reader, out, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
 }

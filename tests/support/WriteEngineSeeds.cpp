@@ -19,7 +19,7 @@ bool WriteSeed(const std::filesystem::path& folder, const std::string& name, con
     return std::fclose(f) == 0 && written;
 }
 
-// With objects, a level loads only where the engine's sprite managers run.
+// The names are those of the fuzz targets' started engine (fuzz/support/FuzzEngine.h).
 SLevelSpec Level(bool compressed, uint32_t mainFlags, bool withObjects = true)
 {
     SLevelSpec spec;
@@ -32,15 +32,23 @@ SLevelSpec Level(bool compressed, uint32_t mainFlags, bool withObjects = true)
     main.width = 6;
     main.height = 4;
     main.tileSetCount = 2;
-    main.tileSetNames = " grass,water";
+    main.tileSetNames = " GAME_GRASS,GAME_WATER";
     SLevelObjectSpec object;
     object.logic = "Idle";
     object.name = "bee";
-    object.imageSet = "bee";
+    object.imageSet = "GAME_BEE";
+    object.animation = "GAME_FLY";
     object.x = 40;
     object.y = 20;
     object.words = {{LevelFormat::kObjectBodyBoxAt, 0xFFFFFFFE}, {LevelFormat::kObjectBodyBoxAt + 8, 2}};
-    if (withObjects) main.objects = {object};
+    SLevelObjectSpec flyer = object;
+    flyer.logic = "Flyer";
+    flyer.name = "queen";
+    flyer.animation.clear();
+    flyer.frame = 3;  // the run-length frame
+    flyer.x = 150;
+    flyer.words = {{LevelFormat::kObjectDrawFlagsAt, 0x2}};  // mirrored
+    if (withObjects) main.objects = {object, flyer};
     SLevelPlaneSpec back = main;
     back.flags = 0;
     back.rateX = 50;
@@ -68,8 +76,16 @@ int main(int argc, char** argv)
     full.showsImage = 1;
     full.logicNames = {"OnHit", "", ""};
     full.buffer = {1, 2, 3, 4};
+    full.frame = 1;
+    full.drawOffset = {5, 0xFFFFFFFDu};
+    full.drawWords = {0x10000008u, 40, 50, 0, 0, 0};  // blinking, in its visible phase
     SSpriteRecordSpec child;
-    child.name = std::string(128, 'c');
+    child.name = std::string(127, 'c');
+    child.imageSet = "GAME_BEE";
+    child.showsImage = 1;
+    child.frame = 3;  // the run-length frame
+    child.drawWords = {0x6, 0, 50, 0, 0, 0};  // mirrored both ways
+    child.clip = {380, 280, 420, 300};
     bool ok = WriteSeed(levels, "plain.lvl", WriteLevel(Level(false, PLANE_MAIN))) &&
               WriteSeed(levels, "no-objects.lvl", WriteLevel(Level(true, PLANE_MAIN, false))) &&
               WriteSeed(levels, "compressed.lvl", WriteLevel(Level(true, PLANE_MAIN | PLANE_WRAP_X))) &&

@@ -1,5 +1,7 @@
-// Feeds arbitrary bytes to the run-length sprite loader at 8, 16 and 32
-// bits and draws what loaded whole, clipped and mirrored in every mode.
+// Feeds arbitrary bytes to the run-length sprite loader at one display
+// depth (TL_FUZZ_RLE_DEPTH: 8, 16 or 32 bits, a target each, so that the
+// channel format and its blend tables are made once) and draws what loaded
+// whole, clipped and mirrored in every mode.
 #include <algorithm>
 #include <cstdlib>
 
@@ -26,18 +28,17 @@ const SRleTable& Table()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    constexpr int kDepth = TL_FUZZ_RLE_DEPTH;
+    static const bool kFormatSet = (kDepth == 16 ? SetChannelFormat(0xF800, 0x07E0, 0x001F)
+                                                 : SetChannelFormat(0xFF0000, 0x00FF00, 0x0000FF),
+                                    true);
+    (void)kFormatSet;
     CRleSprite::SetShadeLookup(&Table());
-    for (int depth : {8, 16, 32}) {
-        if (depth == 16)
-            SetChannelFormat(0xF800, 0x07E0, 0x001F);
-        else
-            SetChannelFormat(0xFF0000, 0x00FF00, 0x0000FF);
-        CRleSprite sprite;
-        if (!sprite.LoadFromPid(data, size, depth))
-            continue;
-        CDirSurf* surface = FuzzDDrawMgr().CreateBlankSurface(64, 64, depth, 0, 0xFFFFFFFFu);
-        if (!surface)
-            continue;
+    CRleSprite sprite;
+    CDirSurf* surface = sprite.LoadFromPid(data, size, kDepth)
+                            ? FuzzDDrawMgr().CreateBlankSurface(64, 64, kDepth, 0, 0xFFFFFFFFu)
+                            : nullptr;
+    if (surface) {
         const int w = std::min(sprite.GetWidth(), 64), h = std::min(sprite.GetHeight(), 64);
         const RECT whole{0, 0, w - 1, h - 1};
         const RECT inner{w / 4, h / 4, w - 1 - w / 4, h - 1 - h / 4};

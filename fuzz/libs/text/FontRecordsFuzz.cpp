@@ -1,7 +1,8 @@
 // Any bytes as an info file whose font records the text renderer loads:
 // names, paths, indexes, gamma and fall-backs from outside input. Every
-// archive name reads the game's main font; system fonts come from the
-// staged fonts folder, which paths must not leave.
+// archive name reads the smallest of the game's fonts (the records are what
+// is fuzzed here, not the font parser); system fonts come from the staged
+// fonts folder, which paths must not leave.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -14,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::vector<BYTE> font = [] {
-        std::ifstream in(std::string(TL_FONT_STAGE) + "/DEJAVUSANSCONDENSED-BOLD.TTF", std::ios::binary);
+        std::ifstream in(std::string(TL_FONT_STAGE) + "/COMICNEUE-BOLD.OTF", std::ios::binary);
         return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }();
     CZubInfo info;

@@ -2,6 +2,7 @@
 // the log, shut-down after a failed start, and the command table.
 #include "game/app/GameApp.h"
 #include "game/app/GameMgr.h"
+#include "game/app/GameWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -420,6 +421,34 @@ TEST_F(GameMgrTest, AWindowedStartOnASmallDesktopAsksToGoFullScreen)
     }
 }
 
+// The system menu's maximise and Alt follow the window as it is: a full-screen
+// start refused twice falls back to a window and keeps its full-screen option.
+TEST_F(GameMgrTest, TheSystemMenuFollowsTheWindowAfterAFallBackToAWindow)
+{
+    const struct { bool fallBack; bool keyMenuTaken, maximiseTaken; } cases[] = {{false, true, false},
+                                                                                 {true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fallBack ? "fell back to a window" : "full screen");
+        fs::create_directories(m_Folder);
+        WriteAll(m_Folder / "Tavelore.ini", "[Display]\nFullScreen=1\nFullScreen32Bit=1\n");
+        if (c.fallBack) {
+            DDrawFailNext(DDrawStep::CooperativeLevel, DDERR_GENERIC);  // 32 bits
+            DDrawFailNext(DDrawStep::SetDisplayMode, DDERR_INVALIDMODE);  // 16 bits
+        }
+        const bool started = Start();
+        DDrawResetTestHooks();
+        ASSERT_TRUE(started);
+        EXPECT_TRUE(g_GameMgr.IsFullScreen());
+        EXPECT_EQ(g_EngineCore.IsWindowed(), c.fallBack);
+        EXPECT_EQ(g_GameWindow.OnMessage(WM_SYSCOMMAND, SC_KEYMENU, 0), c.keyMenuTaken);
+        EXPECT_EQ(g_GameWindow.OnMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0), c.maximiseTaken);
+        MSG msg;
+        EXPECT_EQ(PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE) && LOWORD(msg.wParam) == CMD_TOGGLE_SCREEN,
+                  c.maximiseTaken);
+        g_GameApp.Term();
+    }
+}
+
 TEST_F(GameMgrTest, FailureCommandsShowTheirOkBoxes)
 {
     ASSERT_TRUE(Start());
@@ -503,7 +532,11 @@ TEST_F(GameMgrTest, EachFrameUnloadsTheQueuedMusicThatHasStopped)
     g_GameMgr.Tick();
     EXPECT_EQ(LoadSound("MUSIC_PLAY1", nullptr), nullptr);
     EXPECT_EQ(g_SoundQueue.GetCount(), 1) << "the playing track stays queued";
-    EXPECT_STREQ(g_SoundQueue.GetName(1), "MUSIC_PLAY2");
+    // Its slot depends on what played before it in this process.
+    bool playingQueued = false;
+    for (int slot = 0; slot < CSoundQueue::kSlots; ++slot)
+        playingQueued = playingQueued || std::strcmp(g_SoundQueue.GetName(slot), "MUSIC_PLAY2") == 0;
+    EXPECT_TRUE(playingQueued);
     g_GameApp.Term();
     EXPECT_EQ(g_SoundQueue.GetCount(), 0) << "shut-down empties the queue";
 }

@@ -205,6 +205,13 @@ TEST(PictureFile, NextIdAndDeletingMovesTheCurrentSlot)
         ASSERT_NE(file.AddPicture(id, 320, 240, PT_JPEG, 10, 1096, 0), nullptr);
     EXPECT_EQ(file.GetNextId(), 105);
     EXPECT_EQ(file.FindPicture(0), file.GetSlot(0));
+    // After the last id the lowest free one follows, never the empty mark or 0.
+    ASSERT_NE(file.AddPicture(PictureFile::kMaxId, 320, 240, PT_JPEG, 10, 1096, 0), nullptr);
+    EXPECT_EQ(file.GetNextId(), 1);
+    ASSERT_NE(file.AddPicture(1, 320, 240, PT_JPEG, 10, 1096, 0), nullptr);
+    EXPECT_EQ(file.GetNextId(), 2);
+    ASSERT_TRUE(file.DeletePicture(4));
+    ASSERT_TRUE(file.DeletePicture(3));
 
     file.SetCurrent(2);
     ASSERT_TRUE(file.DeletePicture(2));

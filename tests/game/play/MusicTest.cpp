@@ -4,9 +4,12 @@
 // queue; the music volume applied to playing music.
 #include "game/play/Music.h"
 
+#include <set>
+
 #include "SoundTestRig.h"
 #include "libs/DSndMgr/DSndBuffer.h"
 #include "libs/DSndMgr/SoundItem.h"
+#include "libs/core/Random.h"
 #include "tools/rezpack/RezWriter.h"
 
 namespace {
@@ -77,11 +80,14 @@ TEST_F(MusicTest, NextTrackRotatesThroughThePlayTracks)
     EXPECT_TRUE(PlayMusic(kMusicTrackTitle, 0));
     EXPECT_TRUE(Playing("MUSIC_TITLE"));
 
-    for (int i = 0; i < 50; ++i) {
+    // A random pick is a play track outside the duel, as the settings' first one is.
+    GameSrand(26);
+    std::set<int> picked;
+    for (int i = 0; i < 200; ++i) {
         PickRandomMusic();
-        EXPECT_GE(GetMusicTrack(), 1);
-        EXPECT_LE(GetMusicTrack(), 3);
+        picked.insert(GetMusicTrack());
     }
+    EXPECT_EQ(picked, (std::set<int>{1, 2}));
 }
 
 TEST_F(MusicTest, OldTracksUnloadOnlyOnceTheirFadeHasStoppedThem)

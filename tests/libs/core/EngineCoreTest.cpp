@@ -38,17 +38,23 @@ constexpr char kDisplay[] = "display", kSprites[] = "sprites", kObjects[] = "obj
 
 HWND FakeWindow() { return reinterpret_cast<HWND>(0x1234); }
 
+const EngineManagerFactory kFactories[ENGINE_MGR_COUNT] = {
+    Make<kDisplay>, Make<kSprites>, Make<kObjects>, Make<kImageSets>, Make<kLogics>, Make<kPalettes>,
+    Make<kLevel>, Make<kSoundSets>, Make<kAnis>, Make<kDDraw>, Make<kSound>};
+
+void InstallRecordingManagers(CEngineCore& core)
+{
+    for (int slot = 0; slot < ENGINE_MGR_COUNT; ++slot)
+        core.SetManagerFactory(static_cast<EEngineManager>(slot), kFactories[slot]);
+}
+
 class EngineCoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         g_Events.clear();
         g_sFailing.clear();
-        const EngineManagerFactory factories[ENGINE_MGR_COUNT] = {
-            Make<kDisplay>, Make<kSprites>, Make<kObjects>, Make<kImageSets>, Make<kLogics>, Make<kPalettes>,
-            Make<kLevel>, Make<kSoundSets>, Make<kAnis>, Make<kDDraw>, Make<kSound>};
-        for (int slot = 0; slot < ENGINE_MGR_COUNT; ++slot)
-            m_Core.SetManagerFactory(static_cast<EEngineManager>(slot), factories[slot]);
+        InstallRecordingManagers(m_Core);
     }
     std::vector<std::string> EventsStartingWith(const std::string& prefix)
     {
@@ -96,6 +102,27 @@ TEST_F(EngineCoreTest, KeepsTheFirstErrorAndLeavesStartedManagersUntilTerm)
     g_sFailing = kDisplay;
     EXPECT_FALSE(m_Core.Init(FakeWindow(), 800, 600, 16, 0));
     EXPECT_EQ(m_Core.GetErrorCode(), ENGINE_ERROR_IMAGESETS) << "the first failure wins";
+}
+
+// A factory that makes no manager fails the start-up with that manager's
+// code; a missing sound manager is a sound start-up that failed.
+TEST_F(EngineCoreTest, AManagerThatCouldNotBeMadeFailsWithItsCode)
+{
+    const struct { EEngineManager slot; uint32_t flags; int error; } cases[] = {
+        {ENGINE_MGR_SPRITES, 0, ENGINE_ERROR_SPRITES},     {ENGINE_MGR_OBJECTS, 0, ENGINE_ERROR_OBJECTS},
+        {ENGINE_MGR_IMAGESETS, 0, ENGINE_ERROR_IMAGESETS}, {ENGINE_MGR_LOGICS, 0, ENGINE_ERROR_LOGICS},
+        {ENGINE_MGR_PALETTES, 0, ENGINE_ERROR_PALETTES},   {ENGINE_MGR_ANIS, 0, ENGINE_ERROR_ANIS},
+        {ENGINE_MGR_LEVEL, 0, ENGINE_ERROR_LEVEL},         {ENGINE_MGR_DISPLAY, 0, ENGINE_ERROR_DISPLAY},
+        {ENGINE_MGR_DDRAW, 0, ENGINE_ERROR_DISPLAY},       {ENGINE_MGR_SOUNDSETS, 0, ENGINE_ERROR_SOUNDSETS},
+        {ENGINE_MGR_SOUND, ENGINE_SOUND_REQUIRED, ENGINE_ERROR_SOUND}, {ENGINE_MGR_SOUND, 0, ENGINE_ERROR_NONE},
+    };
+    for (const auto& c : cases) {
+        CEngineCore core;
+        InstallRecordingManagers(core);
+        core.SetManagerFactory(c.slot, [](CEngineCore&) -> CEngineObject* { return nullptr; });
+        EXPECT_EQ(core.Init(FakeWindow(), 800, 600, 16, c.flags), c.error == ENGINE_ERROR_NONE) << c.slot;
+        EXPECT_EQ(core.GetErrorCode(), c.error) << c.slot;
+    }
 }
 
 TEST_F(EngineCoreTest, SoundFailuresAndTheNoSoundFlag)

@@ -130,6 +130,11 @@ TEST_F(DecoderTest, RefusesDamagedAndInconsistentData)
     std::vector<BYTE> pid = MakePid(8, 40, 0, 0, true);
     pid.erase(pid.begin() + 40, pid.begin() + 60);  // rows cut short
     EXPECT_FALSE(Load(image, pid, IMAGE_FORMAT_PID));
+    // Runs of 63 are the most a byte pair holds: rows of them load, one byte less does not.
+    pid = MakePid(252, 2, 0, 0, true);
+    EXPECT_TRUE(Load(image, pid, IMAGE_FORMAT_PID));
+    pid.erase(pid.begin() + 32);
+    EXPECT_FALSE(Load(image, pid, IMAGE_FORMAT_PID));
     std::vector<BYTE> bmp = Encode(MakeKitImage(4, 4, Ramp), CXIMAGE_FORMAT_BMP);
     bmp.resize(bmp.size() - 1);
     EXPECT_FALSE(Load(image, bmp, IMAGE_FORMAT_BMP));

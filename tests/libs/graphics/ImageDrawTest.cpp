@@ -2,6 +2,7 @@
 // mirrored), clipping to the buffer and to a clip rectangle, hiding and
 // blinking, refused blits, and the system-memory name marks.
 #include "tests/libs/graphics/EngineFixture.h"
+#include "tests/support/PaletteImageWriters.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ TEST_F(ImageDrawTest, PlacementAndClipping)
         {"clip rectangle", 100, 50, 0, 0, {100, 0, 200, 49}, {100, 48, 102, 49}},
         {"outside", -50, 50, 0, 0, {UNSET_POSITION, 0, 0, 0}, {UNSET_POSITION, 0, 0, 0}},
         {"hidden", 100, 50, 0, DRAW_HIDDEN, {UNSET_POSITION, 0, 0, 0}, {UNSET_POSITION, 0, 0, 0}},
+        // Sums past 32 bits stay far off the buffer rather than wrapping onto it.
+        {"far right", 0x7FFFFFFF, 50, 0x7FFFFFFF, 0, {UNSET_POSITION, 0, 0, 0}, {UNSET_POSITION, 0, 0, 0}},
+        {"far left mirrored", -0x7FFFFFFF - 1, 50, 0x7FFFFFFF, DRAW_MIRROR_LR, {UNSET_POSITION, 0, 0, 0},
+         {UNSET_POSITION, 0, 0, 0}},
+        {"clip beyond the buffer", 799, 50, 0, 0, {0, 0, 0x7FFFFFFF, 0x7FFFFFFF}, {797, 48, 799, 51}},
     };
     for (const auto& c : cases) {
         SDrawState object;
@@ -56,6 +62,38 @@ TEST_F(ImageDrawTest, PlacementAndClipping)
         EXPECT_EQ(object.drawnRect.right, c.drawn.right) << c.name;
         EXPECT_EQ(object.drawnRect.bottom, c.drawn.bottom) << c.name;
         EXPECT_EQ(PixelAt(Display()->GetBack()->GetSurface(), c.drawn.right, c.drawn.bottom), 0xFFFFFFu) << c.name;
+    }
+}
+
+// An image's own offsets come from its header: beyond the drawable range the
+// image is refused; within it they move the image.
+TEST_F(ImageDrawTest, HeaderOffsetsOutsideTheDrawableRangeAreRefused)
+{
+    const struct { int32_t x, y; bool loads; } cases[] = {
+        {0x7FFFFFF0, 0, false}, {0, -0x7FFFFFF0, false}, {kMaxDrawOffset + 1, 0, false},
+        {kMaxDrawOffset, -kMaxDrawOffset, true}, {12, -3, true},
+    };
+    for (const auto& c : cases) {
+        SRlePidImage pid;
+        pid.width = 4;
+        pid.height = 1;
+        pid.pixels = {1, 2, 3, 4};
+        pid.palette = MakeTestPalette();
+        pid.offsetX = c.x;
+        pid.offsetY = c.y;
+        const std::vector<uint8_t> data = WriteRlePid(pid);
+        CImage image(&m_core, 2);
+        ASSERT_EQ(image.LoadFromMemory(data.data(), IMAGE_FORMAT_PID, static_cast<DWORD>(data.size()), true, false),
+                  c.loads) << c.x << "," << c.y;
+        if (!c.loads)
+            continue;
+        SDrawState object;
+        object.x = 100 - c.x;
+        object.y = 50 - c.y;
+        image.Draw(object, Display()->GetBack(), 16);
+        ASSERT_EQ(object.drawnMarker, 0) << c.x;
+        EXPECT_EQ(object.drawnRect.left, 98) << c.x;
+        EXPECT_EQ(object.drawnRect.top, 50) << c.x;
     }
 }
 

@@ -75,6 +75,22 @@ TEST(ArcMotion, DegenerateArcsNeverDivideByZero)
     EXPECT_EQ(y, 150);
 }
 
+// The curve turns at y0 + H: an end beyond that is refused, one at it is the top.
+TEST(ArcMotion, AnEndBeyondTheTurningPointIsRefused)
+{
+    const struct { double y1; bool valid; } cases[] = {{151, false}, {1e9, false}, {150, true}, {-500, true}};
+    for (const auto& c : cases) {
+        CArcMotion arc;
+        EXPECT_EQ(arc.Init(0, 0, 100, 200, c.y1, 1000, 50, 0, false, false), c.valid) << c.y1;
+        EXPECT_EQ(arc.IsValid(), c.valid) << c.y1;
+        int x, y;
+        if (c.valid) {
+            ASSERT_TRUE(arc.GetPos(1000, &x, &y));
+            EXPECT_EQ(y, static_cast<int>(c.y1)) << "ends at its end";
+        }
+    }
+}
+
 TEST(PathMotion, InterpolatesLoopsAndFinishes)
 {
     CPathMotion path;

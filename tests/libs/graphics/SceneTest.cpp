@@ -130,18 +130,21 @@ TEST_F(SceneTest, TextOnASixteenBitBackBufferKeepsItsChannelsAndNeighbours)
     CTextStyle style;
     style.m_nHeight = 20 * 64;
     style.m_Colour = RGB(255, 255, 255);
-    style.m_dwFlags = ZTF_LEFT | ZTF_TOP | ZTF_CLIP;
-    RECT rc{500, 500, 640, 530};
-    ASSERT_TRUE(m_Text.DrawTextToSurface(back, "Tave Lore", rc, style));
-    int white = 0, blended = 0;
+    // A line longer and taller than the (inclusive) rectangle, cut at its edges.
+    style.m_dwFlags = ZTF_LEFT | ZTF_TOP | ZTF_NO_WRAP | ZTF_CLIP;
+    RECT rc{500, 500, 640, 510};
+    ASSERT_TRUE(m_Text.DrawTextToSurface(back, "Tave Lore Tave Lore", rc, style));
+    int white = 0, blended = 0, lastColumn = 0, lastRow = 0;
     for (int y = 490; y < 540; ++y)
         for (int x = 490; x < 650; ++x) {
             const DWORD c = PixelAt(back, x, y);
             const int r = (c >> 16) & 255, g = (c >> 8) & 255;
-            if (x < 500 || x >= 640 || y < 500 || y >= 530) {
+            if (x < 500 || x > 640 || y < 500 || y > 510) {
                 ASSERT_EQ(c, 0x0000FFu) << "outside the text at " << x << "," << y;
                 continue;
             }
+            lastColumn += x == 640 && c != 0x0000FFu;
+            lastRow += y == 510 && c != 0x0000FFu;
             // White over blue: blue stays full, red and green rise together.
             ASSERT_EQ(c & 255, 255u) << x << "," << y;
             ASSERT_LE(std::abs(r - g), 8) << x << "," << y;
@@ -150,6 +153,8 @@ TEST_F(SceneTest, TextOnASixteenBitBackBufferKeepsItsChannelsAndNeighbours)
         }
     EXPECT_GT(white, 20);
     EXPECT_GT(blended, 10) << "the glyph edges are blended, not cut";
+    EXPECT_GT(lastColumn, 0) << "the rectangle's last column is drawn";
+    EXPECT_GT(lastRow, 0) << "the rectangle's last row is drawn";
 }
 
 }  // namespace

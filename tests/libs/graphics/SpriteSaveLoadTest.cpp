@@ -29,9 +29,10 @@ class CCounter : public CEngineObject, public ISaveLoadable {
 public:
     bool SaveLoad(CSaveStream& stream, int mode, intptr_t, intptr_t) override
     {
-        if (mode != SAVELOAD_SAVE && mode != SAVELOAD_LOAD) return true;
-        CSaveFields fields(stream, mode == SAVELOAD_LOAD);
-        fields.Word(m_nCount);
+        if (mode != SAVELOAD_SAVE && mode != SAVELOAD_LOAD && mode != SAVELOAD_CHECK) return true;
+        CSaveFields fields(stream, mode != SAVELOAD_SAVE);
+        int checked = 0;
+        fields.Word(mode == SAVELOAD_CHECK ? checked : m_nCount);
         return fields.IsOk();
     }
     int m_nCount = 0;
@@ -151,7 +152,7 @@ TEST_F(SpriteSaveLoadTest, MainLogicSeesEachPassAndKeepsAStateItMovedTo)
 TEST_F(SpriteSaveLoadTest, WrittenRecordLandsInItsFields)
 {
     SSpriteRecordSpec spec;
-    spec.name = std::string(130, 'n');  // no NUL within its field
+    spec.name = std::string(127, 'n');  // the longest name that fits with its NUL
     spec.imageSet = "GAME_BEE";
     spec.frame = 3;
     spec.showsImage = 1;
@@ -170,7 +171,7 @@ TEST_F(SpriteSaveLoadTest, WrittenRecordLandsInItsFields)
     CSprite* sprite = Sprites()->CreateSpriteByLogicName(1, 0, 0, 0, "Idle", 0);
     sprite->SetHitLogicByName("OnHit");
     ASSERT_TRUE(LoadInto(sprite, WriteSpriteStream({spec})));
-    EXPECT_EQ(sprite->m_sName, std::string(128, 'n'));
+    EXPECT_EQ(sprite->m_sName, std::string(127, 'n'));
     EXPECT_EQ(sprite->m_pImage, Sets()->FindSet("GAME_BEE")->GetImage(3));
     EXPECT_EQ(sprite->m_AnimPlayer.GetRecordIndex(), 2);
     EXPECT_EQ(sprite->m_dwCategoryMask, 0xABCDu);
@@ -178,7 +179,7 @@ TEST_F(SpriteSaveLoadTest, WrittenRecordLandsInItsFields)
     EXPECT_EQ(sprite->m_anGeneral[7], 8);
     EXPECT_EQ(sprite->blinkPeriod, 70);
     EXPECT_EQ(sprite->GetId(), 42u);
-    EXPECT_FALSE(sprite->m_pHitLogic);  // saved without one
+    EXPECT_TRUE(sprite->m_pHitLogic) << "saved without one: an empty name leaves the slot as it is";
     ASSERT_TRUE(sprite->m_pTouchLogic);
     EXPECT_EQ(sprite->m_pLogic->m_nState, 6);
     EXPECT_EQ(sprite->m_pLogic->m_anParams[79], 79);
@@ -210,7 +211,7 @@ TEST_F(SpriteSaveLoadTest, FalseOrShortStreamsAreRefused)
     CSprite* sprite = Sprites()->CreateSpriteByLogicName(1, 0, 0, 0, "Idle", 0);
     sprite->SetAnimationByName("GAME_FLY", false);
     ASSERT_TRUE(LoadInto(sprite, WriteSpriteStream({unknownNames})));
-    EXPECT_EQ(sprite->m_AnimPlayer.GetAni(), nullptr);
+    EXPECT_EQ(sprite->m_AnimPlayer.GetAni(), Anis()->Find("GAME_FLY")) << "an unknown name leaves the animation";
     EXPECT_FALSE(sprite->HasImageSet());
     EXPECT_EQ(sprite->GetFlags() & SPRITE_UNLISTED, 0u);  // still listed, so it leaves the list when destroyed
     const size_t listed = Sprites()->GetCount();
@@ -222,6 +223,47 @@ TEST_F(SpriteSaveLoadTest, FalseOrShortStreamsAreRefused)
         CSprite* into = MakeTree(4);
         EXPECT_FALSE(LoadInto(into, std::vector<uint8_t>(whole.begin(), whole.begin() + size))) << size;
     }
+}
+
+// A stream whose second record would not load leaves the first sprite as
+// it was too; names follow one rule both ways (a 128-byte name fails a save
+// and a load alike).
+TEST_F(SpriteSaveLoadTest, AFailedLoadChangesNothing)
+{
+    SSpriteRecordSpec first;
+    first.name = "changed";
+    first.general[0] = 5;
+    first.drawOffset = {7, 8};
+    const auto second = [](auto change) {
+        SSpriteRecordSpec spec;
+        change(spec);
+        return spec;
+    };
+    struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
+        {"unknown touch logic", WriteSpriteStream({first, second([](auto& s) { s.logicNames[1] = "Nowhere"; })})},
+        {"speed not a number", WriteSpriteStream({first, second([](auto& s) { s.speed = std::nanf(""); })})},
+        {"name without a NUL", WriteSpriteStream({first, second([](auto& s) { s.name = std::string(128, 'x'); })})},
+        {"draw offset off every buffer",
+         WriteSpriteStream({first, second([](auto& s) { s.drawOffset = {0x7FFFFFF0u, 0}; })})},
+        {"negative draw offset off every buffer",
+         WriteSpriteStream({first, second([](auto& s) { s.drawOffset = {0, static_cast<uint32_t>(-kMaxDrawOffset - 1)}; })})},
+        {"buffer larger than the stream", WriteSpriteStream({first, second([](auto& s) { s.bufferSize = 99; })})},
+    };
+    for (const Case& c : cases) {
+        CSprite* root = Sprites()->CreateSpriteByLogicName(1, 0, 0, 0, "Idle", 0);
+        root->CreateChildByLogicName(2, 0, 0, 0, "Idle", 0);
+        root->SetAnimationByName("GAME_FLY", false);
+        root->SetHitLogicByName("OnHit");
+        const std::vector<uint8_t> before = Save(root);
+        EXPECT_FALSE(LoadInto(root, c.bytes)) << c.what;
+        EXPECT_EQ(Save(root), before) << c.what;
+        EXPECT_EQ(root->m_sName, "") << c.what;
+    }
+    CSprite* root = Sprites()->CreateSpriteByLogicName(1, 0, 0, 0, "Idle", 0);
+    root->CreateChildByLogicName(2, 0, 0, 0, "Idle", 0);
+    ASSERT_TRUE(LoadInto(root, WriteSpriteStream({first, second([](auto&) {})})));
+    EXPECT_EQ(root->m_sName, "changed");
+    EXPECT_EQ(root->drawOffsetX, 7);
 }
 
 TEST_F(SpriteSaveLoadTest, OwnedObjectCarriesItsOwnStateOrFailsThePass)

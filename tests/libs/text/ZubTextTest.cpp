@@ -260,21 +260,23 @@ TEST_F(ZubTextTest, ShadowClipAndCache)
     EXPECT_GT(GetBValue(shade), 240);
     EXPECT_EQ(target.GetPixel(5, 5), RGB(0, 0, 0));
 
-    // With clipping nothing lands outside the rectangle.
+    // With clipping nothing lands outside the (inclusive) rectangle, and text
+    // larger than it reaches its last column and row.
     CRgbTextTarget clipped(100, 60);
     style.m_nShadowDx = style.m_nShadowDy = 0;
     style.m_dwFlags = ZTF_CLIP;
     RECT small{40, 20, 50, 30};
     ASSERT_TRUE(m_Text.DrawText(&clipped, "WWW", small, style));
-    bool inside = false;
+    bool lastColumn = false, lastRow = false;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 100; ++x) {
             const bool lit = clipped.GetPixel(x, y) != 0;
-            const bool within = x >= 40 && x < 50 && y >= 20 && y < 30;
-            EXPECT_TRUE(!lit || within) << x << "," << y;
-            inside = inside || (lit && within);
+            EXPECT_TRUE(!lit || (x >= 40 && x <= 50 && y >= 20 && y <= 30)) << x << "," << y;
+            lastColumn = lastColumn || (lit && x == 50);
+            lastRow = lastRow || (lit && y == 30);
         }
-    EXPECT_TRUE(inside);
+    EXPECT_TRUE(lastColumn);
+    EXPECT_TRUE(lastRow);
 
     // A second frame of the same text renders no new glyph; without the
     // cache the pixels are the same.

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -254,6 +255,15 @@ TEST(ImageKit, CapRefusesLargeImagesFromTheHeader)
     std::memcpy(&bmp[22], "\x70\x11\x01\x00", 4);
     CxImage image;
     EXPECT_FALSE(image.Decode(bmp.data(), static_cast<DWORD>(bmp.size()), CXIMAGE_FORMAT_BMP));
+    // A JPEG-2000 header cut into tiles of one pixel is refused before the library reads it.
+    std::vector<BYTE> jp2;
+    ASSERT_TRUE(MakeCard(40, 30).Encode(jp2, CXIMAGE_FORMAT_JP2));
+    const BYTE soc[] = {0xFF, 0x4F, 0xFF, 0x51};
+    const auto siz = std::search(jp2.begin(), jp2.end(), soc, soc + 4);
+    ASSERT_NE(siz, jp2.end());
+    std::memcpy(&*siz + 8 + 16, "\0\0\0\x01\0\0\0\x01", 8);
+    EXPECT_FALSE(image.Decode(jp2.data(), static_cast<DWORD>(jp2.size()), CXIMAGE_FORMAT_JP2));
+    EXPECT_EQ(image.GetLastError(), "cut into too many tiles");
 }
 
 TEST(ImageKit, TruncatedDataIsRefusedByEveryCodec)
