@@ -45,8 +45,9 @@ enum ELetterTileParam {
     TILE_PARAM_PENDING_MS,  // duration of the next move, 0 for a random one
     TILE_PARAM_ADD_TIME,    // game time to add itself to the word, 0 none
 };
-// The logic words of an overlay sprite.
-enum ELetterOverlayParam { OVERLAY_PARAM_TILE_ID = 0, OVERLAY_PARAM_TILE_SPRITE };
+// The logic words of an overlay sprite; it shows one kind, and goes once its
+// tile's kind is another.
+enum ELetterOverlayParam { OVERLAY_PARAM_TILE_ID = 0, OVERLAY_PARAM_TILE_SPRITE, OVERLAY_PARAM_KIND };
 
 // Logic states of a tile sprite besides the shared shown and leaving states.
 enum ELetterTileState { TILE_STATE_MOVE_START = 12001, TILE_STATE_MOVING = 12002 };
