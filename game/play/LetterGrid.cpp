@@ -232,12 +232,19 @@ void CLetterGrid::Shuffle()
     PlayShuffleSound();
 }
 
-void CLetterGrid::ArrangeWord(const char* word)
+bool CLetterGrid::CanArrangeWord(const char* word) const
 {
     const int count = GetCount();
     const int length = word ? static_cast<int>(strnlen(word, kMaxSlots + 1)) : 0;
-    if (count < 4 || IsAnyTileMoving() || length < 3 || length > count)
-        return;
+    return count >= 4 && !IsAnyTileMoving() && length >= 3 && length <= count;
+}
+
+bool CLetterGrid::ArrangeWord(const char* word)
+{
+    if (!CanArrangeWord(word))
+        return false;
+    const int count = GetCount();
+    const int length = static_cast<int>(strnlen(word, kMaxSlots + 1));
     bool placed[kMaxSlots] = {};
     int added = 0;
     for (int i = 0; i < length; ++i) {
@@ -257,6 +264,7 @@ void CLetterGrid::ArrangeWord(const char* word)
     }
     SetSpriteLogicState(SPRITE_LETTER_TILE, TILE_STATE_MOVE_START);
     PlayShuffleSound();
+    return true;
 }
 
 bool CLetterGrid::IsAnyTileMoving() const

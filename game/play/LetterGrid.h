@@ -80,7 +80,10 @@ public:
     bool GetTilePosition(uint32_t id, int* x, int* y) const;
     bool GetLetters(char* out, int size) const;
     void Shuffle();
-    void ArrangeWord(const char* word);
+    // Whether ArrangeWord would take the word now: at least 4 tiles, none
+    // moving, 3 to count letters.
+    bool CanArrangeWord(const char* word) const;
+    bool ArrangeWord(const char* word);
     bool IsAnyTileMoving() const;
 
     CLetterTile* GetTile(int index);

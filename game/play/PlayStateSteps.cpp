@@ -35,7 +35,6 @@
 
 namespace {
 constexpr int kMaxDealtLetters = 12;
-constexpr const char* kFallbackWord = "RESTLANG";
 constexpr DWORD kTileGapMs = 300;
 constexpr DWORD kTileGapShrinkMs = 10;
 constexpr int kDuelMusicTrack = 3;
@@ -74,19 +73,6 @@ DWORD RevealInterval()
     return missing < 11 ? 200 : 150;
 }
 }  // namespace
-
-// The fallback puzzle word repeated to the level's letter count, so that
-// every dealt tile has a letter whatever the count.
-void MakeFallbackPuzzleWord(int letters, char* out, size_t size)
-{
-    size_t length = std::strlen(kFallbackWord);
-    size_t count = letters < 1 ? 1 : static_cast<size_t>(letters);
-    if (count >= size)
-        count = size - 1;
-    for (size_t i = 0; i < count; ++i)
-        out[i] = kFallbackWord[i % length];
-    out[count] = '\0';
-}
 
 DWORD GetTileDealDelay(DWORD first, int index)
 {
@@ -179,7 +165,7 @@ bool CPlayState::StartLevel()
     bool picked = g_nGameMode == GM_MAIN ? g_LetterSupply.PickPuzzleWordForList(letters, word)
                                          : g_LetterSupply.PickPuzzleWord(letters, word);
     if (!picked || static_cast<int>(std::strlen(word)) < letters)
-        MakeFallbackPuzzleWord(letters, word, sizeof word);
+        g_LetterSupply.MakeFallbackWord(letters, word);
     g_LetterGrid.Init(12, g_nGameMode == GM_RACING ? 375 : 400, 402);
     char scrambled[CLetterSupply::kWordSize] = {};
     if (!g_LetterSupply.Scramble(word, scrambled))

@@ -290,7 +290,13 @@ TEST_F(WordAreaTest, TheMainModeScoresByLengthButCountsAndFeedsTheTargetWordsVal
     Spell("SAT");
     ASSERT_TRUE(g_WordArea.SubmitWord());
     EXPECT_EQ(g_nLevelPoints, 4 * 37 + 300) << "an unlisted word counts its points";
+
+    // Fallback letters that gave no panel: the meter takes the points, or the picture could never be won.
     g_WordListPanel.Clear();
+    const int meter = g_PieceMeter.GetValue();
+    Spell("EAT");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    EXPECT_EQ(g_PieceMeter.GetValue(), meter + 300);
 }
 
 TEST_F(WordAreaTest, TheMainModesBonusFollowsWordsFoundAndHintLetters)
