@@ -26,6 +26,7 @@
 #include "game/shell/Options.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
+#include "libs/core/LogFile.h"
 #include "libs/core/RandomRange.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
@@ -150,7 +151,11 @@ bool CPlayState::StartLevel()
         g_nHintsLeft = g_LevelParams.m_nHints;
 
     g_PieceMeter.Init(g_nGameMode == GM_RACING ? 113 : 733, 312, g_LevelParams.m_nMeterMax, CMeter::kPieceMeter, 0.08f);
-    g_GameModeMgr.Init(g_nGameMode);
+    // A racer that cannot start the round races without a picture and still
+    // finishes it, so the level goes on; the log says which part failed.
+    if (!g_GameModeMgr.Init(g_nGameMode))
+        LogPrintf("CPlayState::StartLevel() - Level %i of mode %i started without every part\n", g_nLevel,
+                  g_nGameMode);
     g_LevelDisplay.SetValue(g_nLevel, true);
     g_FoundWords.Init();
     g_WordArea.Init(8, 400, 313);

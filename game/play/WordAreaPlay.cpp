@@ -146,10 +146,8 @@ void CWordArea::RecordRacingEntry(const char* word, int points) const
     CRecordRound* round = g_RecordGame.GetLastRound();
     if (!round)
         return;
-    // A meter without a maximum gives no pieces (and no endless count).
-    const int max = g_PieceMeter.GetMax();
-    const int pieces = max > 0 ? (g_PieceMeter.GetValue() + points) / max : 0;
-    round->AddEntry(m_nLevelClock, word, pieces);
+    // Each piece is counted once: by the word whose points fill the gauge.
+    round->AddEntry(m_nLevelClock, word, g_PieceMeter.CountNewFills(points));
 }
 
 int CWordArea::FeedMeter(const char* word, int points) const
