@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+class CLogic;
 class CLogicObject;
 class CSaveReader;
 class CSaveWriter;
@@ -85,6 +86,8 @@ public:
     bool CanArrangeWord(const char* word) const;
     bool ArrangeWord(const char* word);
     bool IsAnyTileMoving() const;
+    // Tiles move, or wait to drop into the word area (a word being spelled).
+    bool IsBusy() const;
 
     CLetterTile* GetTile(int index);
     CLetterTile* FindTileById(uint32_t id);
@@ -106,6 +109,8 @@ private:
     // The record's sprite, its logic run once, then waiting delay ms.
     bool CreateTileSprite(const CLetterTile& tile, int x, int y, int depth, int delay);
     void RemoveTileSprites();
+    // Whether a live tile sprite's logic passes the test.
+    bool AnyTileSprite(bool (*test)(const CLogic&)) const;
 
     bool m_bInitialized = false;
     int m_nSlots = 0;

@@ -128,7 +128,7 @@ bool COpponent::StartRound(int round)
     if (!loaded) {
         // No picture of the round before may stand in: this racer races blind.
         m_View.Release();
-        LogPrintf("COpponent::StartRound() - Racer %i has no %s for round %i; it finishes on its recorded time\n",
+        LogPrintf("COpponent::StartRound() - Racer %i has no %s for round %i; it races without a picture\n",
                   m_nIndex + 1, recorded ? "picture" : "recorded round", round + 1);
     }
     return loaded;

@@ -151,8 +151,8 @@ private:
     // in order as far as the row lets them.
     void TypePlayKey(WPARAM key);
     // Handles the held keys in order; one that acts on the whole row (a
-    // submission, a shuffle, a free word) waits while a tile moves, and the
-    // keys typed after it wait behind it. Dropped once play stops.
+    // submission, a shuffle, a free word) waits while the row is busy, and
+    // the keys typed after it wait behind it. Dropped once play stops.
     void HandleHeldKeys();
     bool HandlePlayKey(WPARAM key);
     bool HandleDebugKey(WPARAM key);

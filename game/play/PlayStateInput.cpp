@@ -36,7 +36,8 @@ constexpr int kMaxDebugPieces = 999;
 // More keys than a person types while the row slides.
 constexpr size_t kMaxHeldKeys = 64;
 
-// Keys whose action the row refuses while a tile moves.
+// Keys whose action the row refuses while a tile moves, or that would cut
+// into a free word still dropping into the word area.
 bool NeedsRowAtRest(WPARAM key)
 {
     return key == VK_RETURN || key == VK_SPACE || key == VK_INSERT;
@@ -126,7 +127,7 @@ void CPlayState::HandleHeldKeys()
     }
     while (!m_HeldKeys.empty()) {
         const WPARAM key = m_HeldKeys.front();
-        if (NeedsRowAtRest(key) && g_LetterGrid.IsAnyTileMoving())
+        if (NeedsRowAtRest(key) && g_LetterGrid.IsBusy())
             return;
         m_HeldKeys.pop_front();
         HandlePlayKey(key);

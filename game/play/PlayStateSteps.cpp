@@ -154,8 +154,7 @@ bool CPlayState::StartLevel()
     // A racer that cannot start the round races without a picture and still
     // finishes it, so the level goes on; the log says which part failed.
     if (!g_GameModeMgr.Init(g_nGameMode))
-        LogPrintf("CPlayState::StartLevel() - Level %i of mode %i started without every part\n", g_nLevel,
-                  g_nGameMode);
+        LogPrintf("CPlayState::StartLevel() - Level %i (mode %i) starts without every part\n", g_nLevel, g_nGameMode);
     g_LevelDisplay.SetValue(g_nLevel, true);
     g_FoundWords.Init();
     g_WordArea.Init(8, 400, 313);

@@ -218,7 +218,8 @@ TEST_F(PlayFlowTest, WordsTypedBrisklyThroughAnExtraLettersDealAllCount)
 }
 
 // The free word is spent only on a word spelled: the FREE WORD button while
-// the row slides keeps it, and Insert waits for the row to rest.
+// the row slides keeps it, Insert waits for the row to rest, and an Enter
+// right after it submits the free word once it has dropped in.
 TEST_F(PlayFlowTest, AFreeWordAskedForWhileTheRowSlidesIsKeptOrSpelledOnceItRests)
 {
     NewGame(GM_MAIN, 3);
@@ -231,10 +232,13 @@ TEST_F(PlayFlowTest, AFreeWordAskedForWhileTheRowSlidesIsKeptOrSpelledOnceItRest
     Command(CMD_PLAY_FREE_WORD, 0);
     EXPECT_EQ(g_nFreeWords, 1) << "refused mid-slide, the free word is kept";
     EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
+    const int accepted = g_WordArea.GetWordsAccepted();
     m_Player.PressKey(VK_INSERT);
-    m_Game.RunFor(3000);
+    m_Player.PressKey(VK_RETURN);
+    m_Game.RunFor(4000);
     EXPECT_EQ(g_nFreeWords, 0);
-    EXPECT_GE(g_WordArea.GetLetterCount(), 3) << "the free word is spelled once the row rests";
+    EXPECT_EQ(g_WordArea.GetWordsAccepted(), accepted + 1) << "the free word, spelled once the row rested";
+    EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
 }
 
 TEST_F(PlayFlowTest, ADamagedSavedGameReturnsToTheTitle)
