@@ -22,7 +22,7 @@ The screen, 800 x 600 (every "at" is the centre of the picture):
     +-----------+   +------------------------+     | 733,205 and  |
     | side panel|       word box 400,313 (340x56)  | 733,312, or  |
     | 113,321:  |     message strip 400,357        | the racers   |
-    | score,    |     letter row y 402 (50 px)     | at 704, 96/  |
+    | score,    |     row y 402, racing x 375      | at 704, 96/  |
     | level,    |                                  | 296/496      |
     | hint      |  buttons y 478: 240 298 400 505 563             |
     +-----------+  next level / free word 400,550  |              |
@@ -74,6 +74,12 @@ PLATE_CENTRE, PLATE_SIZE = (100, 97), (184, 64)
 WORD_BOX = ((400, 313), (340, 56))
 MESSAGE = ((400, 357), (460, 24))
 MESSAGE_BAND = (210, 590)                # the strip's visible x range
+ROW_X, RACING_ROW_X = 400, 375           # the letter row's centre: racing deals it 25 px left
+TRAY_TOP, TRAY_BOTTOM = 280, 440
+TRAY_HALF = 194                          # the tray holds the word box and a row of 8 tiles
+SHELF_HALF = 186
+# What the racing tray picture covers: the tray around either row, with its rim.
+RACING_TRAY = ((388, 360), (420, 166))
 METER_SIZE = (40, 96)
 TILE = 48
 RACER_Y = (96, 296, 496)
@@ -296,7 +302,13 @@ def screen_ground():
     return img.resize((800, 600), Image.LANCZOS)
 
 
-def background():
+def tray_box(row_x):
+    """The word tray: the word box (centred at 400) and the letter row above its shelf."""
+    return (min(ROW_X, row_x) - TRAY_HALF, TRAY_TOP, max(ROW_X, row_x) + TRAY_HALF, TRAY_BOTTOM)
+
+
+def background(row_x=ROW_X):
+    """The play screen's background, its word tray around a letter row centred at row_x."""
     big = screen_ground().resize((800 * SCALE, 600 * SCALE), Image.BICUBIC)
     # The picture frame, its top edge under the racing name.
     x0, y0, x1, y1 = PICTURE
@@ -307,14 +319,14 @@ def background():
     # The logo plate that the duel and racing plates cover.
     logo = plaque(PLATE_SIZE[0], PLATE_SIZE[1], "TAVE LORE")
     # The word tray: the word box, message strip and letter row sit on it.
-    tray = scaled((206, 280, 594, 440))
+    tray = scaled(tray_box(row_x))
     d = ImageDraw.Draw(big)
     d.rounded_rectangle(tray, 16 * SCALE, fill=(10, 22, 50), outline=(50, 86, 146), width=SCALE)
     mx0, mx1 = MESSAGE_BAND
     d.rounded_rectangle(scaled((mx0, 346, mx1, 368)), 8 * SCALE, fill=(18, 36, 76))
     # The shelf under the letters.
-    d.rounded_rectangle(scaled((214, 428, 586, 434)), 3 * SCALE, fill=(4, 8, 20))
-    d.line(scaled((222, 435, 578, 435)), fill=(60, 96, 156), width=SCALE)
+    d.rounded_rectangle(scaled((row_x - SHELF_HALF, 428, row_x + SHELF_HALF, 434)), 3 * SCALE, fill=(4, 8, 20))
+    d.line(scaled((row_x - SHELF_HALF + 8, 435, row_x + SHELF_HALF - 8, 435)), fill=(60, 96, 156), width=SCALE)
     # Button trays: the word buttons and the game buttons.
     for box in ((206, 452, 594, 504), (60, 464, 204, 598)):
         d.rounded_rectangle(scaled(box), 12 * SCALE, fill=(8, 18, 42), outline=(44, 76, 132), width=SCALE)
@@ -384,14 +396,18 @@ def racing_round_panel():
 
 
 def racing_meter_panel():
+    """The gauge's panel, its bottom clear of the racing row's first tile (y 382)."""
+    size, bottom = (196, 128), 376
+
     def inside(big, shape, origin):
+        gold_panel(big, shape, (0, 0, size[0], bottom - origin[1]), 12)
         d = ImageDraw.Draw(big)
         well(big, local(box_of((113, 312), (METER_SIZE[0] + 8, METER_SIZE[1] + 6)), origin), radius=10)
-        for cx in (52, 174):
+        for cx, label in ((52, "NEXT"), (174, "PIECE")):
             draw_piece_icon(d, (cx - origin[0]) * SCALE, (316 - origin[1]) * SCALE, 11 * SCALE, (250, 208, 92),
                             (120, 72, 14))
-        text(big, (98, 374 - origin[1]), "NEXT PIECE", HEADING, 12, fill=(250, 216, 120))
-    return placed_picture((112, 322), (196, 128), inside, radius=12)
+            text(big, (cx - origin[0], 346 - origin[1]), label, HEADING, 12, fill=(250, 216, 120))
+    return placed_picture((112, 322), size, inside)
 
 
 def pane_base(draw_inside):
@@ -1019,6 +1035,8 @@ def write_all():
     rnd, _ = racing_round_panel()
     save_frame(rnd, "LAYOUTS/RACING", 4)
     save_frame(racing_meter_panel()[0], "LAYOUTS/RACING", 8)
+    racing_ground = background(RACING_ROW_X)
+    save_frame(crop_at(racing_ground, (0, 0), *RACING_TRAY), "LAYOUTS/RACING", 9)
     save_frame(plaque(PLATE_SIZE[0], PLATE_SIZE[1], "RACING", colour=(20, 90, 30)), "LAYOUTS/RACING", 7)
     save_frame(plaque(170, 30, "FINAL ROUND", colour=(120, 20, 10)), "LAYOUTS/RACING", 5)
     save_frame(plaque(PLATE_SIZE[0], PLATE_SIZE[1], "WORD DUEL", colour=(120, 20, 10)), "LAYOUTS/DUEL/MODEPLATE", 1)
@@ -1062,9 +1080,8 @@ def write_all():
     box = word_box()
     save_frame(box, "WORDAREA/ERASE", 0)
     save_frame(box, "WORDAREA/ERASE", 1)
-    cover = message_covers(play01)
-    for mode in (1, 2, 3):
-        save_frame(cover, "WORDAREA/ERASE/MESSAGE", mode)
+    for mode, ground in ((1, play01), (2, play01), (3, racing_ground)):
+        save_frame(message_covers(ground), "WORDAREA/ERASE/MESSAGE", mode)
     for frame in range(1, 5):
         save_frame(splash(frame), "SPLASH", frame)
 

@@ -15,7 +15,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFont
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_box_images import FONT as HEADING  # noqa: E402
 from make_gui_images import FONT as LABEL, KEY  # noqa: E402
-from make_play_images import DATA, IMAGES, RACER_X, RACER_Y  # noqa: E402
+from make_play_images import DATA, IMAGES, RACER_X, RACER_Y, RACING_TRAY  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -179,7 +179,8 @@ def duel_mode():
 
 def racing_mode():
     screen = common("racing")
-    place_all(screen, (("LAYOUTS/RACING", 4, (113, 221)), ("LAYOUTS/RACING", 1, (658, 300)),
+    place_all(screen, (("LAYOUTS/RACING", 9, RACING_TRAY[0]), ("LAYOUTS/RACING", 4, (113, 221)),
+                       ("LAYOUTS/RACING", 1, (658, 300)),
                        ("LAYOUTS/RACING", 7, (100, 97)), ("LAYOUTS/RACING", 8, (112, 322)),
                        ("LAYOUTS/RACING", 5, (111, 164)), ("ERASE/LEVEL", 1, (113, 229))))
     number(screen, 5, (113, 230), False)

@@ -61,6 +61,11 @@ CSprite* FindTileSprite(uint32_t tileId)
 }
 
 bool IsLetter(uint32_t letter) { return letter >= 'A' && letter <= 'Z'; }
+
+bool IsMoving(const CLogic& logic)
+{
+    return logic.m_nState == TILE_STATE_MOVE_START || logic.m_nState == TILE_STATE_MOVING;
+}
 }  // namespace
 
 const char* GetPowerupName(int kind) { return kind > 0 && kind < kPowerupKinds ? kPowerupNames[kind] : nullptr; }
@@ -232,12 +237,19 @@ void CLetterGrid::Shuffle()
     PlayShuffleSound();
 }
 
-void CLetterGrid::ArrangeWord(const char* word)
+bool CLetterGrid::CanArrangeWord(const char* word) const
 {
     const int count = GetCount();
     const int length = word ? static_cast<int>(strnlen(word, kMaxSlots + 1)) : 0;
-    if (count < 4 || IsAnyTileMoving() || length < 3 || length > count)
-        return;
+    return count >= 4 && !IsAnyTileMoving() && length >= 3 && length <= count;
+}
+
+bool CLetterGrid::ArrangeWord(const char* word)
+{
+    if (!CanArrangeWord(word))
+        return false;
+    const int count = GetCount();
+    const int length = static_cast<int>(strnlen(word, kMaxSlots + 1));
     bool placed[kMaxSlots] = {};
     int added = 0;
     for (int i = 0; i < length; ++i) {
@@ -257,18 +269,28 @@ void CLetterGrid::ArrangeWord(const char* word)
     }
     SetSpriteLogicState(SPRITE_LETTER_TILE, TILE_STATE_MOVE_START);
     PlayShuffleSound();
+    return true;
 }
 
-bool CLetterGrid::IsAnyTileMoving() const
+bool CLetterGrid::AnyTileSprite(bool (*test)(const CLogic&)) const
 {
     CSpriteMgr* sprites = g_EngineCore.IsReady() ? GetSpriteMgr(g_EngineCore) : nullptr;
     if (!sprites)
         return false;
     for (CSprite* sprite = sprites->GetFirstSprite(); sprite; sprite = sprites->GetNextSprite())
-        if (IsLiveTileSprite(sprite) &&
-            (sprite->m_pLogic->m_nState == TILE_STATE_MOVE_START || sprite->m_pLogic->m_nState == TILE_STATE_MOVING))
+        if (IsLiveTileSprite(sprite) && test(*sprite->m_pLogic))
             return true;
     return false;
+}
+
+bool CLetterGrid::IsAnyTileMoving() const
+{
+    return AnyTileSprite(IsMoving);
+}
+
+bool CLetterGrid::IsBusy() const
+{
+    return AnyTileSprite([](const CLogic& logic) { return IsMoving(logic) || logic.m_anParams[TILE_PARAM_ADD_TIME] != 0; });
 }
 
 CLetterTile* CLetterGrid::GetTile(int index) { return index >= 0 && index < kMaxSlots ? &m_Tiles[index] : nullptr; }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+class CLogic;
 class CLogicObject;
 class CSaveReader;
 class CSaveWriter;
@@ -45,8 +46,9 @@ enum ELetterTileParam {
     TILE_PARAM_PENDING_MS,  // duration of the next move, 0 for a random one
     TILE_PARAM_ADD_TIME,    // game time to add itself to the word, 0 none
 };
-// The logic words of an overlay sprite.
-enum ELetterOverlayParam { OVERLAY_PARAM_TILE_ID = 0, OVERLAY_PARAM_TILE_SPRITE };
+// The logic words of an overlay sprite; it shows one kind, and goes once its
+// tile's kind is another.
+enum ELetterOverlayParam { OVERLAY_PARAM_TILE_ID = 0, OVERLAY_PARAM_TILE_SPRITE, OVERLAY_PARAM_KIND };
 
 // Logic states of a tile sprite besides the shared shown and leaving states.
 enum ELetterTileState { TILE_STATE_MOVE_START = 12001, TILE_STATE_MOVING = 12002 };
@@ -79,8 +81,13 @@ public:
     bool GetTilePosition(uint32_t id, int* x, int* y) const;
     bool GetLetters(char* out, int size) const;
     void Shuffle();
-    void ArrangeWord(const char* word);
+    // Whether ArrangeWord would take the word now: at least 4 tiles, none
+    // moving, 3 to count letters.
+    bool CanArrangeWord(const char* word) const;
+    bool ArrangeWord(const char* word);
     bool IsAnyTileMoving() const;
+    // Tiles move, or wait to drop into the word area (a word being spelled).
+    bool IsBusy() const;
 
     CLetterTile* GetTile(int index);
     CLetterTile* FindTileById(uint32_t id);
@@ -102,6 +109,8 @@ private:
     // The record's sprite, its logic run once, then waiting delay ms.
     bool CreateTileSprite(const CLetterTile& tile, int x, int y, int depth, int delay);
     void RemoveTileSprites();
+    // Whether a live tile sprite's logic passes the test.
+    bool AnyTileSprite(bool (*test)(const CLogic&)) const;
 
     bool m_bInitialized = false;
     int m_nSlots = 0;

@@ -118,13 +118,17 @@ void Move(CSprite* sprite, CLogic& logic, int slotX, int slotY)
     sprite->y = Interpolate(start, end, static_cast<int>(logic.m_anParams[TILE_PARAM_START_Y]), slotY, t);
 }
 
+// The overlay a tile shows is of its present kind: one of a kind the tile
+// no longer has (gone to none, or given another in the same submission) is
+// forgotten and fades out by itself, and the kind's own overlay comes.
 void KeepOverlay(CSprite* sprite, CLogic& logic, const CLetterTile& tile)
 {
-    if (tile.m_nPowerup == POWERUP_NONE) {
-        logic.m_anParams[TILE_PARAM_OVERLAY] = 0;  // the overlay fades out by itself
+    const CSprite* shown = SpriteByUniqueId(logic.m_anParams[TILE_PARAM_OVERLAY]);
+    if (shown && shown->m_pLogic &&
+        static_cast<uint32_t>(shown->m_pLogic->m_anParams[OVERLAY_PARAM_KIND]) == tile.m_nPowerup)
         return;
-    }
-    if (SpriteByUniqueId(logic.m_anParams[TILE_PARAM_OVERLAY]))
+    logic.m_anParams[TILE_PARAM_OVERLAY] = 0;
+    if (tile.m_nPowerup == POWERUP_NONE)
         return;
     CSpriteMgr* sprites = Sprites();
     CSprite* overlay = sprites ? sprites->CreateSpriteByLogicName(SPRITE_TILE_POWERUP, sprite->x, sprite->y,
@@ -137,6 +141,7 @@ void KeepOverlay(CSprite* sprite, CLogic& logic, const CLetterTile& tile)
     overlay->m_pLogic->m_nWait = kOverlayWaitMs;
     overlay->m_pLogic->m_anParams[OVERLAY_PARAM_TILE_ID] = static_cast<intptr_t>(tile.m_nId);
     overlay->m_pLogic->m_anParams[OVERLAY_PARAM_TILE_SPRITE] = static_cast<intptr_t>(sprite->m_nUniqueId);
+    overlay->m_pLogic->m_anParams[OVERLAY_PARAM_KIND] = static_cast<intptr_t>(tile.m_nPowerup);
     logic.m_anParams[TILE_PARAM_OVERLAY] = static_cast<intptr_t>(overlay->m_nUniqueId);
 }
 
@@ -247,17 +252,27 @@ void LetterGridTilePowerupLogic(CLogicObject* pObject)
         overlay->alpha = tileSprite->alpha;
     };
 
+    const int kind = static_cast<int>(logic.m_anParams[OVERLAY_PARAM_KIND]);
+    const bool outdated = tile->m_nPowerup != static_cast<uint32_t>(kind);
+
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW:
+        // Outdated before it was ever shown: it goes unseen.
+        if (outdated) {
+            RemoveSprite(overlay);
+            return;
+        }
         MarkNoCollide(overlay);
-        if (const char* set = GetPowerupName(static_cast<int>(tile->m_nPowerup)))
+        if (const char* set = GetPowerupName(kind))
             overlay->SetImageSetByName(set, static_cast<int>(tile->m_nLetter));
         overlay->drawFlags &= ~DRAW_HIDDEN;
         BeginFade(logic, g_nGameTime, g_nGameTime + kOverlayFadeInMs);
         logic.m_nState = LOGIC_STATE_APPEARING;
         [[fallthrough]];
     case LOGIC_STATE_APPEARING:
-        if (tileFaded) {
+        if (outdated) {
+            logic.m_nState = LOGIC_STATE_LEAVE;
+        } else if (tileFaded) {
             copyTile();
             logic.m_nState = LOGIC_STATE_SHOWN;
         } else if (RunFade(overlay, true)) {
@@ -266,7 +281,7 @@ void LetterGridTilePowerupLogic(CLogicObject* pObject)
         break;
     case LOGIC_STATE_SHOWN:
         copyTile();
-        if (tile->m_nPowerup == POWERUP_NONE)
+        if (outdated)
             logic.m_nState = LOGIC_STATE_LEAVE;
         break;
     case LOGIC_STATE_LEAVE:

@@ -184,7 +184,7 @@ bool CLetterSupply::PickPuzzleWordForList(int length, char* out)
     return true;
 }
 
-bool CLetterSupply::MakeFallbackWord(int length, char* out) const
+bool CLetterSupply::MakeFallbackWord(int length, char* out)
 {
     if (!out || length < 1 || length > kLongestFormable)
         return false;
@@ -196,6 +196,7 @@ bool CLetterSupply::MakeFallbackWord(int length, char* out) const
         out[i] = static_cast<char>(c);
     }
     out[length] = 0;
+    std::memcpy(m_szWord, out, static_cast<size_t>(length) + 1);
     return true;
 }
 

@@ -34,8 +34,9 @@ public:
     bool Scramble(const char* word, char* out) const;
     // The level's letters when no puzzle word can be picked: exactly length
     // (1..12) letters into out (length + 1 bytes), the first of "RESTLANG"
-    // and, beyond its 8, weighted letters, so every tile gets a letter.
-    bool MakeFallbackWord(int length, char* out) const;
+    // and, beyond its 8, weighted letters, so every tile gets a letter. They
+    // are kept as the puzzle word: BuildWordList builds from the letters dealt.
+    bool MakeFallbackWord(int length, char* out);
 
     bool Save(CSaveWriter& out) const;
     // A block that would let a non-letter be drawn, or whose word holds one,

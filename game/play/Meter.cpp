@@ -75,6 +75,14 @@ void CMeter::AddPoints(int points)
     m_bDirty = true;
 }
 
+int CMeter::CountNewFills(int points) const
+{
+    if (m_nMax <= 0)
+        return 0;
+    const int64_t value = std::max(m_nValue, 0);
+    return static_cast<int>((value + std::max(points, 0)) / m_nMax - value / m_nMax);
+}
+
 void CMeter::Empty()
 {
     m_nValue = 0;

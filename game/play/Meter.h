@@ -23,6 +23,10 @@ public:
     bool Init(int x, int y, int max, int type, float speed);
     void Reset();
     void AddPoints(int points);
+    // How many more times the gauge fills once points are added. Fills the
+    // value already holds (a full gauge waiting for its drop, or a surplus
+    // still to come) were counted with the points that brought them.
+    int CountNewFills(int points) const;
     void Update();
     void Draw(bool animate);
     // Places the frame on screen as it stands, for a redraw of the whole

@@ -28,6 +28,9 @@ constexpr DWORD kFadeDelayMs = 250;
 constexpr DWORD kFadeMs = 750;
 constexpr int kCompleteTries = 999;
 constexpr int kTilePitch = 17;
+// A racer uncovers its own small picture: its pieces show the picture, as
+// the player's do on the large one.
+constexpr int kOwnPieces = PIECE_PLAYER;
 const COLORREF kOpponentColours[COpponentMgr::kOpponents] = {0x00B0FF, 0x1BC101, 0x0C42F0};
 
 bool IsOpponentIndex(int index)
@@ -114,13 +117,20 @@ bool COpponent::StartRound(int round)
     m_bFinished = false;
     m_bRedraw = true;
     const CRecordRound* recorded = m_Record.GetRound(round);
-    if (!recorded)
-        return false;
-    // Opponents always show database pictures.
-    const bool showCustom = g_bShowCustom;
-    g_bShowCustom = false;
-    const bool loaded = m_View.LoadPicture(recorded->m_nColumns, recorded->m_nRows);
-    g_bShowCustom = showCustom;
+    bool loaded = false;
+    if (recorded) {
+        // Opponents always show database pictures.
+        const bool showCustom = g_bShowCustom;
+        g_bShowCustom = false;
+        loaded = m_View.LoadPicture(recorded->m_nColumns, recorded->m_nRows);
+        g_bShowCustom = showCustom;
+    }
+    if (!loaded) {
+        // No picture of the round before may stand in: this racer races blind.
+        m_View.Release();
+        LogPrintf("COpponent::StartRound() - Racer %i has no %s for round %i; it races without a picture\n",
+                  m_nIndex + 1, recorded ? "picture" : "recorded round", round + 1);
+    }
     return loaded;
 }
 
@@ -131,18 +141,18 @@ void COpponent::Update(DWORD playerClock)
         return;
     }
     const CRecordRound* round = m_Record.GetRound(m_nRound);
+    const bool playerDone = g_PuzzleView.GetPercent(PIECE_PLAYER) >= 100;
     if (!m_bFinished && round)
         TakeEntriesUpTo(*round, playerClock);
-    if (!m_bFinished && m_View.IsReady() && m_View.GetPercent(PIECE_OPPONENT) >= 100)
+    if (!m_bFinished && IsRoundRun(round, playerClock, playerDone))
         Finish(round);
 
     const DWORD elapsed = playerClock >= m_nLastClock ? playerClock - m_nLastClock : 0;
     m_nLastClock = playerClock;
     m_nPieceTimer = std::max(m_nPieceTimer - static_cast<int>(std::min<DWORD>(elapsed, kPieceMs)), 0);
     if (!m_bFinished && m_nPieceTimer <= 0) {
-        const bool playerDone = g_PuzzleView.GetPercent(PIECE_PLAYER) >= 100;
         if (m_nPiecesWaiting > 0 || playerDone) {
-            m_View.GivePiece(PIECE_OPPONENT);
+            m_View.GivePiece(kOwnPieces);
             m_nPiecesWaiting = std::max(m_nPiecesWaiting - 1, 0);
             m_nPieceTimer = static_cast<int>(playerDone ? kPieceMsPlayerDone : kPieceMs);
         }
@@ -150,6 +160,15 @@ void COpponent::Update(DWORD playerClock)
     m_View.Update();
     if (m_bRedraw)
         Draw();
+}
+
+bool COpponent::IsRoundRun(const CRecordRound* round, DWORD clock, bool playerDone) const
+{
+    if (m_View.IsReady())
+        return m_View.GetPercent(kOwnPieces) >= 100;
+    // Without a picture: when the recorded player finished, or with the player
+    // at the latest, so that no round waits for ever.
+    return playerDone || (round && clock >= round->m_nTime);
 }
 
 void COpponent::TakeEntriesUpTo(const CRecordRound& round, DWORD clock)
@@ -170,7 +189,8 @@ void COpponent::TakeEntriesUpTo(const CRecordRound& round, DWORD clock)
 void COpponent::Finish(const CRecordRound* round)
 {
     PlayRacerCompletedSound(m_nIndex + 1);
-    m_View.StartFade(g_nGameTime + kFadeDelayMs, kFadeMs);
+    if (m_View.IsReady())
+        m_View.StartFade(g_nGameTime + kFadeDelayMs, kFadeMs);
     m_bFinished = true;
     g_RaceStandings.AddFinisher(g_nLevel, m_nIndex + 1, round ? round->m_nTime : CRaceStandings::kNoTime);
     m_szLastWord[0] = '\0';
@@ -200,8 +220,8 @@ void COpponent::Draw()
 
 void COpponent::CompletePicture()
 {
-    for (int i = 0; i < kCompleteTries && m_View.GetPercent(PIECE_OPPONENT) < 100; ++i)
-        if (!m_View.GivePiece(PIECE_OPPONENT))
+    for (int i = 0; i < kCompleteTries && m_View.GetPercent(kOwnPieces) < 100; ++i)
+        if (!m_View.GivePiece(kOwnPieces))
             break;
 }
 

@@ -13,6 +13,8 @@ public:
     // opponent's pieces are paced on it too.
     bool InitFromResource(int index, const char* recordingName);
     bool Init(int index, const BYTE* data, size_t size);
+    // False when the round is not recorded or its picture does not load; the
+    // racer then races without a picture and still finishes the round.
     bool StartRound(int round);
     void Update(DWORD playerClock);
     void Draw();
@@ -20,7 +22,8 @@ public:
     void Release();
     bool Restore();
 
-    bool IsFinished() const { return m_bFinished; }
+    // One without a recording has nothing to race: it counts as finished.
+    bool IsFinished() const { return m_bFinished || !IsInitialized(); }
     bool IsInitialized() const { return m_Record.IsInitialized(); }
     CPuzzleView& GetView() { return m_View; }
     const CPuzzleView& GetView() const { return m_View; }
@@ -29,6 +32,9 @@ public:
 
 private:
     bool InitView(int index);
+    // The racer has run its round: its picture is all its own, or, when no
+    // picture could be loaded, its recorded round time has come or the player is done.
+    bool IsRoundRun(const CRecordRound* round, DWORD clock, bool playerDone) const;
     // Takes the recorded words whose time has come.
     void TakeEntriesUpTo(const CRecordRound& round, DWORD clock);
     void Finish(const CRecordRound* round);

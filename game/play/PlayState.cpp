@@ -139,6 +139,7 @@ void CPlayState::Reset()
     m_nPlaybackHoverHints = 0;
     m_nLastWordHoverHints = 0;
     m_bDuelTipShown = false;
+    m_HeldKeys.clear();
 }
 
 void CPlayState::ResetGameValues()
@@ -339,6 +340,7 @@ bool CPlayState::Update()
     g_GameModeMgr.Update();
     g_nPlayTime += g_nFrameTime;
     m_nStepTime += g_nFrameTime;
+    HandleHeldKeys();
     UpdateWordAreaMessages();
     UpdatePopupHints();
     g_WordArea.Update();

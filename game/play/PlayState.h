@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 
 #include "game/play/PlayGlobals.h"
 #include "game/shell/GameState.h"
@@ -143,7 +144,16 @@ private:
 
     // Input.
     bool IsClickArmed() const { return m_nClickStep != 0 || m_nClickCommand != 0; }
+    // Words can be built and played: the playing step of a level not yet done.
+    bool IsWordPlayOpen() const;
     bool ArePlayKeysAllowed() const;
+    // A play key as typed: it joins the keys held back and they are handled
+    // in order as far as the row lets them.
+    void TypePlayKey(WPARAM key);
+    // Handles the held keys in order; one that acts on the whole row (a
+    // submission, a shuffle, a free word) waits while the row is busy, and
+    // the keys typed after it wait behind it. Dropped once play stops.
+    void HandleHeldKeys();
     bool HandlePlayKey(WPARAM key);
     bool HandleDebugKey(WPARAM key);
     void SubmitOrRecall();
@@ -168,11 +178,10 @@ private:
     // when the shuffle hint came (the hint-button hint waits for another).
     DWORD m_nSubmitWordTimer = 0;
     int m_nHint3Words = 0;
+    // Play keys typed while the row slides, in the order typed.
+    std::deque<WPARAM> m_HeldKeys;
 };
 
-// The puzzle word used when none can be picked: "RESTLANG" repeated to the
-// level's letter count (at least 1, cut to size - 1).
-void MakeFallbackPuzzleWord(int letters, char* out, size_t size);
 // The deal delay of the tile at index: the first tile after first ms, each
 // gap 300 ms and 10 ms shorter than the one before.
 DWORD GetTileDealDelay(DWORD first, int index);

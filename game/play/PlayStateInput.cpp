@@ -33,6 +33,15 @@ constexpr int kVkF8 = 0x77;
 constexpr int kVkF9 = 0x78;
 constexpr DWORD kDebugFreezeMs = 10000;
 constexpr int kMaxDebugPieces = 999;
+// More keys than a person types while the row slides.
+constexpr size_t kMaxHeldKeys = 64;
+
+// Keys whose action the row refuses while a tile moves, or that would cut
+// into a free word still dropping into the word area.
+bool NeedsRowAtRest(WPARAM key)
+{
+    return key == VK_RETURN || key == VK_SPACE || key == VK_INSERT;
+}
 
 bool IsHeld(int key)
 {
@@ -93,11 +102,36 @@ bool CPlayState::OnChar(WPARAM, LPARAM)
     return false;
 }
 
+bool CPlayState::IsWordPlayOpen() const
+{
+    return m_nStep == PLAYSTEP_PLAYING && (g_nGameMode == GM_MAIN || !g_GameModeMgr.IsDone());
+}
+
 bool CPlayState::ArePlayKeysAllowed() const
 {
-    if (m_nStep != PLAYSTEP_PLAYING || IsHeld(VK_CONTROL) || IsHeld(VK_MENU))
-        return false;
-    return g_nGameMode == GM_MAIN || !g_GameModeMgr.IsDone();
+    return IsWordPlayOpen() && !IsHeld(VK_CONTROL) && !IsHeld(VK_MENU);
+}
+
+void CPlayState::TypePlayKey(WPARAM key)
+{
+    if (m_HeldKeys.size() < kMaxHeldKeys)
+        m_HeldKeys.push_back(key);
+    HandleHeldKeys();
+}
+
+void CPlayState::HandleHeldKeys()
+{
+    if (!IsWordPlayOpen()) {
+        m_HeldKeys.clear();
+        return;
+    }
+    while (!m_HeldKeys.empty()) {
+        const WPARAM key = m_HeldKeys.front();
+        if (NeedsRowAtRest(key) && g_LetterGrid.IsBusy())
+            return;
+        m_HeldKeys.pop_front();
+        HandlePlayKey(key);
+    }
 }
 
 bool CPlayState::OnKeyDown(WPARAM key, LPARAM flags)
@@ -117,7 +151,7 @@ bool CPlayState::OnKeyDown(WPARAM key, LPARAM flags)
         return true;
     }
     if (ArePlayKeysAllowed())
-        HandlePlayKey(key);
+        TypePlayKey(key);
     if (g_bDebugKeys)
         HandleDebugKey(key);
     (void)flags;
@@ -162,10 +196,9 @@ void CPlayState::Shuffle()
 
 void CPlayState::UseFreeWord()
 {
-    if (g_nFreeWords <= 0)
-        return;
-    g_nFreeWords = 0;
-    g_WordArea.PlayFreeWord();
+    // Spent only on a word spelled: refused mid-slide, it is kept.
+    if (g_nFreeWords > 0 && g_WordArea.PlayFreeWord())
+        g_nFreeWords = 0;
 }
 
 void CPlayState::UseHint()
@@ -391,8 +424,9 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
     case CMD_PLAY_MINIMIZE: PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); return true;
     case CMD_PLAY_CLOSE: ShowExitConfirmation(); return true;
     case CMD_PLAY_SUBMIT:
+        // The Submit control is the Enter key in the mouse's reach.
         if (ArePlayKeysAllowed())
-            SubmitOrRecall();
+            TypePlayKey(VK_RETURN);
         return true;
     case CMD_PLAY_CLEAR:
         if (ArePlayKeysAllowed())

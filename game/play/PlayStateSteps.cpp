@@ -26,6 +26,7 @@
 #include "game/shell/Options.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
+#include "libs/core/LogFile.h"
 #include "libs/core/RandomRange.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
@@ -35,7 +36,6 @@
 
 namespace {
 constexpr int kMaxDealtLetters = 12;
-constexpr const char* kFallbackWord = "RESTLANG";
 constexpr DWORD kTileGapMs = 300;
 constexpr DWORD kTileGapShrinkMs = 10;
 constexpr int kDuelMusicTrack = 3;
@@ -74,19 +74,6 @@ DWORD RevealInterval()
     return missing < 11 ? 200 : 150;
 }
 }  // namespace
-
-// The fallback puzzle word repeated to the level's letter count, so that
-// every dealt tile has a letter whatever the count.
-void MakeFallbackPuzzleWord(int letters, char* out, size_t size)
-{
-    size_t length = std::strlen(kFallbackWord);
-    size_t count = letters < 1 ? 1 : static_cast<size_t>(letters);
-    if (count >= size)
-        count = size - 1;
-    for (size_t i = 0; i < count; ++i)
-        out[i] = kFallbackWord[i % length];
-    out[count] = '\0';
-}
 
 DWORD GetTileDealDelay(DWORD first, int index)
 {
@@ -164,7 +151,10 @@ bool CPlayState::StartLevel()
         g_nHintsLeft = g_LevelParams.m_nHints;
 
     g_PieceMeter.Init(g_nGameMode == GM_RACING ? 113 : 733, 312, g_LevelParams.m_nMeterMax, CMeter::kPieceMeter, 0.08f);
-    g_GameModeMgr.Init(g_nGameMode);
+    // A racer that cannot start the round races without a picture and still
+    // finishes it, so the level goes on; the log says which part failed.
+    if (!g_GameModeMgr.Init(g_nGameMode))
+        LogPrintf("CPlayState::StartLevel() - Level %i (mode %i) starts without every part\n", g_nLevel, g_nGameMode);
     g_LevelDisplay.SetValue(g_nLevel, true);
     g_FoundWords.Init();
     g_WordArea.Init(8, 400, 313);
@@ -179,7 +169,7 @@ bool CPlayState::StartLevel()
     bool picked = g_nGameMode == GM_MAIN ? g_LetterSupply.PickPuzzleWordForList(letters, word)
                                          : g_LetterSupply.PickPuzzleWord(letters, word);
     if (!picked || static_cast<int>(std::strlen(word)) < letters)
-        MakeFallbackPuzzleWord(letters, word, sizeof word);
+        g_LetterSupply.MakeFallbackWord(letters, word);
     g_LetterGrid.Init(12, g_nGameMode == GM_RACING ? 375 : 400, 402);
     char scrambled[CLetterSupply::kWordSize] = {};
     if (!g_LetterSupply.Scramble(word, scrambled))

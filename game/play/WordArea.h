@@ -35,7 +35,9 @@ public:
     void Draw();
     void Erase();
     bool SubmitWord();
-    void PlayFreeWord();
+    // Spells the longest word not yet found into the area; false, leaving
+    // the area as it was, when there is none or the row cannot arrange it now.
+    bool PlayFreeWord();
     bool RecallLastWord();
     void PlayHintWord();
     static int GetLengthScore(const char* word);

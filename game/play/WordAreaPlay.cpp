@@ -146,15 +146,15 @@ void CWordArea::RecordRacingEntry(const char* word, int points) const
     CRecordRound* round = g_RecordGame.GetLastRound();
     if (!round)
         return;
-    // A meter without a maximum gives no pieces (and no endless count).
-    const int max = g_PieceMeter.GetMax();
-    const int pieces = max > 0 ? (g_PieceMeter.GetValue() + points) / max : 0;
-    round->AddEntry(m_nLevelClock, word, pieces);
+    // Each piece is counted once: by the word whose points fill the gauge.
+    round->AddEntry(m_nLevelClock, word, g_PieceMeter.CountNewFills(points));
 }
 
 int CWordArea::FeedMeter(const char* word, int points) const
 {
-    if (g_nGameMode != GM_MAIN) {
+    // A main level whose letters gave no target panel (a fallback deal) is
+    // fed by points as the other modes are, so its picture can still be won.
+    if (g_nGameMode != GM_MAIN || !g_WordListPanel.HasGroups()) {
         g_PieceMeter.AddPoints(points);
         return points;
     }
@@ -280,19 +280,21 @@ int CWordArea::GetLevelBonus() const
     return 0;
 }
 
-void CWordArea::PlayFreeWord()
+bool CWordArea::PlayFreeWord()
 {
-    Clear(true);
     char letters[CLetterGrid::kMaxSlots + 1];
     if (!g_LetterGrid.GetLetters(letters, sizeof letters))
-        return;
+        return false;
     const char* found = g_Dictionary.FindLongestWord(letters, &g_FoundWords, kFreeWordShortest, kFreeWordLongest);
     if (!found || !found[0])
-        return;
+        return false;
     char word[CWordTree::kWordBufferSize];
     std::strncpy(word, found, sizeof word - 1);
     word[sizeof word - 1] = '\0';
-    g_LetterGrid.ArrangeWord(word);
+    if (!g_LetterGrid.CanArrangeWord(word))
+        return false;
+    Clear(true);
+    return g_LetterGrid.ArrangeWord(word);
 }
 
 void CWordArea::PlayHintWord()

@@ -410,11 +410,16 @@ void CScriptedPlayer::Click(int x, int y)
     m_Game.Frame();
 }
 
-void CScriptedPlayer::TypeWord(const std::string& word)
+void CScriptedPlayer::TypeWord(const std::string& word, DWORD msPerKey)
 {
+    const auto press = [&](int key) {
+        const DWORD pressed = g_nGameTime;
+        PressKey(key);
+        m_Game.RunUntil([&] { return g_nGameTime - pressed >= msPerKey; }, msPerKey);
+    };
     for (char letter : word)
-        PressKey(static_cast<unsigned char>(letter));
-    PressKey(VK_RETURN);
+        press(static_cast<unsigned char>(letter));
+    press(VK_RETURN);
 }
 
 bool CScriptedPlayer::ClickWord(const std::string& word)

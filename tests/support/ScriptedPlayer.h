@@ -77,8 +77,9 @@ public:
     // Dictionary words of the row's free letters, longest first, not found
     // in this level yet.
     std::vector<std::string> FindWords(int shortest = 3) const;
-    // Letter keys for each letter, then Enter.
-    void TypeWord(const std::string& word);
+    // Letter keys for each letter, then Enter, a frame apart or a key every
+    // msPerKey of game time, whatever the row is doing, as a person types.
+    void TypeWord(const std::string& word, DWORD msPerKey = 0);
     // A click on a free tile of each letter, then on the Submit button;
     // false when a letter has no tile.
     bool ClickWord(const std::string& word);

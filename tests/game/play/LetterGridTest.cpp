@@ -2,11 +2,13 @@
 // logics on the game clock (arrival, clicks, leaving, overlays, highlight)
 // and the save block with its checks.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/play/SaveStream.h"
 #include "libs/core/ByteOrder.h"
 #include "libs/graphics/Image.h"
+#include "libs/graphics/ImageSet.h"
 #include "tests/game/play/PlayRowFixture.h"
 
 namespace {
@@ -210,6 +212,35 @@ TEST_F(LetterGridTest, APowerupGetsAnOverlayThatFadesWhenTheKindIsGone)
     EXPECT_EQ(CountSprites(SPRITE_TILE_POWERUP), 1) << "still fading out";
     Run(500);
     EXPECT_EQ(CountSprites(SPRITE_TILE_POWERUP), 0);
+}
+
+// A submission clears the used tiles' kinds and can give one of them a new
+// kind at once: the tile never shows none, and its overlay must follow.
+TEST_F(LetterGridTest, AnOverlayFollowsItsTilesKindWhenTheKindChangesInOneGo)
+{
+    for (const char* set : {"GAME_LETTERTILES_POWERUPS_DOUBLE", "GAME_LETTERTILES_POWERUPS_BLOCKERFREEZE",
+                            "GAME_LETTERTILES_POWERUPS_FREEHINT"})
+        MakeSet(set, {'A'}, kTileSize, kTileSize, [](int) { return 0x00FF00u; });
+    const struct {
+        const char* what;
+        DWORD shownFor;  // how long the first kind stood before it changed
+    } cases[] = {{"a shown overlay", 1500}, {"an overlay still waiting to appear", 100}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(g_LetterGrid.Init(12, kRowX, kRowY));
+        Deal("CAT");
+        Sprites()->PurgeDeleted();
+        CLetterTile* tile = g_LetterGrid.GetTile(1);
+        tile->m_nPowerup = POWERUP_DOUBLE;
+        Run(c.shownFor);
+        tile->m_nPowerup = POWERUP_BLOCKERFREEZE;
+        Run(1500);
+        Sprites()->PurgeDeleted();
+        std::vector<std::string> shown;
+        for (CSprite* s = Sprites()->GetFirstSprite(); s; s = Sprites()->GetNextSprite())
+            if (s->GetId() == SPRITE_TILE_POWERUP && !(s->GetFlags() & SPRITE_DELETE) && s->m_pImageSet)
+                shown.push_back(s->m_pImageSet->GetName());
+        EXPECT_EQ(shown, std::vector<std::string>{"GAME_LETTERTILES_POWERUPS_BLOCKERFREEZE"}) << c.what;
+    }
 }
 
 TEST_F(LetterGridTest, TheHighlightFollowsTheTileUnderTheMouse)

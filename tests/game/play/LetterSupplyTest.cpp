@@ -145,6 +145,14 @@ TEST_F(LetterSupplyTest, PuzzleWordOfTheMainModeBuildsATargetPanel)
     EXPECT_EQ(g_WordListPanel.CountWords(), 22);
     EXPECT_EQ(g_WordListPanel.GetWordValue("ABC"), 3 * 83);
 
+    // A pick that fails deals the fallback letters: the panel is theirs (here
+    // none), never the one of the word before.
+    EXPECT_FALSE(Supply().PickPuzzleWordForList(7, word));
+    ASSERT_TRUE(Supply().MakeFallbackWord(7, word));
+    EXPECT_STREQ(Supply().GetPuzzleWord(), word);
+    EXPECT_FALSE(Supply().BuildWordList());
+    EXPECT_FALSE(g_WordListPanel.HasGroups()) << "no panel of ABCDEF for the letters " << word;
+
     CFixtureDictionary::Use(WordsOf("ABCDEF", {{3, 8}, {4, 8}, {5, 3}, {6, 2}}));
     EXPECT_FALSE(Supply().PickPuzzleWordForList(6, word));
     g_WordListPanel.Clear();

@@ -1,11 +1,10 @@
 // The one registry of the game's logics: 51 names in their numbered order,
 // every logic the game has registered under its name, and the level-start
-// helpers of the play screen (the fallback puzzle word, the deal delays).
+// helpers of the play screen (the deal delays).
 #include "game/play/LogicRegistry.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 
@@ -57,21 +56,6 @@ TEST_F(LogicRegistryEngine, RegistersEveryLogicTheGameHasUnderItsName)
                                "DuelPaneResetLogic", "BonusPlateLogic", "LevelEndPieceLogic", "GameOverPieceLogic",
                                "LetterGridTileHoverLogic", "PuzzleViewLogic", "AniAlphaForwardLogic"})
         EXPECT_NE(FindLogicTemplate(&g_EngineCore, needed), nullptr) << needed;
-}
-
-TEST(LevelDeal, FallbackPuzzleWordHasTheLevelsLength)
-{
-    char word[64];
-    for (int letters : {3, 6, 8, 10, 12}) {
-        MakeFallbackPuzzleWord(letters, word, sizeof word);
-        EXPECT_EQ(std::strlen(word), static_cast<size_t>(letters));
-        EXPECT_EQ(std::strncmp(word, "RESTLANGRESTLANG", letters), 0);
-    }
-    MakeFallbackPuzzleWord(0, word, sizeof word);
-    EXPECT_STREQ(word, "R") << "never an empty row";
-    char small[5];
-    MakeFallbackPuzzleWord(12, small, sizeof small);
-    EXPECT_STREQ(small, "REST") << "cut to the buffer";
 }
 
 TEST(LevelDeal, TileDelaysShrinkByTenMillisecondsATile)

@@ -84,7 +84,11 @@ protected:
         return g_OpponentMgr.Init(m_Records[0].data(), m_Records[0].size(), m_Records[1].data(), m_Records[1].size(),
                                   m_Records[2].data(), m_Records[2].size());
     }
-    static int Pieces(int opponent) { return g_OpponentMgr.Get(opponent).GetView().GetGrid().CountState(PIECE_OPPONENT); }
+    // A racer's pieces uncover its own picture.
+    static int Pieces(int opponent, int state = PIECE_PLAYER)
+    {
+        return g_OpponentMgr.Get(opponent).GetView().GetGrid().CountState(state);
+    }
 
     std::vector<std::vector<BYTE>> m_Records;
 };
@@ -106,6 +110,7 @@ TEST_F(OpponentTest, RecordedWordsArrivePacedOnThePlayersClock)
     for (const auto& step : steps) {
         g_OpponentMgr.Update(step.clock);
         EXPECT_EQ(Pieces(0), step.pieces) << step.clock;
+        EXPECT_EQ(Pieces(0, PIECE_OPPONENT), 0) << "never covered in black";
         EXPECT_STREQ(g_OpponentMgr.Get(2).GetLastWord(), step.word) << step.clock;
     }
     EXPECT_EQ(g_OpponentMgr.GetBestPercent(), 91);  // 33 of 36 covered
@@ -145,6 +150,41 @@ TEST_F(OpponentTest, OnceThePlayerIsDoneOpponentsGetAPieceEvery500MsAndFinish)
     EXPECT_EQ(g_OpponentMgr.GetBestPercent(), 0);
 }
 
+// A racer whose picture does not load still runs its round: it finishes on
+// its recorded round time, or once the player is done, and the round ends.
+TEST_F(OpponentTest, ARacerWithoutAPictureStillFinishesItsRound)
+{
+    ASSERT_TRUE(g_PuzzleView.Init(397, 148, 1));
+    ASSERT_TRUE(g_PuzzleView.LoadPicture(6, 6));
+    const struct {
+        const char* what;
+        bool playerDone;
+        DWORD finishClock;
+    } cases[] = {{"on its recorded time", false, 61000}, {"with the player", true, 100}};
+    for (const auto& c : cases) {
+        for (int i = 0; c.playerDone && i < 36; ++i)
+            g_PuzzleView.GivePiece(PIECE_PLAYER);
+        ASSERT_TRUE(InitAll());
+        g_PictureMgr.Reset();  // no picture to load
+        g_RaceStandings.Clear();
+        {
+            CLogCapture log;
+            EXPECT_FALSE(g_OpponentMgr.StartRound(1)) << c.what;
+            EXPECT_NE(log.Text().find("COpponent::StartRound() - Racer 2 has no picture for round 1"),
+                      std::string::npos)
+                << log.Text();
+        }
+        g_OpponentMgr.Update(c.finishClock - 100);
+        EXPECT_EQ(g_OpponentMgr.AllFinished(), c.playerDone) << c.what;
+        EXPECT_STREQ(g_OpponentMgr.Get(0).GetLastWord(), c.playerDone ? "" : "CAR") << "its words still come";
+        g_OpponentMgr.Update(c.finishClock);
+        EXPECT_TRUE(g_OpponentMgr.AllFinished()) << c.what;
+        EXPECT_EQ(g_RaceStandings.GetTime(1, 1), 61000) << c.what;
+        EXPECT_EQ(g_OpponentMgr.GetBestPercent(), 0);
+        EXPECT_EQ(GetSpriteMgr(g_EngineCore)->FindByTypeId(3006), nullptr) << "no picture to flash";
+    }
+}
+
 TEST_F(OpponentTest, TheManagerRefusesMissingOversizedAndDamagedBlocks)
 {
     {
@@ -170,6 +210,7 @@ TEST_F(OpponentTest, TheManagerRefusesMissingOversizedAndDamagedBlocks)
     EXPECT_FALSE(g_OpponentMgr.Get(0).Init(3, m_Records[0].data(), m_Records[0].size()));
 
     auto empty = std::make_unique<COpponent>();
+    EXPECT_TRUE(empty->IsFinished()) << "a racer without a recording is never waited for";
     empty->Update(1000);
     EXPECT_TRUE(empty->IsFinished()) << "without a recording an opponent counts as finished";
 }

@@ -181,6 +181,66 @@ TEST_F(PlayFlowTest, ASavedDuelComesBackWithItsBlockerFreezeAndFreeWord)
     EXPECT_FALSE(freeWord->HasState(GUI_DISABLED)) << "the free-word button is enabled at once";
 }
 
+// A person typing briskly does not wait for the row: the words typed while the
+// tile an extra letter brings slides in (a freeze just set off too) all count,
+// and no word's letters are glued onto the next.
+TEST_F(PlayFlowTest, WordsTypedBrisklyThroughAnExtraLettersDealAllCount)
+{
+    constexpr DWORD kBriskMsPerKey = 100;
+    NewGame(GM_MAIN, 3);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    std::vector<std::string> words = m_Player.FindWords();
+    ASSERT_GE(words.size(), 4u);
+    // The longest word takes the two power-up tiles (typed letters take those
+    // first); the shortest follow while the new tile still slides.
+    const std::vector<std::string> typed = {words[0], words[words.size() - 1], words[words.size() - 2],
+                                            words[words.size() - 3]};
+    for (int i = 0; i < 2; ++i) {
+        int index = -1;
+        for (int t = 0; t < g_LetterGrid.GetCount() && index < 0; ++t)
+            if (g_LetterGrid.GetTile(t)->m_nLetter == static_cast<uint32_t>(typed[0][i]) &&
+                g_LetterGrid.GetTile(t)->m_nPowerup == POWERUP_NONE)
+                index = t;
+        ASSERT_GE(index, 0);
+        g_LetterGrid.GetTile(index)->m_nPowerup = i == 0 ? POWERUP_EXTRALETTER : POWERUP_BLOCKERFREEZE;
+    }
+    const int tiles = g_LetterGrid.GetCount(), accepted = g_WordArea.GetWordsAccepted();
+    for (const std::string& word : typed)
+        m_Player.TypeWord(word, kBriskMsPerKey);
+    m_Game.RunFor(2000);
+    EXPECT_GT(g_LetterGrid.GetCount(), tiles) << "the extra letter came";
+    EXPECT_TRUE(g_GameModeMgr.IsBlockerFrozen());
+    EXPECT_EQ(g_WordArea.GetWordsAccepted(), accepted + 4)
+        << typed[0] << " " << typed[1] << " " << typed[2] << " " << typed[3];
+    EXPECT_EQ(g_WordArea.GetLetterCount(), 0) << "nothing left glued in the word area";
+}
+
+// The free word is spent only on a word spelled: the FREE WORD button while
+// the row slides keeps it, Insert waits for the row to rest, and an Enter
+// right after it submits the free word once it has dropped in.
+TEST_F(PlayFlowTest, AFreeWordAskedForWhileTheRowSlidesIsKeptOrSpelledOnceItRests)
+{
+    NewGame(GM_MAIN, 3);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    g_nFreeWords = 1;
+    m_Player.PressKey(VK_SPACE);
+    ASSERT_TRUE(g_LetterGrid.IsAnyTileMoving());
+    Command(CMD_PLAY_FREE_WORD, 0);
+    EXPECT_EQ(g_nFreeWords, 1) << "refused mid-slide, the free word is kept";
+    EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
+    const int accepted = g_WordArea.GetWordsAccepted();
+    m_Player.PressKey(VK_INSERT);
+    m_Player.PressKey(VK_RETURN);
+    m_Game.RunFor(4000);
+    EXPECT_EQ(g_nFreeWords, 0);
+    EXPECT_EQ(g_WordArea.GetWordsAccepted(), accepted + 1) << "the free word, spelled once the row rested";
+    EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
+}
+
 TEST_F(PlayFlowTest, ADamagedSavedGameReturnsToTheTitle)
 {
     std::vector<BYTE> damaged(1000, 0xFF);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "libs/graphics/Image.h"
 #include "libs/rez/RezMgr.h"
+#include "tests/support/EngineTestWindow.h"
 #include "tests/libs/graphics/SpriteFixture.h"
 
 namespace {
@@ -41,7 +43,7 @@ const SSetFrames kSets[] = {
     {"GAME_LAYOUTS_DUEL", {1}},
     {"GAME_LAYOUTS_DUEL_SCALING", Range(1, 5)},
     {"GAME_LAYOUTS_DUEL_MODEPLATE", {1}},
-    {"GAME_LAYOUTS_RACING", {1, 4, 5, 7, 8}},
+    {"GAME_LAYOUTS_RACING", {1, 4, 5, 7, 8, 9}},
     {"GAME_LAYOUTS_RACING_ERASE", Range(1, 6)},
     {"GAME_SPLASH", Range(1, 4)},
     {"GAME_WORDAREA_ERASE", {0, 1}},
@@ -179,6 +181,29 @@ TEST_F(PlayScreenArtTest, FramesFitTheRectanglesAndPitchesTheGameDrawsIn)
         EXPECT_LE(x[i] + piece->GetWidth(), indicator->GetWidth()) << "piece " << i + 1;
         EXPECT_LE(y[i] + piece->GetHeight(), indicator->GetHeight()) << "piece " << i + 1;
     }
+}
+
+// Racing deals its eight tiles centred at 375, left of the word box: the
+// racing tray picture (placed at 388, 360) lies under each of them, and the
+// gauge's panel (at 112, 322) ends above the first.
+TEST_F(PlayScreenArtTest, TheRacingRowLiesOnItsTray)
+{
+    const CImage* tray = Frame("GAME_LAYOUTS_RACING", 9);
+    const CImage* panel = Frame("GAME_LAYOUTS_RACING", 8);
+    ASSERT_NE(tray, nullptr);
+    ASSERT_NE(panel, nullptr);
+    const auto screenPixel = [](const CImage* image, int cx, int cy, int x, int y) {
+        return PixelAt(image->GetSurface(), x - cx + image->GetWidth() / 2, y - cy + image->GetHeight() / 2);
+    };
+    constexpr DWORD kTrayFill = 0x0A1632, kKey = 0xFF00FF;
+    constexpr int kRowY = 402, kTileHalf = 20;
+    for (int slot = 0; slot < 8; ++slot) {
+        const int x = 375 - 8 * 50 / 2 + 25 + slot * 50;
+        for (int dx : {-15, 15})
+            EXPECT_EQ(screenPixel(tray, 388, 360, x + dx, kRowY + 8), kTrayFill) << "slot " << slot << ", " << dx;
+    }
+    for (int x = 180; x <= 220; x += 10)
+        EXPECT_EQ(screenPixel(panel, 112, 322, x, kRowY - kTileHalf - 2), kKey) << "over the first tile at " << x;
 }
 
 TEST_F(PlayScreenArtTest, TipsLoadOnDemandForEveryMode)

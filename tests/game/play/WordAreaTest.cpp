@@ -290,7 +290,13 @@ TEST_F(WordAreaTest, TheMainModeScoresByLengthButCountsAndFeedsTheTargetWordsVal
     Spell("SAT");
     ASSERT_TRUE(g_WordArea.SubmitWord());
     EXPECT_EQ(g_nLevelPoints, 4 * 37 + 300) << "an unlisted word counts its points";
+
+    // Fallback letters that gave no panel: the meter takes the points, or the picture could never be won.
     g_WordListPanel.Clear();
+    const int meter = g_PieceMeter.GetValue();
+    Spell("EAT");
+    ASSERT_TRUE(g_WordArea.SubmitWord());
+    EXPECT_EQ(g_PieceMeter.GetValue(), meter + 300);
 }
 
 TEST_F(WordAreaTest, TheMainModesBonusFollowsWordsFoundAndHintLetters)
@@ -604,9 +610,24 @@ TEST_F(WordAreaTest, RacingWordsGoIntoTheRecordingWithThePiecesTheyEarn)
     EXPECT_EQ(round->m_Entries[0].m_nPieces, 2u) << "(100 + 450) / 250";
     EXPECT_EQ(g_PieceMeter.GetValue(), 550);
 
+    // Quick words find the gauge still holding fills that earlier words
+    // brought (a full one waits 200 ms for its drop): each piece counts once.
+    const struct {
+        const char* what;
+        int value;
+        const char* word;
+        uint32_t pieces;
+    } quick[] = {{"two fills still to show", 550, "CAT", 1}, {"a full gauge before its drop", 250, "TEA", 1}};
+    for (const auto& q : quick) {
+        g_PieceMeter.SetValue(q.value);
+        Spell(q.word);
+        ASSERT_TRUE(g_WordArea.SubmitWord()) << q.word;
+        EXPECT_EQ(round->m_Entries[round->m_nEntries - 1].m_nPieces, q.pieces) << q.what;
+    }
+
     g_PieceMeter.Init(0, 0, 0, CMeter::kPieceMeter, 0.0f);
-    Spell("CAT");
+    Spell("EAT");
     ASSERT_TRUE(g_WordArea.SubmitWord());
-    EXPECT_EQ(round->m_Entries[1].m_nPieces, 0u) << "a meter without a maximum earns nothing";
+    EXPECT_EQ(round->m_Entries[3].m_nPieces, 0u) << "a meter without a maximum earns nothing";
     g_RecordGame.Reset();
 }

@@ -33,8 +33,8 @@ TEST_F(RacingDownload, ARaceFetchesItsRacersAndTheyReplayTheirRecordings)
     // Each racer enters its recorded words on the player's clock and earns their pieces.
     ASSERT_TRUE(m_Game.RunUntil([] { return std::string(g_OpponentMgr.Get(0).GetLastWord()) == "RAIN"; }, 15000));
     EXPECT_EQ(std::string(g_OpponentMgr.Get(2).GetLastWord()), "STAR") << "the slowest racer is one word behind";
-    EXPECT_TRUE(m_Game.RunUntil([] { return g_OpponentMgr.Get(0).GetView().GetPercent(PIECE_OPPONENT) > 0; }, 3000))
-        << "its pieces come in";
+    EXPECT_TRUE(m_Game.RunUntil([] { return g_OpponentMgr.Get(0).GetView().GetPercent(PIECE_PLAYER) > 0; }, 3000))
+        << "its pieces come in, uncovering its own picture";
 }
 
 TEST_F(RacingDownload, AHostileAnswerOrNoServerEndsInTheErrorFrameWithNoRace)
