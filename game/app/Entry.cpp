@@ -5,6 +5,7 @@
 
 #include "game/app/GameApp.h"
 #include "game/shell/GameKeys.h"
+#include "game/shell/GamePaths.h"
 #include "game/shell/Globals.h"
 #include "game/shell/StartupOptions.h"
 #include "platform/win32/Messages.h"
@@ -26,6 +27,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
 {
     g_hInstance = instance;
     g_bStartupCancelled = false;
+    // The start-up options write the settings: a second copy asks nothing.
+    if (!HoldDataFolderOrSaySo())
+        return ENTRY_FAILED;
     // No pause before reading Shift: no key state exists before the window
     // does, so a pause here would only hold back the first frame.
     if ((GetAsyncKeyState(VK_SHIFT) & 0x8000) || WantsStartupOptions(commandLine)) {
