@@ -73,9 +73,9 @@ void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nN
     field.ShowCaret(nNow);
 }
 
-CScoreNameState::CScoreNameState(char* sDefaultName, std::function<void()> onNameConfirmed)
+CScoreNameState::CScoreNameState(char* sDefaultName, std::function<void()> keepScores)
     : m_sDefaultName(sDefaultName),
-      m_OnNameConfirmed(std::move(onNameConfirmed)),
+      m_KeepScores(std::move(keepScores)),
       m_Posting(&g_aHighScoreTables[SCORE_TABLE_LOCAL], &g_aHighScoreTables[SCORE_TABLE_DAILY],
                 &g_aHighScoreTables[SCORE_TABLE_ALLTIME], &g_RacingScoreTable)
 {
@@ -133,6 +133,8 @@ void CScoreNameState::Term()
     // A race whose posting failed keeps its body for the next racing get;
     // a sent one was already let go by the racing table.
     TermBox();
+    if (m_KeepScores)
+        m_KeepScores();
 }
 
 bool CScoreNameState::BeginPostScores()
@@ -268,8 +270,8 @@ void CScoreNameState::ConfirmName()
     const std::string name = m_Field.GetText();
     PostGameScore(name.c_str(), DescribeFinishedGame());
     std::snprintf(m_sDefaultName, kMaxScoreNameLetters + 1, "%s", name.c_str());
-    if (m_OnNameConfirmed)
-        m_OnNameConfirmed();
+    if (m_KeepScores)
+        m_KeepScores();
 }
 
 void CScoreNameState::SwitchToWorking()

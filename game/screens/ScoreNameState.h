@@ -23,10 +23,11 @@ void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nN
 class CScoreNameState : public CMessageBoxState {
 public:
     // sDefaultName: the remembered name (at least kMaxScoreNameLetters + 1 bytes),
-    // offered in the field and replaced by the confirmed name. onNameConfirmed
-    // runs once the confirmed game is in the local table, so that it can be
-    // kept on disk at once.
-    explicit CScoreNameState(char* sDefaultName, std::function<void()> onNameConfirmed = {});
+    // offered in the field and replaced by the confirmed name. keepScores
+    // runs wherever the box changed the local table, so that it is kept on
+    // disk at once: the confirmed game stored, and as the box ends, the
+    // posting counters its put raised.
+    explicit CScoreNameState(char* sDefaultName, std::function<void()> keepScores = {});
 
     bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
     void Term() override;
@@ -56,7 +57,7 @@ private:
     bool CanConfirm() const;
 
     char* m_sDefaultName;
-    std::function<void()> m_OnNameConfirmed;
+    std::function<void()> m_KeepScores;
     CBoxTextField m_Field;
     CScorePosting m_Posting;
     bool m_bWorking = false;
