@@ -66,9 +66,10 @@ void PrepareLoggingStart()
     std::filesystem::remove(GameLog());
 }
 
-bool StartProgram(CGameProcess& program, const char* argument, const std::string& name)
+bool StartProgram(CGameProcess& program, const char* argument, const std::string& name,
+                  const char* videoDriver = TL_PROGRAM_VIDEO_DRIVER)
 {
-    return program.Start(TAVELORE_PATH, argument, TL_PROGRAM_VIDEO_DRIVER,
+    return program.Start(TAVELORE_PATH, argument, videoDriver,
                          std::string(std::getenv("XDG_DATA_HOME")) + "/" + name + "-" + std::to_string(::getpid()) +
                              ".log");
 }
@@ -150,8 +151,9 @@ TEST(Program, ASecondCopyRefusesWhileTheFirstRunsAndStartsOnceTheFirstIsKilled)
         return state;
     };
     const auto before = withoutLogTimes();
+    // Headless, its message box answers itself and its text goes to the error log.
     CGameProcess second;
-    ASSERT_TRUE(StartProgram(second, nullptr, "second"));
+    ASSERT_TRUE(StartProgram(second, nullptr, "second", "dummy"));
     ASSERT_TRUE(WaitUntilEnded(second, 30000)) << "the second copy ends by itself";
     const CGameProcess::COutcome refused = second.Close();
     EXPECT_TRUE(refused.exited);
