@@ -117,31 +117,40 @@ bool CBoxTextField::OnChar(unsigned code)
 {
     if (code != 8 && !IsTypable(code))
         return false;
+    // A selected text goes as a whole: Backspace clears it, a character replaces it.
     const bool replaced = std::exchange(m_bSelected, false);
     if (replaced)
         ClearText();
+    const bool changed = code == 8 ? replaced || Backspace() : Type(static_cast<char>(code));
+    if (changed)
+        PlaySoundNamed("GAME_TICK");
+    return changed;
+}
+
+bool CBoxTextField::Backspace()
+{
     const size_t length = Length();
-    if (code == 8) {
-        if (!replaced && (length == 0 || (length == 1 && m_bCaretShown)))
-            return false;
-        if (!replaced && m_bCaretShown && length >= 2)
-            m_szBuffer[length - 2] = kCaret;
-        if (!replaced)
-            SetLength(length - 1);
-    } else if (length < m_nLimit && Letters() < m_nMaxLetters) {
-        char c = static_cast<char>(code);
-        if (m_bUpperCase && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        // A shown caret moves one place on, behind the new character.
-        const size_t at = m_bCaretShown && length > 0 ? length - 1 : length;
-        m_szBuffer[at] = c;
-        if (at < length)
-            m_szBuffer[length] = kCaret;
-        SetLength(length + 1);
-    } else if (!replaced) {
+    if (length == 0 || (length == 1 && m_bCaretShown))
         return false;
-    }
-    PlaySoundNamed("GAME_TICK");
+    if (m_bCaretShown && length >= 2)
+        m_szBuffer[length - 2] = kCaret;
+    SetLength(length - 1);
+    return true;
+}
+
+bool CBoxTextField::Type(char c)
+{
+    const size_t length = Length();
+    if (length >= m_nLimit || Letters() >= m_nMaxLetters)
+        return false;
+    if (m_bUpperCase && c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    // A shown caret moves one place on, behind the new character.
+    const size_t at = m_bCaretShown && length > 0 ? length - 1 : length;
+    m_szBuffer[at] = c;
+    if (at < length)
+        m_szBuffer[length] = kCaret;
+    SetLength(length + 1);
     return true;
 }
 

@@ -62,6 +62,10 @@ private:
     void SetLength(size_t length);
     // Empties the text, keeping a shown caret.
     void ClearText();
+    // The character before the caret removed; false when there is none.
+    bool Backspace();
+    // The character put before the caret; false when the field is full.
+    bool Type(char c);
     // The letters' extent on the target, for the selection's highlight.
     RECT TextBounds(const CTextBox& text) const;
 
