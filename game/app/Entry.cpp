@@ -5,6 +5,7 @@
 
 #include "game/app/GameApp.h"
 #include "game/shell/GameKeys.h"
+#include "game/shell/GamePaths.h"
 #include "game/shell/Globals.h"
 #include "game/shell/StartupOptions.h"
 #include "platform/win32/Messages.h"
@@ -26,6 +27,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
 {
     g_hInstance = instance;
     g_bStartupCancelled = false;
+    // The start-up options write the settings: a second copy asks nothing.
+    if (!HoldDataFolderOrSaySo())
+        return ENTRY_FAILED;
     // Only the command line opens the options: keys reach the game only
     // through a focused window, which does not exist yet (see README.md).
     if (WantsStartupOptions(commandLine)) {

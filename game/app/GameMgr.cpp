@@ -89,6 +89,7 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Window.h"
 
@@ -372,7 +373,8 @@ bool CGameMgr::StartStates()
     g_StateMgr.RegisterStateMaker(STATE_SUBMITSUCCESS, [] { return static_cast<CState*>(new CSubmitSuccessState()); });
     ConnectOnlineBoxes();
     g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {
-        return static_cast<CState*>(new CScoreNameState(g_GameMgr.GetHighScoreDefaultName()));
+        return static_cast<CState*>(
+            new CScoreNameState(g_GameMgr.GetHighScoreDefaultName(), [] { g_GameMgr.SaveSettingsFile(); }));
     });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     LoadGlobalResources();
@@ -415,6 +417,9 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
         MessageBoxA(nullptr, "The game cannot make its data folder.", "Tave Lore", MB_ICONHAND);
         return false;
     }
+    // A second copy ends here, before its log or anything else is written.
+    if (!HoldDataFolderOrSaySo())
+        return false;
     StartLogging();
     LogPrintf("CGameMgr::Init() - Enter\n");
     if (!CTicker::Init(window, commandLine))
@@ -477,6 +482,8 @@ void CGameMgr::Term()
 
     LogPrintf("Saving options...\n");
     SaveOptions();
+    TermLocalScoreTable();
+    m_nStarted &= ~STARTED_OPTIONS;  // nothing later writes over what was saved
     if (m_nStarted & STARTED_PICTURES) {
         ClosePictureDatabase(g_PictureMgr);
     }
@@ -557,12 +564,20 @@ void CGameMgr::SaveOptions()
     RegWriteInt("VersionMajor", folder, major);
     RegWriteInt("VersionMinor", folder, minor);
     RegWriteString("ExePath", folder, g_Paths.m_sBaseDir.c_str());
+    SaveSettingsFile();
+}
 
+void CGameMgr::SaveSettingsFile()
+{
+    if (!(m_nStarted & STARTED_OPTIONS))
+        return;
     CEngineOptions engine;
     engine.m_bEngineReady = g_EngineCore.IsReady();
     engine.m_bWindowed = g_EngineCore.IsWindowed();
     engine.m_nEffectsVolume = g_nSoundEffectsVolume;
     engine.m_bSoundOn = g_bSoundOn;
+    // Every key and the score table replace the file in one write.
+    CProfileBatch batch(g_Paths.m_sSettings.c_str());
     ::SaveOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, engine, g_BuildKeys.m_bDoEmailCapture,
                   g_sShortVersion.c_str());
     SaveLocalScoreTable(g_Paths.m_sSettings.c_str());
@@ -693,12 +708,16 @@ void CGameMgr::OnBoxClosed(LPARAM context)
 {
     if (context == BOX_CONTEXT_QUIT_CONFIRM && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
-    if (context == BOX_CONTEXT_CLEAR_SCORES && g_BoxParams.m_nPressedButton == CMD_BOX_YES)
+    if (context == BOX_CONTEXT_CLEAR_SCORES && g_BoxParams.m_nPressedButton == CMD_BOX_YES) {
         g_aHighScoreTables[SCORE_TABLE_LOCAL].Clear();
+        SaveSettingsFile();
+    }
 }
 
 void CGameMgr::OnOptionsClosed(LPARAM closedBy)
 {
+    if (closedBy == CMD_BOX_OK)
+        SaveSettingsFile();
     if (closedBy != OPTIONS_CLEAR_SCORES)
         return;
     // Clearing the home table is asked first.

@@ -33,7 +33,12 @@ public:
     bool OnChar(WPARAM charCode, LPARAM flags) override;
 
     void LoadOptions();
+    // Shut-down's save: the registry values, then the settings file.
     void SaveOptions();
+    // The settings file with the local score table, written whole and at
+    // once wherever the player's scores or settings change (nothing before
+    // the settings were read).
+    void SaveSettingsFile();
     void SetWindowTitle();
 
     // The play screen's blocks of the saved game (null: none); set once by

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "game/play/SoundCues.h"
 #include "game/shell/SpriteLayer.h"
@@ -13,6 +14,8 @@
 namespace {
 constexpr char kCaret = '_';
 constexpr int kTextSize = 16;
+// A selected text shows white on the game's blue.
+constexpr BYTE kSelectionR = 51, kSelectionG = 115, kSelectionB = 182;
 
 bool IsTypable(unsigned code)
 {
@@ -26,7 +29,8 @@ void CBoxTextField::Init(size_t capacity, size_t limit, const RECT& rect, bool u
     m_nLimit = std::min(limit, m_nCapacity);
     m_Rect = rect;
     m_bUpperCase = upperCase;
-    m_bCaretShown = false;
+    m_nMaxLetters = kMaxCapacity;
+    m_bCaretShown = m_bSelected = false;
     SetLength(0);
 }
 
@@ -56,7 +60,21 @@ void CBoxTextField::SetText(const char* text, size_t maxChars)
         if (IsTypable(static_cast<unsigned char>(*c)))
             m_szBuffer[length++] = *c;
     SetLength(length);
+    m_bCaretShown = m_bSelected = false;
+}
+
+void CBoxTextField::SelectAll()
+{
+    m_bSelected = Letters() > 0;
+}
+
+void CBoxTextField::ClearText()
+{
+    const bool caret = m_bCaretShown;
+    SetLength(0);
     m_bCaretShown = false;
+    if (caret)
+        ShowCaret(m_nCaretTime);
 }
 
 void CBoxTextField::ShowCaret(DWORD now)
@@ -97,27 +115,42 @@ bool CBoxTextField::Blink(DWORD now)
 
 bool CBoxTextField::OnChar(unsigned code)
 {
-    const size_t length = Length();
-    if (code == 8) {
-        if (length == 0 || (length == 1 && m_bCaretShown))
-            return false;
-        if (m_bCaretShown && length >= 2)
-            m_szBuffer[length - 2] = kCaret;
-        SetLength(length - 1);
-    } else if (IsTypable(code) && length < m_nLimit) {
-        char c = static_cast<char>(code);
-        if (m_bUpperCase && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        // A shown caret moves one place on, behind the new character.
-        const size_t at = m_bCaretShown && length > 0 ? length - 1 : length;
-        m_szBuffer[at] = c;
-        if (at < length)
-            m_szBuffer[length] = kCaret;
-        SetLength(length + 1);
-    } else {
+    if (code != 8 && !IsTypable(code))
         return false;
-    }
-    PlaySoundNamed("GAME_TICK");
+    // A selected text goes as a whole: Backspace clears it, a character replaces it.
+    const bool replaced = std::exchange(m_bSelected, false);
+    if (replaced)
+        ClearText();
+    const bool changed = code == 8 ? replaced || Backspace() : Type(static_cast<char>(code));
+    if (changed)
+        PlaySoundNamed("GAME_TICK");
+    return changed;
+}
+
+bool CBoxTextField::Backspace()
+{
+    const size_t length = Length();
+    if (length == 0 || (length == 1 && m_bCaretShown))
+        return false;
+    if (m_bCaretShown && length >= 2)
+        m_szBuffer[length - 2] = kCaret;
+    SetLength(length - 1);
+    return true;
+}
+
+bool CBoxTextField::Type(char c)
+{
+    const size_t length = Length();
+    if (length >= m_nLimit || Letters() >= m_nMaxLetters)
+        return false;
+    if (m_bUpperCase && c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    // A shown caret moves one place on, behind the new character.
+    const size_t at = m_bCaretShown && length > 0 ? length - 1 : length;
+    m_szBuffer[at] = c;
+    if (at < length)
+        m_szBuffer[length] = kCaret;
+    SetLength(length + 1);
     return true;
 }
 
@@ -143,9 +176,26 @@ void CBoxTextField::Draw(CSpriteLayer& layer, int frameLeft, int frameTop, DWORD
     text.SetShadowOffset(0, 0);
     text.SetRect(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 1);
     text.SetClip(true);
+    if (m_bSelected) {
+        const RECT selection = TextBounds(text);
+        target->FillRect(&selection, PackSurfaceColour(target->GetBpp(), kSelectionR, kSelectionG, kSelectionB));
+    }
     const size_t length = Length();
     if (m_nTailChars > 0 && length > m_nTailChars)
         text.Draw(("..." + std::string(m_szBuffer + length - m_nTailChars)).c_str());
     else
         text.Draw(m_szBuffer);
+}
+
+RECT CBoxTextField::TextBounds(const CTextBox& text) const
+{
+    RECT bounds;
+    CTextStyle style;
+    text.MakePass(0, 0, 0, bounds, style);
+    const RECT field = bounds;
+    style.m_dwFlags |= ZTF_MEASURE;
+    if (!g_ZubText.DrawText(nullptr, GetText().c_str(), bounds, style))
+        return RECT{0, 0, 0, 0};
+    // The highlight spans the letters, the field's height and no more.
+    return RECT{std::max(bounds.left, field.left), field.top, std::min(bounds.right + 1, field.right), field.bottom};
 }

@@ -1,7 +1,8 @@
 // The one-line text field of the small boxes (claim ticket, dictionary word,
 // e-mail address, racing name): a text with a trailing caret '_' that blinks
 // on the game clock, typed characters, backspace and pastes, drawn black with
-// white text in its rectangle. Text and caret always stay inside the field's
+// white text in its rectangle, and a pre-filled text that can be selected so
+// that typing replaces it. Text and caret always stay inside the field's
 // capacity. Depends on the shell's text box and the sound cues.
 #pragma once
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "platform/win32/Win32Types.h"
 
 class CSpriteLayer;
+class CTextBox;
 
 class CBoxTextField {
 public:
@@ -21,6 +23,8 @@ public:
     // length, counting a shown caret, is below it (never above capacity).
     // rect is relative to the box frame's top left corner.
     void Init(size_t capacity, size_t limit, const RECT& rect, bool upperCase);
+    // At most this many characters besides the caret, whether it shows or not.
+    void LimitLetters(size_t letters) { m_nMaxLetters = letters; }
 
     // The text without a caret.
     std::string GetText() const;
@@ -29,8 +33,13 @@ public:
     bool IsCaretShown() const { return m_bCaretShown; }
 
     // Replaces the text with its characters 32..126, cut to maxChars and to
-    // the capacity; the caret goes.
+    // the capacity; the caret and a selection go.
     void SetText(const char* text, size_t maxChars);
+    // The whole text selected (none when empty): drawn highlighted until the
+    // next change, and the first character typed replaces it, Backspace
+    // clears it.
+    void SelectAll();
+    bool IsSelected() const { return m_bSelected; }
     void ShowCaret(DWORD now);
     // Takes the caret off before the text is used, restarting its time.
     void RemoveCaret(DWORD now);
@@ -49,14 +58,25 @@ public:
 
 private:
     size_t Length() const;
+    size_t Letters() const { return Length() - (m_bCaretShown ? 1 : 0); }
     void SetLength(size_t length);
+    // Empties the text, keeping a shown caret.
+    void ClearText();
+    // The character before the caret removed; false when there is none.
+    bool Backspace();
+    // The character put before the caret; false when the field is full.
+    bool Type(char c);
+    // The letters' extent on the target, for the selection's highlight.
+    RECT TextBounds(const CTextBox& text) const;
 
     char m_szBuffer[kMaxCapacity + 1] = {};
     size_t m_nCapacity = 0;
     size_t m_nLimit = 0;
+    size_t m_nMaxLetters = kMaxCapacity;
     RECT m_Rect{0, 0, 0, 0};
     bool m_bUpperCase = false;
     size_t m_nTailChars = 0;
     bool m_bCaretShown = false;
+    bool m_bSelected = false;
     DWORD m_nCaretTime = 0;
 };

@@ -57,9 +57,14 @@ void CHighScoreEntry::Clear()
     *this = CHighScoreEntry();
 }
 
+bool CHighScoreEntry::IsAcceptable(const CHighScoreEntry& row)
+{
+    return IsAcceptedName(row.name) && row.score >= 0;
+}
+
 bool CHighScoreEntry::Set(const CHighScoreEntry& row)
 {
-    if (!IsAcceptedName(row.name) || row.score < 0)
+    if (!IsAcceptable(row))
         return false;
     if (&row == this)
         return true;

@@ -16,9 +16,11 @@ struct CHighScoreEntry {
     // Every text empty, every number 0, demo set.
     void Clear();
     // Takes the row's fields, texts cut to their fields. False (and the row
-    // left as it was) for an empty name, a name starting with the digit '0'
-    // or a negative score.
+    // left as it was) for a row that is not acceptable.
     bool Set(const CHighScoreEntry& row);
+    // False for an empty name, a name starting with the digit '0' or a
+    // negative score.
+    static bool IsAcceptable(const CHighScoreEntry& row);
 
     char name[kNameSize] = {};
     std::string details;  // at most kDetailsSize - 1 characters

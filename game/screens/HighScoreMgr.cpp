@@ -95,10 +95,15 @@ void CHighScoreMgr::Clear()
     m_nLastPosted = -1;
 }
 
-bool CHighScoreMgr::AddEntry(const CHighScoreEntry& row)
+bool CHighScoreMgr::CanTake(const CHighScoreEntry& row) const
 {
     // The rows of a put in flight keep their places until its answer.
-    if (IsFull() || m_bPutBusy || !m_aRows[static_cast<size_t>(m_nCount)].Set(row))
+    return !m_bPutBusy && CHighScoreEntry::IsAcceptable(row);
+}
+
+bool CHighScoreMgr::AddEntry(const CHighScoreEntry& row)
+{
+    if (IsFull() || !CanTake(row) || !m_aRows[static_cast<size_t>(m_nCount)].Set(row))
         return false;
     ++m_nCount;
     Sort();
@@ -132,10 +137,36 @@ bool CHighScoreMgr::MakeRoom(const CHighScoreEntry& newRow)
 {
     if (!IsFull())
         return true;
-    if (m_nCount == 0 || !Beats(newRow, m_aRows[static_cast<size_t>(m_nCount - 1)]))
+    if (m_nCount == 0 || !CanTake(newRow))
         return false;
-    m_aRows[static_cast<size_t>(--m_nCount)].Clear();
+    int mostPosted = -1;
+    long long mostPosts = 0;
+    for (int r = kFirstRowToGiveWay; r < m_nCount; ++r) {
+        const CHighScoreEntry& row = m_aRows[static_cast<size_t>(r)];
+        const long long posts = static_cast<long long>(row.successfulpostsdaily) + row.successfulpostsalltime;
+        if (posts > mostPosts) {
+            mostPosted = r;
+            mostPosts = posts;
+        }
+    }
+    // A table whose lowest rows never reached a board keeps its best games.
+    if (mostPosted < 0) {
+        if (!Beats(newRow, m_aRows[static_cast<size_t>(m_nCount - 1)]))
+            return false;
+        mostPosted = m_nCount - 1;
+    }
+    DropRow(mostPosted);
     return true;
+}
+
+void CHighScoreMgr::DropRow(int r)
+{
+    std::move(m_aRows.begin() + r + 1, m_aRows.begin() + m_nCount, m_aRows.begin() + r);
+    m_aRows[static_cast<size_t>(--m_nCount)].Clear();
+    if (m_nLastPosted == r)
+        m_nLastPosted = -1;
+    else if (m_nLastPosted > r)
+        --m_nLastPosted;
 }
 
 int CHighScoreMgr::FindGame(const char* sGameGuid) const

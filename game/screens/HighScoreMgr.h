@@ -27,6 +27,8 @@ public:
     static constexpr uint64_t kDay = 864000000000ULL;
     // The board rows a get asks for.
     static constexpr int kBoardRows = 20;
+    // The rows from here on may give way to a new game.
+    static constexpr int kFirstRowToGiveWay = 20;
 
     CHighScoreMgr();
     ~CHighScoreMgr() override;
@@ -48,9 +50,15 @@ public:
     bool SwapEntries(int i, int j);
     // Stable on score, then level, both descending.
     void Sort();
-    // Before a game goes into a full table: the lowest row gives way when
-    // the game beats it (score, then level). False when the table stays full.
+    // Before a game goes into a full table, and only when the table would
+    // take it: among the rows from the 21st on, the one posted most (daily
+    // and all-time posts together; the first on ties) gives way, whatever
+    // the game's score; when none of them was ever posted, the lowest row
+    // gives way to a game that beats it (score, then level). False when the
+    // table stays full or would refuse the game.
     bool MakeRoom(const CHighScoreEntry& newRow);
+    // A row AddEntry would take once there is room.
+    bool CanTake(const CHighScoreEntry& row) const;
 
     // The rows with a score above 0 go into [Scores] of the settings file,
     // scrambled; returns the count, 0 on failure.
@@ -89,6 +97,8 @@ private:
     bool IsPostable(const CHighScoreEntry& row, EPart ePart, uint64_t nNow) const;
     void AddPostFields(CZubLeaderBoard& client, int nIndex, const CHighScoreEntry& row);
     std::string PartBoard(EPart ePart) const;
+    // Row r leaves the table; the rows below move up.
+    void DropRow(int r);
 
     std::unique_ptr<CZubLeaderBoard> m_apClients[PART_COUNT];
     bool m_bPutBusy = false;

@@ -52,7 +52,8 @@ bool PostPictureGame(const char* sName, const SFinishedGame& game)
     row.gamestart = game.m_nGameStart;
     row.gameend = GetSystemFileTime();
     row.demo = false;
-    // A refused row (a full table it cannot beat, a name the table refuses) is not reported.
+    // A refused row (a full table with no room for it, a name the table
+    // refuses) is not reported; it never costs another row its place.
     if (table->MakeRoom(row))
         table->AddEntry(row);
     g_LastPostedGame.Clear();

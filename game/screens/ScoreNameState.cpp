@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "game/play/PlayGlobals.h"
 #include "game/play/RecordGame.h"
@@ -40,6 +41,8 @@ constexpr CCheckBoxPlace kWorldRecordsCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_O
 // The name field: 30 letters and the caret in the field's 32 characters.
 constexpr size_t kNameFieldCapacity = kMaxScoreNameLetters + 1;
 constexpr RECT kNameFieldRect{36, 163, 415, 188};
+// The framework's buttons all take this control id; the name entry has only OK.
+constexpr uint32_t kOkButtonId = 1;
 
 // What the play screen knows of the game that just ended.
 SFinishedGame DescribeFinishedGame()
@@ -64,12 +67,15 @@ SFinishedGame DescribeFinishedGame()
 void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nNow)
 {
     field.Init(kNameFieldCapacity, kNameFieldCapacity, kNameFieldRect, false);
+    field.LimitLetters(kMaxScoreNameLetters);
     field.SetText(sDefaultName, kMaxScoreNameLetters);
+    field.SelectAll();
     field.ShowCaret(nNow);
 }
 
-CScoreNameState::CScoreNameState(char* sDefaultName)
+CScoreNameState::CScoreNameState(char* sDefaultName, std::function<void()> keepScores)
     : m_sDefaultName(sDefaultName),
+      m_KeepScores(std::move(keepScores)),
       m_Posting(&g_aHighScoreTables[SCORE_TABLE_LOCAL], &g_aHighScoreTables[SCORE_TABLE_DAILY],
                 &g_aHighScoreTables[SCORE_TABLE_ALLTIME], &g_RacingScoreTable)
 {
@@ -127,6 +133,8 @@ void CScoreNameState::Term()
     // A race whose posting failed keeps its body for the next racing get;
     // a sent one was already let go by the racing table.
     TermBox();
+    if (m_KeepScores)
+        m_KeepScores();
 }
 
 bool CScoreNameState::BeginPostScores()
@@ -235,7 +243,23 @@ bool CScoreNameState::CreateControls()
     CMessageBoxState::CreateControls();
     if (m_bFailed)
         AddPlacedCheckBox(m_Controls, m_nFrameLeft, m_nFrameTop, kWorldRecordsCheck);
+    EnableOkForName();
     return true;
+}
+
+bool CScoreNameState::CanConfirm() const
+{
+    return !IsNameEntry() || !m_Field.GetText().empty();
+}
+
+void CScoreNameState::EnableOkForName()
+{
+    if (!IsNameEntry())
+        return;
+    if (CanConfirm())
+        m_Controls.EnableControl(kOkButtonId);
+    else
+        m_Controls.DisableControl(kOkButtonId);
 }
 
 void CScoreNameState::ConfirmName()
@@ -246,6 +270,8 @@ void CScoreNameState::ConfirmName()
     const std::string name = m_Field.GetText();
     PostGameScore(name.c_str(), DescribeFinishedGame());
     std::snprintf(m_sDefaultName, kMaxScoreNameLetters + 1, "%s", name.c_str());
+    if (m_KeepScores)
+        m_KeepScores();
 }
 
 void CScoreNameState::SwitchToWorking()
@@ -267,6 +293,10 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
         return false;
     switch (commandId) {
     case CMD_BOX_OK:
+        // A second press already queued (Enter twice, or Enter and a click)
+        // finds the game stored and the posting under way.
+        if (m_bWorking || !CanConfirm())
+            return true;
         if (!m_bFailed)
             ConfirmName();
         if (m_bFailed || g_bDisableWorldRecords)
@@ -291,6 +321,7 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
         if (IsNameEntry() && GetClipboardText(text, sizeof text)) {
             m_Field.SetText(text, kMaxScoreNameLetters);
             m_Field.ShowCaret(g_nGameTime);
+            EnableOkForName();
             DrawName();
         }
         return true;
@@ -302,8 +333,10 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
 
 bool CScoreNameState::OnChar(WPARAM charCode, LPARAM)
 {
-    if (IsNameEntry() && m_Field.OnChar(static_cast<unsigned>(charCode)))
+    if (IsNameEntry() && m_Field.OnChar(static_cast<unsigned>(charCode))) {
+        EnableOkForName();
         DrawName();
+    }
     return true;
 }
 

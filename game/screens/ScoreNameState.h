@@ -5,6 +5,7 @@
 // sequence fails. Opened from the title it only runs the sequence.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "game/screens/BoxTextField.h"
 #include "game/screens/ScorePosting.h"
@@ -14,15 +15,19 @@
 // Posted with the closing button after the box closed through OK or Cancel.
 constexpr int CMD_SCORE_BOX_CLOSED = 42066;
 
-// The name field: the remembered name with the caret, cut so that both fit
-// the 32-character field; typing stops at 30 letters and a caret.
+// The name field: the remembered name, selected so that typing replaces it,
+// with the caret, cut so that both fit the 32-character field; typing stops
+// at 30 letters whether the caret shows or not.
 void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nNow);
 
 class CScoreNameState : public CMessageBoxState {
 public:
     // sDefaultName: the remembered name (at least kMaxScoreNameLetters + 1 bytes),
-    // offered in the field and replaced by the confirmed name.
-    explicit CScoreNameState(char* sDefaultName);
+    // offered in the field and replaced by the confirmed name. keepScores
+    // runs wherever the box changed the local table, so that it is kept on
+    // disk at once: the confirmed game stored, and as the box ends, the
+    // posting counters its put raised.
+    explicit CScoreNameState(char* sDefaultName, std::function<void()> keepScores = {});
 
     bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
     void Term() override;
@@ -47,8 +52,12 @@ private:
     void ShowPostFailed();
     void ConfirmName();
     void SwitchToWorking();
+    // OK (and Enter and Esc, which press it) waits for a name to be typed.
+    void EnableOkForName();
+    bool CanConfirm() const;
 
     char* m_sDefaultName;
+    std::function<void()> m_KeepScores;
     CBoxTextField m_Field;
     CScorePosting m_Posting;
     bool m_bWorking = false;

@@ -37,11 +37,13 @@ int LoadLocalScoreTable(CZubServerPost* pQueue, const char* sIniFile)
 
 int SaveLocalScoreTable(const char* sIniFile)
 {
-    CHighScoreMgr& local = g_aHighScoreTables[SCORE_TABLE_LOCAL];
-    int saved = local.Save(sIniFile);
-    local.Term();
+    return g_aHighScoreTables[SCORE_TABLE_LOCAL].Save(sIniFile);
+}
+
+void TermLocalScoreTable()
+{
+    g_aHighScoreTables[SCORE_TABLE_LOCAL].Term();
     g_LastPostedGame.Clear();
-    return saved;
 }
 
 CHighScoreMgr* GetScoreTable(int nMode, int /*nLevel*/)

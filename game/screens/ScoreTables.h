@@ -37,9 +37,11 @@ void TermWorldScoreTables();
 // With the settings: the local table "tavelore" (25 rows) made and read
 // from [Scores]; returns its row count.
 int LoadLocalScoreTable(CZubServerPost* pQueue, const char* sIniFile);
-// At shut-down: the local table written to [Scores], then ended; returns
-// the rows written.
+// The local table written to [Scores] (after a new score and at
+// shut-down); returns the rows written.
 int SaveLocalScoreTable(const char* sIniFile);
+// At shut-down, once saved: the local table ended.
+void TermLocalScoreTable();
 
 // The table a finished game of the mode goes into: the local table for
 // both picture modes, none for the others. The level is not used.

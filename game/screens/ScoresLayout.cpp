@@ -70,8 +70,12 @@ void FillScoreCells(const CHighScoreEntry& row, SScoresLine* pLine)
     pLine->m_asCells[COL_FIFTH] = Thousands(row.score);
 }
 
+// Rows that carry game ids are the same game only with the same id: an
+// older game of the same name, score and level is another game.
 bool SameGame(const CHighScoreEntry& a, const CHighScoreEntry& b)
 {
+    if (a.gameguid[0] && b.gameguid[0])
+        return std::strcmp(a.gameguid, b.gameguid) == 0;
     return std::strcmp(a.name, b.name) == 0 && a.score == b.score && a.level == b.level;
 }
 

@@ -1,6 +1,8 @@
+// The data folder's file paths and its hold by one copy of the game.
 #include "game/shell/GamePaths.h"
 
 #include "libs/core/DataDir.h"
+#include "platform/win32/MessageBox.h"
 
 CGamePaths g_Paths;
 
@@ -16,4 +18,16 @@ bool CGamePaths::Resolve()
     m_sLog = m_sBaseDir + "tavelore.log";
     m_sFonts = m_sBaseDir + "fonts/";
     return true;
+}
+
+bool HoldDataFolderOrSaySo()
+{
+    if (HoldDataDir())
+        return true;
+    // Before the language file is read: the text cannot come from it.
+    MessageBoxA(nullptr,
+                "Tave Lore is already running for this player. Finish the game that is open, or close it, "
+                "before you start another.",
+                "Tave Lore", MB_ICONEXCLAMATION);
+    return false;
 }

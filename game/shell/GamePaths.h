@@ -23,3 +23,8 @@ struct CGamePaths {
 };
 
 extern CGamePaths g_Paths;
+
+// Takes the data folder for this copy of the game (HoldDataDir); when another
+// copy holds it, says so in a message box and returns false, with nothing of
+// the folder written.
+bool HoldDataFolderOrSaySo();

@@ -24,6 +24,13 @@ bool HaveDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// Where a box cannot be shown, its text still reaches the player's terminal
+// and the logs.
+void PrintBox(const char* text, const char* caption)
+{
+    std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+}
+
 // The button Enter would press: the first of the set.
 int DefaultAnswer(UINT type)
 {
@@ -65,8 +72,10 @@ int ShowWithSdl(HWND owner, const char* text, const char* caption, UINT type)
         icon = SDL_MESSAGEBOX_WARNING;
     SDL_MessageBoxData data{icon, GetSdlWindow(owner), caption ? caption : "", text ? text : "", count, buttons, nullptr};
     int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0)
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        PrintBox(text, caption);
         return DefaultAnswer(type);
+    }
     // Closing the box without a button counts as its Escape button.
     return pressed > 0 ? pressed : buttons[count - 1].buttonid;
 }
@@ -86,7 +95,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
         hook = g_Hook;
     }
     if (hook || !HaveDisplay()) {
-        std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+        PrintBox(text, caption);
         return hook ? hook(text, caption, type) : DefaultAnswer(type);
     }
     return ShowWithSdl(owner, text, caption, type);

@@ -1,6 +1,7 @@
 // Message boxes: SDL's message box when a display exists; without one (SDL's
 // dummy driver, no DISPLAY) or when a test installs a hook, the hook (or the
-// default button) answers and the text goes to standard error.
+// default button) answers and the text goes to standard error, as it also
+// does when the desktop cannot show the box.
 #pragma once
 #include <functional>
 

@@ -191,6 +191,35 @@ private:
     bool m_bCrLf = false;
 };
 
+// The file of this thread's batch, when it is the one named.
+struct CBatchFile {
+    std::string path;
+    CIniFile file;
+    bool existed = false;
+    bool changed = false;
+};
+thread_local CBatchFile* t_pBatch = nullptr;
+
+CBatchFile* BatchOf(const char* fileName)
+{
+    return t_pBatch && fileName && t_pBatch->path == fileName ? t_pBatch : nullptr;
+}
+
+// The file as this thread sees it: its batch's copy, else read from disk
+// into loaded (existed: whether it was there).
+const CIniFile& ReadFile(const char* fileName, CIniFile& loaded, bool* existed = nullptr)
+{
+    if (CBatchFile* batch = BatchOf(fileName)) {
+        if (existed)
+            *existed = batch->existed;
+        return batch->file;
+    }
+    const bool found = fileName && loaded.Load(fileName);
+    if (existed)
+        *existed = found;
+    return loaded;
+}
+
 DWORD CopyCut(const std::string& text, char* buffer, DWORD size)
 {
     size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
@@ -226,9 +255,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 {
     if (!buffer || size == 0)
         return 0;
-    CIniFile file;
-    if (fileName)
-        file.Load(fileName);
+    CIniFile loaded;
+    const CIniFile& file = ReadFile(fileName, loaded);
     if (!section)
         return CopyNameList(file.SectionNames(), buffer, size);
     if (!key)
@@ -242,8 +270,10 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValue, const char* fileName)
 {
-    CIniFile file;
-    if (!section || !key || !fileName || !file.Load(fileName))
+    CIniFile loaded;
+    bool existed = false;
+    const CIniFile& file = ReadFile(fileName, loaded, &existed);
+    if (!section || !key || !existed)
         return static_cast<UINT>(defaultValue);
     std::optional<size_t> at = file.FindKey(section, key);
     if (!at)
@@ -270,8 +300,10 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         return FALSE;
     if (key && std::strpbrk(key, "\r\n=[]"))
         return FALSE;
-    CIniFile file;
-    bool existed = file.Load(fileName);
+    CBatchFile* batch = BatchOf(fileName);
+    CIniFile loaded;
+    CIniFile& file = batch ? batch->file : loaded;
+    const bool existed = batch ? batch->existed : file.Load(fileName);
     if (!key) {
         if (!file.RemoveSection(section))
             return TRUE;
@@ -283,5 +315,38 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     }
     if (!existed && !value)
         return TRUE;
+    if (batch) {
+        batch->existed = batch->changed = true;
+        return TRUE;
+    }
     return file.Save(fileName) ? TRUE : FALSE;
+}
+
+struct CProfileBatch::CState {
+    CBatchFile batch;
+};
+
+CProfileBatch::CProfileBatch(const char* fileName)
+{
+    if (t_pBatch || !fileName)
+        return;
+    m_pState = std::make_unique<CState>();
+    m_pState->batch.path = fileName;
+    m_pState->batch.existed = m_pState->batch.file.Load(fileName);
+    t_pBatch = &m_pState->batch;
+}
+
+CProfileBatch::~CProfileBatch()
+{
+    Commit();
+    if (m_pState)
+        t_pBatch = nullptr;
+}
+
+bool CProfileBatch::Commit()
+{
+    if (!m_pState || !m_pState->batch.changed)
+        return true;
+    m_pState->batch.changed = false;
+    return m_pState->batch.file.Save(m_pState->batch.path.c_str());
 }

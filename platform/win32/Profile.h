@@ -4,6 +4,8 @@
 // and a missing file reads as empty. Writes rewrite the whole file through
 // the safe writer and keep every other line as it was.
 #pragma once
+#include <memory>
+
 #include "platform/win32/Win32Types.h"
 
 // Copies the value (or the default; null default = "") into buffer, cut to
@@ -18,3 +20,23 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValu
 // Sets key to value; a null value removes the key, a null key the whole
 // section. A value with a line break is refused (it would forge other keys).
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName);
+
+// While a batch lives, this thread's reads and writes of its file go to one
+// copy of the file in memory, and the file is written once, whole, through
+// the safe writer when the batch ends: many keys saved together replace the
+// file in one step, so a crash finds either all of them or none. A batch
+// opened while this thread has one is a no-op.
+class CProfileBatch {
+public:
+    explicit CProfileBatch(const char* fileName);
+    ~CProfileBatch();
+    CProfileBatch(const CProfileBatch&) = delete;
+    CProfileBatch& operator=(const CProfileBatch&) = delete;
+
+    // Writes what changed now; false when that write failed.
+    bool Commit();
+
+private:
+    struct CState;
+    std::unique_ptr<CState> m_pState;
+};

@@ -2,14 +2,19 @@
 // X server that the test runs under): it ticks until the desktop asks it to
 // close (SIGTERM arrives as the close request) and exits cleanly; with -ADV
 // the options dialog comes first, and closing it ends the program before
-// any main window runs.
+// any main window runs. A second copy on the same data folder refuses to
+// start while the first runs, writing nothing there, and starts once the
+// first has been killed.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
@@ -44,24 +49,47 @@ void FocusTheProgram([[maybe_unused]] pid_t pid)
 #endif
 }
 
+constexpr const char* kReadyLine = "CGameMgr::Init() - Exit";
+
+std::string DataFolder()
+{
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/tavelore";
+}
+
+std::string GameLog()
+{
+    return DataFolder() + "/tavelore.log";
+}
+
+// A fresh game log, and the settings that ask for it.
+void PrepareLoggingStart()
+{
+    std::filesystem::create_directories(DataFolder());
+    std::ofstream(DataFolder() + "/Tavelore.ini") << "[Internal]\nEnableLogging=1\n";
+    std::filesystem::remove(GameLog());
+}
+
+bool StartProgram(CGameProcess& program, const char* argument, const std::string& name,
+                  const char* videoDriver = TL_PROGRAM_VIDEO_DRIVER)
+{
+    return program.Start(TAVELORE_PATH, argument, videoDriver,
+                         std::string(std::getenv("XDG_DATA_HOME")) + "/" + name + "-" + std::to_string(::getpid()) +
+                             ".log");
+}
+
 // Starts the program with logging on; once its log holds readyLine (when
 // given; a slow machine or a sanitizer build may take seconds to start)
 // lets it run for runMs, asks it to close and waits.
 Outcome RunAndClose(const char* argument, const char* readyLine, int runMs)
 {
-    std::string folder = std::getenv("XDG_DATA_HOME");
-    std::filesystem::create_directories(folder + "/tavelore");
-    std::ofstream(folder + "/tavelore/Tavelore.ini") << "[Internal]\nEnableLogging=1\n";
-    std::string gameLog = folder + "/tavelore/tavelore.log";
-    std::filesystem::remove(gameLog);
+    PrepareLoggingStart();
     CGameProcess program;
     Outcome outcome;
-    if (!program.Start(TAVELORE_PATH, argument, TL_PROGRAM_VIDEO_DRIVER,
-                       folder + "/program-" + std::to_string(::getpid()) + ".log"))
+    if (!StartProgram(program, argument, "program"))
         return outcome;
     auto focus = [&program] { FocusTheProgram(program.GetPid()); };
     if (readyLine)
-        program.WaitForText(gameLog, readyLine, 60000, focus);
+        program.WaitForText(GameLog(), readyLine, 60000, focus);
     for (int waited = 0; waited < runMs; waited += 50) {
         focus();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -70,11 +98,30 @@ Outcome RunAndClose(const char* argument, const char* readyLine, int runMs)
     outcome.closed = program.Close();
     return outcome;
 }
+// Each file of the data folder with its inode and change time: what a
+// rewrite, a replacement or a deletion changes.
+std::map<std::string, std::pair<ino_t, long long>> FolderState()
+{
+    std::map<std::string, std::pair<ino_t, long long>> state;
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0)
+            state[entry.path().filename().string()] = {info.st_ino, info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
+    }
+    return state;
+}
+
+bool WaitUntilEnded(CGameProcess& program, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs && program.IsRunning(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return !program.IsRunning();
+}
 }  // namespace
 
 TEST(Program, StartsTicksAndExitsCleanlyWhenAskedToClose)
 {
-    Outcome outcome = RunAndClose(nullptr, "CGameMgr::Init() - Exit", 500);
+    Outcome outcome = RunAndClose(nullptr, kReadyLine, 500);
     EXPECT_TRUE(outcome.stillRunning) << "it ran until asked to close";
     EXPECT_TRUE(outcome.closed.exited);
     EXPECT_EQ(outcome.closed.code, 0);
@@ -90,6 +137,44 @@ TEST(Program, ClosingTheOptionsDialogEndsWithoutAMainWindow)
     EXPECT_TRUE(outcome.closed.exited);
     EXPECT_EQ(outcome.closed.code, 0);
     EXPECT_EQ(outcome.closed.log.find("Ran "), std::string::npos) << "no frame ran: " << outcome.closed.log;
+}
+
+TEST(Program, ASecondCopyRefusesWhileTheFirstRunsAndStartsOnceTheFirstIsKilled)
+{
+    PrepareLoggingStart();
+    CGameProcess first;
+    ASSERT_TRUE(StartProgram(first, nullptr, "first"));
+    auto focus = [&first] { FocusTheProgram(first.GetPid()); };
+    ASSERT_TRUE(first.WaitForText(GameLog(), kReadyLine, 60000, focus));
+
+    // The first copy's own log grows as it runs; only its inode must stay.
+    auto withoutLogTimes = [] {
+        auto state = FolderState();
+        state["tavelore.log"].second = 0;
+        return state;
+    };
+    const auto before = withoutLogTimes();
+    // Headless, its message box answers itself and its text goes to the error log.
+    CGameProcess second;
+    ASSERT_TRUE(StartProgram(second, nullptr, "second", "dummy"));
+    ASSERT_TRUE(WaitUntilEnded(second, 30000)) << "the second copy ends by itself";
+    const CGameProcess::COutcome refused = second.Close();
+    EXPECT_TRUE(refused.exited);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.log.find("already running"), std::string::npos) << "it says why: " << refused.log;
+    EXPECT_EQ(withoutLogTimes(), before) << "it wrote nothing in the data folder";
+    EXPECT_TRUE(first.IsRunning());
+
+    ASSERT_EQ(::kill(first.GetPid(), SIGKILL), 0);
+    ASSERT_TRUE(WaitUntilEnded(first, 10000));
+    std::filesystem::remove(GameLog());
+    CGameProcess again;
+    ASSERT_TRUE(StartProgram(again, nullptr, "again"));
+    EXPECT_TRUE(again.WaitForText(GameLog(), kReadyLine, 60000, [&again] { FocusTheProgram(again.GetPid()); }))
+        << "the folder is free once the first copy is gone: " << ReadWholeText(GameLog());
+    const CGameProcess::COutcome closed = again.Close();
+    EXPECT_TRUE(closed.exited);
+    EXPECT_EQ(closed.code, 0);
 }
 
 #ifdef TL_PROGRAM_FOCUS_X11
@@ -143,28 +228,21 @@ TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
     COwnXServer server;
     std::string display = server.Start();
     ASSERT_FALSE(display.empty()) << "no X server of the test's own";
-    std::string folder = std::getenv("XDG_DATA_HOME");
-    std::filesystem::create_directories(folder + "/tavelore");
-    std::ofstream(folder + "/tavelore/Tavelore.ini") << "[Internal]\nEnableLogging=1\n";
-    std::string gameLog = folder + "/tavelore/tavelore.log";
-    std::filesystem::remove(gameLog);
-
+    PrepareLoggingStart();
     std::string ownDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     ::setenv("DISPLAY", display.c_str(), 1);
     CGameProcess program;
-    bool started = program.Start(TAVELORE_PATH, nullptr, TL_PROGRAM_VIDEO_DRIVER, folder + "/lost-display.log");
+    bool started = StartProgram(program, nullptr, "lost-display");
     ::setenv("DISPLAY", ownDisplay.c_str(), 1);
     ASSERT_TRUE(started);
-    ASSERT_TRUE(program.WaitForText(gameLog, "CGameMgr::Init() - Exit", 60000)) << ReadWholeText(gameLog);
+    ASSERT_TRUE(program.WaitForText(GameLog(), kReadyLine, 60000)) << ReadWholeText(GameLog());
 
     server.Stop();
-    for (int waited = 0; waited < 30000 && program.IsRunning(); waited += 50)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_FALSE(program.IsRunning()) << "the game went on without a display";
+    ASSERT_TRUE(WaitUntilEnded(program, 30000)) << "the game went on without a display";
     CGameProcess::COutcome outcome = program.Close();
     EXPECT_TRUE(outcome.exited) << outcome.log;
     EXPECT_EQ(outcome.code, 0) << outcome.log;
-    EXPECT_NE(ReadWholeText(gameLog).find("Terminating the log system - END"), std::string::npos)
-        << "the ordinary shut-down ran to its end:\n" << ReadWholeText(gameLog);
+    EXPECT_NE(ReadWholeText(GameLog()).find("Terminating the log system - END"), std::string::npos)
+        << "the ordinary shut-down ran to its end:\n" << ReadWholeText(GameLog());
 }
 #endif

@@ -1,5 +1,6 @@
 // The local table's own rules, as tables of cases: which rows it takes,
-// their order, who gives way when it is full, and its copy in the settings
+// their order, who gives way when it is full (and that a game it would
+// refuse costs no row), and its copy in the settings
 // file, read back whole or refused row by row.
 #include <gtest/gtest.h>
 
@@ -82,27 +83,47 @@ TEST_F(ScoreTable, TakesOnlyRowsThatMeetItsRules)
     EXPECT_TRUE(m_Table.SwapEntries(0, 24));
 }
 
-TEST_F(ScoreTable, AFullTableMakesRoomOnlyForAGameThatBeatsItsLowestRow)
+TEST_F(ScoreTable, AFullTableDropsItsMostPostedLowRowOrElseItsLowestForABetterGame)
 {
-    struct Case { int score, level; bool room; };
-    // The lowest row scores 100 at level 1; its posts do not protect it or
-    // mark it for dropping.
-    const Case cases[] = {{101, 1, true}, {100, 2, true}, {100, 1, false}, {99, 20, false}, {5000, 0, true}};
+    struct Posts { int row, daily, alltime; };
+    struct Case {
+        const char* what;
+        std::vector<Posts> posts;
+        const char* name;
+        int score, level;
+        const char* dropped;  // null: the table stays as it was
+    };
+    // Rows p0 to p24 score 124 down to 100, all at level 1.
+    const Case cases[] = {
+        {"the most posted of the rows from the 21st on goes, whatever the new score",
+         {{21, 1, 0}, {22, 1, 2}, {23, 3, 0}, {5, 3, 3}}, "new", 1, 1, "p22"},
+        {"a posted 21st row goes before the unposted ones below it", {{20, 0, 1}}, "new", 0, 1, "p20"},
+        {"none of them posted: the lowest gives way to a better game", {{5, 3, 3}}, "new", 101, 1, "p24"},
+        {"... or to the same score at a higher level", {}, "new", 100, 2, "p24"},
+        {"... but not to a game it equals", {}, "new", 100, 1, nullptr},
+        {"... nor to a worse one", {{19, 2, 2}}, "new", 99, 20, nullptr},
+        {"a name the table refuses costs no row", {{24, 1, 1}}, "0wen", 5000, 1, nullptr},
+        {"nor does a negative score", {{24, 1, 1}}, "new", -1, 1, nullptr},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         m_Table.Clear();
-        Fill(24, 101);
-        ASSERT_TRUE(m_Table.AddEntry(MakeRow("lowest", 100, 1, 1.0, 3, 3)));
-        ASSERT_TRUE(m_Table.IsFull());
-        CHighScoreEntry game = MakeRow("new", c.score, c.level);
-        EXPECT_EQ(m_Table.MakeRoom(game), c.room) << c.score << "/" << c.level;
-        if (c.room) {
-            ASSERT_TRUE(m_Table.AddEntry(game));
-            EXPECT_EQ(m_Table.GetCount(), 25);
-            EXPECT_EQ(m_Table.FindGame("{lowest}"), -1);
-        } else {
-            EXPECT_EQ(m_Table.GetCount(), 25);
-            EXPECT_NE(m_Table.FindGame("{lowest}"), -1);
+        Fill(25, 100);
+        for (const Posts& p : c.posts) {
+            m_Table.GetEntry(p.row).successfulpostsdaily = p.daily;
+            m_Table.GetEntry(p.row).successfulpostsalltime = p.alltime;
         }
+        const std::vector<std::string> before = Names(m_Table);
+        const CHighScoreEntry game = MakeRow(c.name, c.score, c.level);
+        const bool room = m_Table.MakeRoom(game);
+        EXPECT_EQ(room, c.dropped != nullptr);
+        if (!c.dropped)
+            EXPECT_EQ(Names(m_Table), before);
+        if (!room || !c.dropped)
+            continue;
+        ASSERT_TRUE(m_Table.AddEntry(game)) << "the game goes in";
+        EXPECT_EQ(m_Table.GetCount(), 25);
+        EXPECT_EQ(m_Table.FindGame((std::string("{") + c.dropped + "}").c_str()), -1);
     }
     m_Table.Clear();
     Fill(10, 1);

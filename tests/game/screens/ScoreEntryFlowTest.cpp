@@ -2,9 +2,12 @@
 // types a name in the score-name box, the score lands in the local table
 // and, through the game test server, in the daily and all-time boards at
 // its rank; with the server down the failure box shows and the local row
-// stays; the box closes onto the scores screen.
+// stays; the box closes onto the scores screen. OK waits for a name, and a
+// second confirm pressed before the first was handled changes nothing.
 #include <gtest/gtest.h>
 
+#include "libs/gui/ZubGuiControl.h"
+#include "libs/gui/ZubGuiMgr.h"
 #include "tests/game/screens/ScoreEntryGame.h"
 
 namespace {
@@ -50,6 +53,64 @@ TEST_F(ScoreEntryFlow, WithWorldRecordsOffTheNameIsStoredAndNothingIsPosted)
     EXPECT_GE(LocalRowOf("Ula"), 0);
     EXPECT_TRUE(m_Server.Board("tavelore_daily").empty());
     EXPECT_TRUE(m_Server.Board("tavelore_alltime").empty());
+}
+
+TEST_F(ScoreEntryFlow, OkWaitsForANameSoNoScoreIsLostWithoutAWord)
+{
+    ASSERT_TRUE(PlayAndEndGame());
+    ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
+    m_Game.RunFor(300);
+    auto okEnabled = [] {
+        const CZubGuiControl* ok = Box()->GetControls().FindControl(1);
+        return ok && !ok->HasState(GUI_DISABLED);
+    };
+    ASSERT_EQ(Box()->GetNameField().GetText(), "") << "a first game offers no name";
+    EXPECT_FALSE(okEnabled());
+    for (int key : {VK_RETURN, VK_ESCAPE})
+        m_Player.PressKey(key);
+    m_Game.RunFor(500);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_FALSE(Box()->IsWorking()) << "the box still asks for the name";
+    m_Player.TypeText("V");
+    EXPECT_TRUE(okEnabled());
+    m_Player.TypeText("\b");
+    EXPECT_FALSE(okEnabled());
+    m_Player.TypeText("Vi");
+    m_Player.PressKey(VK_RETURN);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000));
+    EXPECT_GE(LocalRowOf("Vi"), 0);
+}
+
+TEST_F(ScoreEntryFlow, ASecondConfirmBeforeTheFirstIsHandledStoresAndPostsTheGameOnce)
+{
+    for (int second : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(second == VK_RETURN ? "Enter twice" : "Enter, then Esc");
+        if (second == VK_ESCAPE) {
+            m_Game.Stop();
+            ASSERT_TRUE(m_Game.Start());
+        }
+        ASSERT_TRUE(PlayAndEndGame());
+        ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
+        const std::string name = second == VK_RETURN ? "Wes" : "Xan";
+        m_Player.TypeText(name);
+        // Both keys reach the box before the first confirm is handled.
+        for (int key : {VK_RETURN, second}) {
+            PostMessageA(m_Game.Window(), WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+            PostMessageA(m_Game.Window(), WM_KEYUP, static_cast<WPARAM>(key), 1);
+        }
+        ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000));
+        int rows = 0, posted = 0;
+        for (int i = 0; i < g_aHighScoreTables[SCORE_TABLE_LOCAL].GetCount(); ++i)
+            rows += name == g_aHighScoreTables[SCORE_TABLE_LOCAL].GetEntry(i).name;
+        // Each row of each put to the daily board, as the server received them.
+        for (const SReceived& request : m_Server.Received())
+            if (FormField(request.m_Fields, "action") == "addscores" &&
+                FormField(request.m_Fields, "board") == "tavelore_daily")
+                for (const auto& [key, value] : request.m_Fields)
+                    posted += key.rfind("name[", 0) == 0 && value == name;
+        EXPECT_EQ(rows, 1);
+        EXPECT_EQ(posted, 1);
+    }
 }
 
 TEST_F(ScoreEntryFlow, ACheatedGameGetsTheNoticeAndNoRow)

@@ -1,7 +1,9 @@
-// What a player sees of the score-name box: the name entry with a typed
+// What a player sees of the score-name box: the name entry with the offered
+// name selected, emptied (OK greyed until a name is typed) and with a typed
 // name, the working box while the server is slow, and the failure box.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -23,8 +25,14 @@ protected:
 TEST_F(ScoreEntryShots, TheNameEntryTheWorkingBoxAndTheFailureBox)
 {
     m_Server.Http().SetFault({EServerFault::Delay, 1500, 0});
+    std::snprintf(g_GameMgr.GetHighScoreDefaultName(), kMaxScoreNameLetters + 1, "%s", "Pat Last Time");
     ASSERT_TRUE(PlayAndEndGame());
     ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
+    m_Game.RunFor(600);
+    Shoot("offered");
+    m_Player.TypeText("\b");
+    m_Game.RunFor(100);
+    Shoot("empty");
     m_Player.TypeText("Sam the Word Smith");
     m_Game.RunFor(100);
     Shoot("name");

@@ -1,6 +1,7 @@
 // The score-name box: its name field (the remembered name cut so that it and
-// the caret fit the 32-character field, typing and pasting that stop at
-// the field's limit whether the caret shows or not) and a race kept unposted.
+// the caret fit the 32-character field and selected so that typing replaces
+// it, typing and pasting that stop at the field's limit whether the caret
+// shows or not) and a race kept unposted.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,18 +35,38 @@ TEST(ScoreNameField, TheRememberedNameIsCutSoThatItAndTheCaretFit)
 TEST(ScoreNameField, TypingStopsAtThirtyLettersWithTheCaretShownOrNot)
 {
     for (bool blinkedOff : {false, true}) {
+        SCOPED_TRACE(blinkedOff ? "caret blinked off" : "caret shown");
         CBoxTextField field;
         InitScoreNameField(field, "", 0);
         if (blinkedOff)
             field.RemoveCaret(0);
         for (size_t i = 0; i < kMaxScoreNameLetters; ++i)
             ASSERT_TRUE(field.OnChar('a'));
-        field.OnChar('b');
-        field.OnChar('c');
-        EXPECT_LE(field.GetText().size(), kMaxScoreNameLetters + 1);
+        EXPECT_FALSE(field.OnChar('b'));
+        EXPECT_EQ(field.GetText(), kFull);
         field.ShowCaret(0);
-        EXPECT_LT(std::strlen(field.GetDisplayText()), kField) << "the caret and the end mark still fit";
+        EXPECT_TRUE(field.IsCaretShown()) << "the caret comes back";
+        EXPECT_EQ(std::string(field.GetDisplayText()), kFull + "_");
     }
+}
+
+TEST(ScoreNameField, TheOfferedNameIsSelectedSoThatTypingReplacesIt)
+{
+    struct Case { const char* typed; const char* name; };
+    const Case cases[] = {{"", "Ann"}, {"Bo", "Bo"}, {"\b", ""}, {"\bZ", "Z"}};
+    for (const Case& c : cases) {
+        CBoxTextField field;
+        InitScoreNameField(field, "Ann", 0);
+        ASSERT_TRUE(field.Blink(300));
+        EXPECT_TRUE(field.IsSelected()) << "a blink keeps the selection";
+        for (const char* k = c.typed; *k; ++k)
+            EXPECT_TRUE(field.OnChar(static_cast<unsigned char>(*k))) << c.typed;
+        EXPECT_EQ(field.GetText(), c.name) << c.typed;
+        EXPECT_EQ(field.IsSelected(), !*c.typed) << c.typed;
+    }
+    CBoxTextField empty;
+    InitScoreNameField(empty, "", 0);
+    EXPECT_FALSE(empty.IsSelected()) << "nothing offered, nothing selected";
 }
 
 TEST(ScoreNameField, APasteKeepsWhatCouldBeTypedAndStopsAtTheLimit)

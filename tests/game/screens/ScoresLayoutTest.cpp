@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/screens/HighScoreMgr.h"
 #include "game/screens/HighScoreMgrRacing.h"
@@ -151,10 +152,14 @@ TEST_F(ScoresLayoutTest, TheLastPostedGameIsMarkedOnceAtOrAfterItsRank)
     ASSERT_TRUE(m_aTables[2].AddEntry(MakeRow("Player", 8950, 4, 1.0, 0, 0, "{old-game}")));
     PostPlayer(8950, 4, 2);
     ASSERT_TRUE(m_aTables[2].AddEntry(MakeRow("Player", 8950, 4, 1.0, 0, 0, "{later-game}")));
-    m_View.m_nAllTimeRank = 3;
-    const std::vector<SScoresLine> allTime = BuildScoreLines(SCORES_TAB_ALLTIME, GM_MAIN, m_View);
-    EXPECT_EQ(HighlightedLines(allTime), (std::vector<int>{0, 3}));
-    EXPECT_EQ(allTime[0].m_asCells[0], "3");
+    // A board that ranks ties alike reports 2: the older look-alike there
+    // is still not the player's game.
+    for (int rank : {3, 2}) {
+        m_View.m_nAllTimeRank = rank;
+        const std::vector<SScoresLine> allTime = BuildScoreLines(SCORES_TAB_ALLTIME, GM_MAIN, m_View);
+        EXPECT_EQ(HighlightedLines(allTime), (std::vector<int>{0, 3})) << rank;
+        EXPECT_EQ(allTime[0].m_asCells[0], std::to_string(rank));
+    }
 
     // The home rank is found anew from the game's id.
     EXPECT_EQ(FindHomeRank(m_View), 1);

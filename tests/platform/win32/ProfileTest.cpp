@@ -114,3 +114,29 @@ TEST_F(Profile, NullSectionOrKeyListsNames)
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(std::string(buffer, 4), std::string("x\0y\0", 4).substr(0, 2) + std::string("\0\0", 2));
 }
+
+TEST_F(Profile, ABatchWritesTheWholeFileOnceWhenItEnds)
+{
+    WriteRaw("[Audio]\nMusicVolume=100\n");
+    const std::string other = (m_Folder / "other.ini").string();
+    std::filesystem::remove(other);
+    {
+        CProfileBatch batch(m_sPath.c_str());
+        CProfileBatch nested(m_sPath.c_str());  // the outer one still holds the file
+        ASSERT_TRUE(WritePrivateProfileStringA("Audio", "MusicVolume", "40", m_sPath.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("Misc", "NumRuns", "3", m_sPath.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("Misc", "Gone", nullptr, m_sPath.c_str()));
+        EXPECT_EQ(GetPrivateProfileIntA("Audio", "MusicVolume", 0, m_sPath.c_str()), 40u) << "read from the batch";
+        EXPECT_EQ(Get("Misc", "NumRuns"), "3");
+        EXPECT_EQ(ReadRaw(), "[Audio]\nMusicVolume=100\n") << "nothing on disk yet";
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "1", other.c_str()));
+        EXPECT_TRUE(std::filesystem::exists(other)) << "another file is written as ever";
+    }
+    EXPECT_EQ(ReadRaw(), "[Audio]\nMusicVolume=40\n\n[Misc]\nNumRuns=3\n");
+    {
+        CProfileBatch unchanged(m_sPath.c_str());
+        EXPECT_EQ(Get("Misc", "NumRuns"), "3");
+        std::filesystem::remove(m_sPath);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_sPath)) << "a batch that changed nothing writes nothing";
+}
