@@ -154,12 +154,8 @@ RECT CWordArea::GetMessageRect() const
 
 RECT CWordArea::MeasureMessage(const char* text) const
 {
-    RECT box = GetMessageRect();
-    CTextStyle style = MessageStyle();
-    style.m_dwFlags = (style.m_dwFlags & ~ZTF_CLIP) | ZTF_MEASURE;
-    if (!g_ZubText.DrawText(nullptr, text, box, style))
-        return RECT{};
-    return box;
+    RECT box{};
+    return MeasureText(text, GetMessageRect(), MessageStyle(), box) ? box : RECT{};
 }
 
 void CWordArea::StartMessageFade(const char* logicName) const
