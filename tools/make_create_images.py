@@ -41,7 +41,7 @@ from make_small_box_images import small_box  # noqa: E402
 
 CREATE = os.path.join(DATA, "CREATE")
 LIST_X, LIST_Y, ROWS = 203, 325, 6
-LIST_AREA = (23, 121, 383, 531)
+LIST_AREA = (17, 121, 383, 531)    # wide enough for the row numbers at its left
 PHOTO = (600, 235)
 PHOTO_SIZE = (320, 240)
 LABEL_RECT = (433, 75, 765, 102)
@@ -146,7 +146,7 @@ def main():
     for frame, look in ((1, "off"), (2, "on"), (3, "disabled"), (4, "blink")):
         save_set("CHECKBOXES", frame, check_box_frame(look))
     thumb_frame = ring((90, 70), (80, 60), 6, GOLD_RIM, 3)
-    mark = ring((318, 62), (306, 52), 10, ((255, 236, 150), (230, 170, 50)), 3)
+    mark = ring((354, 62), (342, 52), 10, ((255, 236, 150), (230, 170, 50)), 3)
     # Frame 1 frames the thumbnail, frame 5 marks the selected row; the
     # frames between are never drawn and repeat frame 1.
     for frame in range(1, 5):

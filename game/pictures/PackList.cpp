@@ -94,7 +94,7 @@ void CPackMgr::DrawRow(int index, int row, int x, int y)
     DrawScreenText(name.c_str(), nameRect, nameStyle);
     char text[16];
     std::snprintf(text, sizeof text, "%i", index + 1);
-    DrawScreenText(text, RECT{x - 188, y - 25, x - 170, y + 25}, RowTextStyle(selected, 750, 8, 70));
+    DrawScreenText(text, RECT{x - 186, y - 25, x - 166, y + 25}, RowTextStyle(selected, 750, 8, 70));
     if (selected)
         DrawScreenFrameCentred(kPreviewSet, kSelectionFrame, x - 10, y);
 }
