@@ -37,8 +37,10 @@ BUTTONS = {
     # the box button table
     "OK": (108, 34, "OK", GREEN),
     "CANCEL": (108, 34, "CANCEL", RED),
-    "YES": (108, 34, "YES", GREEN),
-    "NO": (108, 34, "NO", RED),
+    # A question's YES takes the step that cannot be undone (quit without
+    # saving, end the game, delete): the destructive colour; NO is the safe way back.
+    "YES": (108, 34, "YES", RED),
+    "NO": (108, 34, "NO", BLUE),
     "NEXT": (108, 34, "NEXT", BLUE),
     "BACK": (108, 34, "BACK", BLUE),
     "MOREGAMES": (108, 34, "MORE GAMES", BLUE),
@@ -123,8 +125,26 @@ def fit_font(path, label, max_width, max_height):
     return ImageFont.truetype(path, 4)
 
 
+# A button's label: letters of one share of the button's height (a symbol
+# a larger one), and at least the same room at both ends; only a label too
+# long for that shrinks.
+LABEL_HEIGHT_SHARE = 0.4
+SYMBOL_HEIGHT_SHARE = 0.6
+LABEL_END_ROOM = 12
+
+
+def is_symbol(label):
+    return len(label) <= 1 or not label.isascii()
+
+
+def label_room(W, H, rim, label):
+    """The width and height (at SCALE) a button's label may take."""
+    share = SYMBOL_HEIGHT_SHARE if is_symbol(label) else LABEL_HEIGHT_SHARE
+    return W - 2 * (rim + LABEL_END_ROOM * SCALE), min(H - 2 * (rim + 3 * SCALE), int(H * share))
+
+
 def draw_label(draw, centre, label, width, height, colour, shadow):
-    symbol = len(label) <= 1 or not label.isascii()
+    symbol = is_symbol(label)
     font = fit_font(SYMBOLS if symbol else FONT, label, width, height)
     box = draw.textbbox((0, 0), label, font=font)
     x = centre[0] - (box[0] + box[2]) / 2
@@ -192,7 +212,7 @@ def button_frame(width, height, label, body, look):
         else:
             draw.line([(m, H - m), (W - m, H - m)], fill=text, width=pen)
     else:
-        draw_label(draw, centre, label, W - 2 * (rim + 5 * SCALE), H - 2 * (rim + 3 * SCALE), text, shadow)
+        draw_label(draw, centre, label, *label_room(W, H, rim, label), text, shadow)
     if look == "hover":
         glow = Image.new("L", (W, H), 0)
         ImageDraw.Draw(glow).rounded_rectangle([SCALE // 2, SCALE // 2, W - 1 - SCALE // 2, H - 1 - SCALE // 2],

@@ -832,7 +832,7 @@ def gameover_set():
 
 POPUPS = {
     # frame: (text, width, tail side, tail x offset from the centre)
-    1: ("Find every word of this list to finish the level!", 180, "up", 0),
+    1: ("Find every word of this list to finish the level.", 180, "up", 0),
     2: ("Stuck? A hint shows a letter of every word you still need.", 190, "down", 0),
     3: ("Shuffle the letters to see new words in them.", 180, "up", -12),
     4: ("Picture complete! Go on to the next level here.", 180, "right", 0),
@@ -883,11 +883,11 @@ def popup(label, width, side, offset):
 TIPS = {
     "TAVELORE": (
         ("BUILD WORDS", "Click the letters, or type them, to build a word, then press SUBMIT or Enter. "
-         "Every new word of three letters or more fills your meter."),
-        ("UNCOVER THE PICTURE", "Each time your meter is full, a piece of the picture appears. "
+         "Every new word of three letters or more scores, and brings the next piece of the picture nearer."),
+        ("UNCOVER THE PICTURE", "Every few words, a piece of the picture appears; long words bring it sooner. "
          "Uncover the whole picture and find the listed words to finish the level."),
         ("THE WORD LIST", "The list on the right holds every word hidden in your letters. "
-         "Long words fill the meter fastest: look for them first."),
+         "Long words uncover the picture fastest: look for them first."),
         ("STUCK?", "SHUFFLE (Space) mixes the letters so new words show. "
          "HINT (Insert) reveals one letter of every word you still need."),
         ("QUICK KEYS", "Backspace takes back a letter, Home clears the word, "
@@ -936,7 +936,7 @@ def tip_illustration(mode, number):
         return [small_tile(ch, CREAM, (74, 36, 8), w=16, h=18, font_size=13) for ch in "RACE"]
     return {
         1: lambda: [letter_tile(ch) for ch in "WORD"] + [button_picture("SUBMIT")],
-        2: lambda: [meter_frame(42, ((90, 220, 90), (20, 110, 30))), racing_meter_icon()],
+        2: lambda: [piece_icon()],
         3: lambda: [small_tile(ch, CREAM, (74, 36, 8)) for ch in "TONE"] +
                    [small_tile("", ((240, 110, 96), (160, 36, 30)), WHITE) for _ in range(4)],
         4: lambda: [button_picture("SHUFFLE"), button_picture("HINT3")],
@@ -944,7 +944,7 @@ def tip_illustration(mode, number):
     }[number]()
 
 
-def racing_meter_icon():
+def piece_icon():
     def draw(big, shape):
         for target, fill, outline in ((shape, 255, 255), (big, (250, 208, 92), (120, 72, 14))):
             draw_piece_icon(ImageDraw.Draw(target), 20 * SCALE, 24 * SCALE, 13 * SCALE, fill, outline)
