@@ -82,6 +82,15 @@ def heading(mode):
     return out
 
 
+def drawn_tab(tab):
+    """A tab as drawn: its rectangle, cut short of the next tab where the
+    two rectangles overlap, so that no tab lies over its neighbour."""
+    x, y, tw, th = TABS[tab - 1]
+    if tab < len(TABS):
+        tw = min(tw, TABS[tab][0] - 4 - x)
+    return x, y, tw, th
+
+
 def tab_shape(draw, box, fill, outline=None, width=1):
     x0, y0, x1, y1 = box
     r = 9 * SCALE
@@ -93,7 +102,8 @@ def tab_strip(colours):
     w, h = 800, 32
     big = big_canvas(w, h)
     shape = Image.new("L", (w * SCALE, h * SCALE), 0)
-    for (x, y, tw, th), label in reversed(list(zip(TABS, TAB_LABELS))):
+    for tab, label in reversed(list(enumerate(TAB_LABELS, start=1))):
+        x, y, tw, th = drawn_tab(tab)
         box = [x * SCALE, (y - STRIP_Y) * SCALE, (x + tw) * SCALE - 1, (y - STRIP_Y + th) * SCALE - 1]
         tab_shape(ImageDraw.Draw(shape), box, 255)
         face = gradient((tw * SCALE, th * SCALE), *colours)
@@ -107,7 +117,7 @@ def tab_strip(colours):
 
 def tab_highlight(tab):
     """A glowing gold ring the size of the tab; the tab shows through it."""
-    x, y, tw, th = TABS[tab - 1]
+    x, y, tw, th = drawn_tab(tab)
     big = big_canvas(tw, th, (255, 226, 110))
     shape = Image.new("L", (tw * SCALE, th * SCALE), 0)
     d = ImageDraw.Draw(shape)
@@ -126,7 +136,7 @@ def panel(columns, face, caption, tab):
     shape = Image.new("L", (w * SCALE, h * SCALE), 0)
     gold_panel(big, shape, (0, 0, w, h), 12, face=face, rim=5)
     draw = ImageDraw.Draw(big)
-    x, _, tw, _ = TABS[tab - 1]
+    x, _, tw, _ = drawn_tab(tab)
     draw.rounded_rectangle([(x - ox + 4) * SCALE, 6 * SCALE, (x - ox + tw - 4) * SCALE, 10 * SCALE], 2 * SCALE,
                            fill=(255, 226, 110))
     left, right = columns[0][0] - ox - 3, columns[-1][1] - ox + 3
