@@ -31,6 +31,9 @@ RED = ((232, 110, 96), (150, 36, 30))
 GOLD = ((250, 208, 92), (196, 126, 20))
 GREY = ((168, 172, 180), (112, 116, 124))
 
+# The play screen's minimise and close buttons on the right pane's gold frame.
+TINY_BUTTON = 12
+
 # name: (width, height, label, body colours, label font); labels of one
 # character or two are drawn with the symbol font.
 BUTTONS = {
@@ -62,8 +65,8 @@ BUTTONS = {
     "HINT1": (72, 44, "HINT 1", GOLD),
     "HINT2": (72, 44, "HINT 2", GOLD),
     "HINT3": (72, 44, "HINT 3", GOLD),
-    "PLAYMINIMIZE": (10, 10, "_", BLUE),
-    "PLAYCLOSE": (10, 10, "x", RED),
+    "PLAYMINIMIZE": (TINY_BUTTON, TINY_BUTTON, "_", BLUE),
+    "PLAYCLOSE": (TINY_BUTTON, TINY_BUTTON, "x", RED),
     "NEXTLEVEL": (180, 44, "NEXT LEVEL", GOLD),
     "FREEWORD": (180, 44, "FREE WORD", GOLD),
     # boxes
@@ -202,15 +205,17 @@ def button_frame(width, height, label, body, look):
     centre = (W / 2 + offset, H / 2 + offset)
     text = (96, 100, 108) if look == "disabled" else (255, 255, 255)
     shadow = None if look == "disabled" else darker(bottom, 0.5)
-    if width <= 12:
-        # The tiny window buttons: a drawn glyph instead of text.
+    if width <= TINY_BUTTON:
+        # The tiny window buttons: a bold drawn glyph instead of text, and a
+        # dark ring that parts them from the gold frame they sit on.
         pen = SCALE * 2
         m = W * 0.3
         if label == "x":
             draw.line([(m, m), (W - m, H - m)], fill=text, width=pen)
             draw.line([(m, H - m), (W - m, m)], fill=text, width=pen)
         else:
-            draw.line([(m, H - m), (W - m, H - m)], fill=text, width=pen)
+            draw.line([(m, H - m - SCALE), (W - m, H - m - SCALE)], fill=text, width=pen)
+        draw.rounded_rectangle([0, 0, W - 1, H - 1], radius, outline=(12, 16, 32), width=SCALE)
     else:
         draw_label(draw, centre, label, *label_room(W, H, rim, label), text, shadow)
     if look == "hover":

@@ -757,7 +757,9 @@ def cut_pieces(panel, origin, labels, outline, boxes):
 # centre and its outer corner.
 ENDLEVEL_BOX = (181, 288, 619, 592)
 ENDLEVEL_CENTRES = ((293, 378), (486, 366), (302, 504), (495, 493))
-GAMEOVER_BOX = (187, 296, 609, 574)
+# Tall enough to cover the emptied word box above it, with the click prompt
+# inside its lower rim.
+GAMEOVER_BOX = (187, 274, 609, 596)
 GAMEOVER_CENTRES = ((300, 435), (485, 435))
 
 
@@ -841,7 +843,7 @@ POPUPS = {
     7: ("You won a free word! Click here to play it.", 180, "right", 0),
     8: ("Takes back the last letter", 150, "down", 0),
     9: ("Brings back your last word", 150, "down", 0),
-    10: ("Nearly there! Uncover the whole picture to finish the level.", 190, "right", 0),
+    10: ("Nearly there! Uncover the whole picture.", 190, "right", 0),
 }
 
 
@@ -988,7 +990,7 @@ def view_frames():
 
 # ---------------------------------------------------------------- main
 
-def save_panel(folder, parts, blank, prompt):
+def save_panel(folder, parts, blank, prompt, prompt_size=(180, 24)):
     """A panel's pieces and shadows (frames 1 up), its other frames, the
     blank copies of the frames that texts are drawn into, and the prompt."""
     pieces, shadows, frames, _ = parts
@@ -999,7 +1001,7 @@ def save_panel(folder, parts, blank, prompt):
         save_frame(image, folder, n)
     for n in blank:
         save_frame(frames[n], folder + "/DUMMY", n)
-    save_frame(plaque(180, 24, "CLICK TO CONTINUE", size=12), folder, prompt)
+    save_frame(plaque(*prompt_size, "CLICK TO CONTINUE", size=12), folder, prompt)
 
 
 def write_all():
@@ -1069,7 +1071,7 @@ def write_all():
         save_frame(splash(frame), "SPLASH", frame)
 
     save_panel("ENDLEVEL", endlevel_set(), blank=(5, 6, 7), prompt=8)
-    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7)
+    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7, prompt_size=(150, 22))
 
     for frame, args in POPUPS.items():
         save_frame(popup(*args), "POPUPHINTS", frame)
