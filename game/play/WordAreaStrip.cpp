@@ -25,7 +25,7 @@ constexpr int kStripDy = 44;
 constexpr int kMessageDepth = 10;
 // The strip's lit band, which its cover paints back, is narrower than the
 // word box: a message keeps inside it, clipped should a text ever be too long.
-constexpr int kMessageHalfWidth = 188;
+constexpr int kMessageHalfWidth = 180;
 constexpr int kMessageTop = 33, kMessageBottom = 53;
 
 
