@@ -27,7 +27,7 @@ run this script.
 import os
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_box_images import FONT as HEADING  # noqa: E402
@@ -91,6 +91,14 @@ def drawn_tab(tab):
     return x, y, tw, th
 
 
+def tab_label_size(label, width, largest=11, room=8):
+    """The largest size up to 11 at which the label keeps room at both ends of its tab."""
+    size = largest
+    while size > 7 and ImageFont.truetype(LABEL, size).getlength(label) > width - 2 * room:
+        size -= 1
+    return size
+
+
 def tab_shape(draw, box, fill, outline=None, width=1):
     x0, y0, x1, y1 = box
     r = 9 * SCALE
@@ -102,6 +110,8 @@ def tab_strip(colours):
     w, h = 800, 32
     big = big_canvas(w, h)
     shape = Image.new("L", (w * SCALE, h * SCALE), 0)
+    # One size for every label: the largest that the tightest tab allows.
+    size = min(tab_label_size(label, drawn_tab(tab)[2]) for tab, label in enumerate(TAB_LABELS, start=1))
     for tab, label in reversed(list(enumerate(TAB_LABELS, start=1))):
         x, y, tw, th = drawn_tab(tab)
         box = [x * SCALE, (y - STRIP_Y) * SCALE, (x + tw) * SCALE - 1, (y - STRIP_Y + th) * SCALE - 1]
@@ -111,7 +121,7 @@ def tab_strip(colours):
         tab_shape(ImageDraw.Draw(mask), [0, 0, face.width - 1, face.height - 1], 255)
         big.paste(face, (box[0], box[1]), mask)
         tab_shape(ImageDraw.Draw(big), box, None, (214, 170, 70), 2 * SCALE)
-        text(big, (x + tw / 2, y - STRIP_Y + th / 2 + 1), label, LABEL, 11)
+        text(big, (x + tw / 2, y - STRIP_Y + th / 2 + 1), label, LABEL, size)
     return keyed(big, shape.crop((0, 0, w * SCALE, h * SCALE)))
 
 

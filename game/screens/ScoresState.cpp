@@ -50,7 +50,7 @@ constexpr int kTextSize = 896;
 constexpr DWORD kTextFlags = 0x1C01;
 constexpr int kShadowOpacity = 63;
 // Over the empty lines of an online table.
-constexpr RECT kNoAnswerRect{120, 250, 680, 330};
+constexpr RECT kNoAnswerRect{118, 256, 684, 314};
 
 enum { MODE_MAIN_LOOK = 1, MODE_DUEL_LOOK = 2, MODE_RACING_LOOK = 3 };
 enum EPanel { PANEL_TAVELORE, PANEL_WORDDUEL, PANEL_RACING };
@@ -359,7 +359,7 @@ void CScoresState::DrawTab()
         DrawFrame(PANEL_RACING, daily ? 1 : 2, 3, 1);
         m_Lines = BuildRacingLines(daily ? SCORES_TAB_DAILY_RACING : SCORES_TAB_GLOBAL_RACING, CurrentScoresView());
         DrawLines(true);
-        SayWhyEmpty(g_RacingScoreTable);
+        SayWhyEmpty(g_RacingScoreTable.HasServerAnswered(), g_RacingScoreTable.GetCount());
     } else {
         const bool duel = m_nShownMode == MODE_DUEL_LOOK;
         DrawFrame(duel ? PANEL_WORDDUEL : PANEL_TAVELORE, m_nTab, duel ? 2 : 1, duel ? 2 : 1);
@@ -368,8 +368,10 @@ void CScoresState::DrawTab()
             g_LastPostedGame.m_nHomeRank = FindHomeRank(view);
         m_Lines = BuildScoreLines(m_nTab, m_nShownMode, view);
         DrawLines(false);
-        if (m_nTab != SCORES_TAB_LOCAL)
-            SayWhyEmpty(g_aHighScoreTables[m_nTab - 1]);
+        if (m_nTab != SCORES_TAB_LOCAL) {
+            const CHighScoreMgr& table = g_aHighScoreTables[m_nTab - 1];
+            SayWhyEmpty(table.HasServerAnswered(), table.GetCount());
+        }
     }
     FinishFrame();
 }
@@ -401,12 +403,15 @@ void CScoresState::DrawLines(bool racing)
     }
 }
 
-void CScoresState::SayWhyEmpty(const CHighScoreMgrBase& table) const
+void CScoresState::SayWhyEmpty(bool answered, int rows) const
 {
     CDisplay* display = GetDisplay(g_EngineCore);
     CDirSurf* work = display ? BufferSurface(display->GetWork()) : nullptr;
-    if (!work || table.HasServerAnswered())
+    if (!work || answered || rows > 0)
         return;
+    // On a dark plate of its own, so that it reads over the lines' grey.
+    RECT plate = kNoAnswerRect;
+    work->FillRect(&plate, PackSurfaceColour(work->GetBpp(), 16, 34, 74));
     const std::string text = GetText("ZUS_SCORES_NO_SERVER_ANSWER", "The score server did not answer.");
     DrawSurfaceText(work, text.c_str(), kNoAnswerRect,
                     ShadowedTextStyle("TAHOMA", 1000, 0xFFFFFF, 1, 0, 200, 0, 0));
