@@ -523,6 +523,7 @@ void CGameMgr::Term()
         TermWorldScoreTables();
     }
     LogPrintf("Terminating the network communications...\n");
+    g_WordProposal.Drop();
     g_ServerPost.Term();
     g_ServerPost.m_pLogger = nullptr;
     LogPrintf("Terminating the base class...\n");

@@ -69,7 +69,7 @@ CWordProposal g_WordProposal;
 
 void CWordProposal::Watch(CZubServerRequest* request)
 {
-    Release();
+    Drop();
     m_pRequest = request;
 }
 
@@ -80,11 +80,11 @@ int CWordProposal::Poll()
     const int status = g_ServerPost.GetRequestStatus(m_pRequest);
     if (status == SPR_RUNNING)
         return 0;
-    Release();
+    Drop();
     return status == SPR_DONE ? DICT_RESULT_SENT : DICT_RESULT_SEND_FAILED;
 }
 
-void CWordProposal::Release()
+void CWordProposal::Drop()
 {
     if (m_pRequest)
         g_ServerPost.ReleaseRequest(m_pRequest);

@@ -46,9 +46,11 @@ public:
     // 0 while nothing has ended; then, once, 1 when the service took the
     // word or 9 when the post failed or the queue stopped.
     int Poll();
+    // Lets the watched request go untold; before the queue stops, since the
+    // queue frees its requests then.
+    void Drop();
 
 private:
-    void Release();
     CZubServerRequest* m_pRequest = nullptr;
 };
 
