@@ -41,7 +41,7 @@ from make_small_box_images import small_box  # noqa: E402
 
 CREATE = os.path.join(DATA, "CREATE")
 LIST_X, LIST_Y, ROWS = 203, 325, 6
-LIST_AREA = (23, 121, 383, 531)
+LIST_AREA = (17, 121, 383, 531)    # wide enough for the row numbers at its left
 PHOTO = (600, 235)
 PHOTO_SIZE = (320, 240)
 LABEL_RECT = (433, 75, 765, 102)
@@ -54,19 +54,19 @@ BUTTONS = {
     "ARROWDOWN": (84, 40, "DOWN", BLUE),
     "NEWPHOTOPACK": (150, 40, "NEW PACK", GREEN),
     "PREV": (88, 40, "< PREV", BLUE),
-    "ADDPHOTO": (136, 40, "ADD PHOTO", GREEN),
-    "REMOVEPHOTO": (136, 40, "REMOVE PHOTO", RED),
+    "ADDPHOTO": (136, 40, "ADD PICTURE", GREEN),
+    "REMOVEPHOTO": (136, 40, "REMOVE PICTURE", RED),
     "NEXT": (88, 40, "NEXT >", BLUE),
     "SHAREPHOTOPACK": (160, 40, "SHARE PACK", BLUE),
     "DELETEPHOTOPACK": (160, 40, "DELETE PACK", RED),
     "FINISHED": (170, 44, "FINISHED", GOLD),
 }
 
-NEWPACK_BOX = (240, "NEW PHOTO PACK",
-               ["Type a name for your new photo pack;",
-                "then choose the first photo to put in it."],
+NEWPACK_BOX = (240, "NEW PICTURE PACK",
+               ["Type a name for your new picture pack;",
+                "then choose the first picture to put in it."],
                [(36, 140, 414, 163, "Pack name:")], None)
-PATH_BOX = (240, "ADD A PHOTO",
+PATH_BOX = (240, "ADD A PICTURE",
             ["Type the full path of a picture file:",
              "JPEG, JPEG 2000, PNG, GIF, BMP, TGA or PCX."],
             [(36, 140, 414, 163, "Picture file:")], None)
@@ -90,14 +90,14 @@ def background():
     well(big, (428, 372, 772, 472), radius=12)
     well(big, (424, 476, 776, 524), radius=12)
     img = big.resize((800, 600), Image.LANCZOS)
-    centred_text(img, (203, 50), "MY PHOTO PACKS", HEADING, 30, fill=GOLD_RIM[0], shadow=DEEP, scale=1)
-    centred_text(img, (203, 84), "Tick the packs whose photos you want in your games", LABEL, 12,
+    centred_text(img, (203, 50), "MY PICTURE PACKS", HEADING, 30, fill=GOLD_RIM[0], shadow=DEEP, scale=1)
+    centred_text(img, (203, 84), "Tick the packs whose pictures you want in your games", LABEL, 12,
                  fill=PALE, shadow=DEEP, scale=1)
     return img
 
 
 def photo_placeholder(label_lines):
-    """A 320 by 240 panel for 'no photo', also the blank the photos go into."""
+    """A 320 by 240 panel for 'no picture', also the blank the pictures go into."""
     w, h = PHOTO_SIZE
     big = big_canvas(w, h)
     gold_panel(big, None, (0, 0, w, h), 6, face=((30, 56, 104), (12, 24, 56)), rim=3)
@@ -140,13 +140,13 @@ def main():
     save(bg, os.path.join(CREATE, "SCREENS", "FRAME01.JPG"))
     # Erase patches: the background itself, so that erasing restores it.
     save_set("ERASE", 1, crop_at(bg, (0, 0), (LIST_X - 10, LIST_Y + 2), (364, 414)))
-    save_set("ERASE", 2, photo_placeholder(["NO PHOTO YET", "Make a pack, then add your photos"]))
+    save_set("ERASE", 2, photo_placeholder(["NO PICTURE YET", "Make a pack, then add your pictures"]))
     save_set("ERASE", 3, crop_at(bg, (0, 0), (602, 89), (336, 30)))
     save_set("BLANKS", 1, photo_placeholder(["PHOTO", ""]))
     for frame, look in ((1, "off"), (2, "on"), (3, "disabled"), (4, "blink")):
         save_set("CHECKBOXES", frame, check_box_frame(look))
     thumb_frame = ring((90, 70), (80, 60), 6, GOLD_RIM, 3)
-    mark = ring((318, 62), (306, 52), 10, ((255, 236, 150), (230, 170, 50)), 3)
+    mark = ring((354, 62), (342, 52), 10, ((255, 236, 150), (230, 170, 50)), 3)
     # Frame 1 frames the thumbnail, frame 5 marks the selected row; the
     # frames between are never drawn and repeat frame 1.
     for frame in range(1, 5):
@@ -158,7 +158,7 @@ def main():
 
     save_box(small_box(*NEWPACK_BOX), "MESSAGEBOXES", "F28_IL.PNG")
     save_box(small_box(*PATH_BOX), "MESSAGEBOXES", "F36_IL.PNG")
-    save_box(header_plaque("PHOTO PACKS"), "MESSAGEBOXHEADERS", "PICTURES", "F01.PNG")
+    save_box(header_plaque("PICTURE PACKS"), "MESSAGEBOXHEADERS", "PICTURES", "F01.PNG")
 
 
 if __name__ == "__main__":

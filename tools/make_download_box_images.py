@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Draws the picture-list download box's three pictures in the small boxes' style.
 
-MESSAGEBOXES/F21_IL.PNG is the question (Yes and No sit 111 px above the
+MESSAGEBOXES/F21_IL.PNG is the question (Yes and No sit 99 px above the
 lower edge; the game's check boxes are centred at (83, 238) and (83, 261)
 with their labels to the right), MESSAGEBOXES/F23_IL.PNG the failure box
-(OK 93 px above the lower edge, the never-download check box at (84, 261))
+(OK 79 px above the lower edge, the never-download check box at (84, 261))
 and WORKING/F02.PNG the working box: the spinner turns centred 9 px below
 its middle, Cancel sits 30 px above its lower edge and the game writes the
 count of received pictures into the well at (269, 204)-(289, 224), painted

@@ -31,14 +31,19 @@ RED = ((232, 110, 96), (150, 36, 30))
 GOLD = ((250, 208, 92), (196, 126, 20))
 GREY = ((168, 172, 180), (112, 116, 124))
 
+# The play screen's minimise and close buttons on the right pane's gold frame.
+TINY_BUTTON = 12
+
 # name: (width, height, label, body colours, label font); labels of one
 # character or two are drawn with the symbol font.
 BUTTONS = {
     # the box button table
     "OK": (108, 34, "OK", GREEN),
     "CANCEL": (108, 34, "CANCEL", RED),
-    "YES": (108, 34, "YES", GREEN),
-    "NO": (108, 34, "NO", RED),
+    # A question's YES takes the step that cannot be undone (quit without
+    # saving, end the game, delete): the destructive colour; NO is the safe way back.
+    "YES": (108, 34, "YES", RED),
+    "NO": (108, 34, "NO", BLUE),
     "NEXT": (108, 34, "NEXT", BLUE),
     "BACK": (108, 34, "BACK", BLUE),
     "MOREGAMES": (108, 34, "MORE GAMES", BLUE),
@@ -60,8 +65,8 @@ BUTTONS = {
     "HINT1": (72, 44, "HINT 1", GOLD),
     "HINT2": (72, 44, "HINT 2", GOLD),
     "HINT3": (72, 44, "HINT 3", GOLD),
-    "PLAYMINIMIZE": (10, 10, "_", BLUE),
-    "PLAYCLOSE": (10, 10, "x", RED),
+    "PLAYMINIMIZE": (TINY_BUTTON, TINY_BUTTON, "_", BLUE),
+    "PLAYCLOSE": (TINY_BUTTON, TINY_BUTTON, "x", RED),
     "NEXTLEVEL": (180, 44, "NEXT LEVEL", GOLD),
     "FREEWORD": (180, 44, "FREE WORD", GOLD),
     # boxes
@@ -123,8 +128,26 @@ def fit_font(path, label, max_width, max_height):
     return ImageFont.truetype(path, 4)
 
 
+# A button's label: letters of one share of the button's height (a symbol
+# a larger one), and at least the same room at both ends; only a label too
+# long for that shrinks.
+LABEL_HEIGHT_SHARE = 0.4
+SYMBOL_HEIGHT_SHARE = 0.6
+LABEL_END_ROOM = 12
+
+
+def is_symbol(label):
+    return len(label) <= 1 or not label.isascii()
+
+
+def label_room(W, H, rim, label):
+    """The width and height (at SCALE) a button's label may take."""
+    share = SYMBOL_HEIGHT_SHARE if is_symbol(label) else LABEL_HEIGHT_SHARE
+    return W - 2 * (rim + LABEL_END_ROOM * SCALE), min(H - 2 * (rim + 3 * SCALE), int(H * share))
+
+
 def draw_label(draw, centre, label, width, height, colour, shadow):
-    symbol = len(label) <= 1 or not label.isascii()
+    symbol = is_symbol(label)
     font = fit_font(SYMBOLS if symbol else FONT, label, width, height)
     box = draw.textbbox((0, 0), label, font=font)
     x = centre[0] - (box[0] + box[2]) / 2
@@ -182,17 +205,19 @@ def button_frame(width, height, label, body, look):
     centre = (W / 2 + offset, H / 2 + offset)
     text = (96, 100, 108) if look == "disabled" else (255, 255, 255)
     shadow = None if look == "disabled" else darker(bottom, 0.5)
-    if width <= 12:
-        # The tiny window buttons: a drawn glyph instead of text.
+    if width <= TINY_BUTTON:
+        # The tiny window buttons: a bold drawn glyph instead of text, and a
+        # dark ring that parts them from the gold frame they sit on.
         pen = SCALE * 2
         m = W * 0.3
         if label == "x":
             draw.line([(m, m), (W - m, H - m)], fill=text, width=pen)
             draw.line([(m, H - m), (W - m, m)], fill=text, width=pen)
         else:
-            draw.line([(m, H - m), (W - m, H - m)], fill=text, width=pen)
+            draw.line([(m, H - m - SCALE), (W - m, H - m - SCALE)], fill=text, width=pen)
+        draw.rounded_rectangle([0, 0, W - 1, H - 1], radius, outline=(12, 16, 32), width=SCALE)
     else:
-        draw_label(draw, centre, label, W - 2 * (rim + 5 * SCALE), H - 2 * (rim + 3 * SCALE), text, shadow)
+        draw_label(draw, centre, label, *label_room(W, H, rim, label), text, shadow)
     if look == "hover":
         glow = Image.new("L", (W, H), 0)
         ImageDraw.Draw(glow).rounded_rectangle([SCALE // 2, SCALE // 2, W - 1 - SCALE // 2, H - 1 - SCALE // 2],

@@ -14,7 +14,7 @@ frames are 24-bit PNGs with exact magenta (255, 0, 255) outside their
 outline, drawn four times larger and reduced against a dark rim.
 
 Screen places (centres, as the game positions its sprites):
-    LOGO_BALL (497, 314), LOGO_STAR (280, 201), LOGO_URL (400, 432);
+    LOGO_BALL (424, 314), LOGO_STAR (280, 201), LOGO_URL (400, 432);
     the loading bar fills (240, 435)-(560, 439) on the loading screen.
 
 Run with Debian's python3 (it needs PIL):  /usr/bin/python3 tools/make_logo_images.py
@@ -35,7 +35,8 @@ from make_gui_images import FONT as LABEL  # noqa: E402
 from make_play_images import DATA, GOLD_RIM, SCREEN, draw_piece_icon, font, gradient, paste_keyed, plaque, save  # noqa: E402
 from make_play_images import text as centred_text  # noqa: E402
 
-BALL_AT, STAR_AT, URL_AT = (497, 314), (280, 201), (400, 432)
+# The ball is the O of the maker's word, placed so that the whole word is centred.
+BALL_AT, STAR_AT, URL_AT = (424, 314), (280, 201), (400, 432)
 BAR = (240, 435, 560, 439)
 MAKER = "QUILLOWBY"
 MAKER_SIZE = 84
@@ -169,7 +170,7 @@ def url_frame(frame):
 
 
 def maker_screen():
-    img = ground(glow_centre=(440, 300))
+    img = ground(glow_centre=(400, 300))
     big = img.resize((800 * SCALE, 600 * SCALE), Image.BICUBIC)
     f, left = maker_layout()
     fs = font(HEADING, MAKER_SIZE * SCALE)

@@ -773,7 +773,9 @@ def cut_pieces(panel, origin, labels, outline, boxes):
 # centre and its outer corner.
 ENDLEVEL_BOX = (181, 288, 619, 592)
 ENDLEVEL_CENTRES = ((293, 378), (486, 366), (302, 504), (495, 493))
-GAMEOVER_BOX = (187, 296, 609, 574)
+# Tall enough to cover the emptied word box above it, with the click prompt
+# inside its lower rim.
+GAMEOVER_BOX = (187, 274, 609, 596)
 GAMEOVER_CENTRES = ((300, 435), (485, 435))
 
 
@@ -848,7 +850,7 @@ def gameover_set():
 
 POPUPS = {
     # frame: (text, width, tail side, tail x offset from the centre)
-    1: ("Find every word of this list to finish the level!", 180, "up", 0),
+    1: ("Find every word of this list to finish the level.", 180, "up", 0),
     2: ("Stuck? A hint shows a letter of every word you still need.", 190, "down", 0),
     3: ("Shuffle the letters to see new words in them.", 180, "up", -12),
     4: ("Picture complete! Go on to the next level here.", 180, "right", 0),
@@ -857,7 +859,7 @@ POPUPS = {
     7: ("You won a free word! Click here to play it.", 180, "right", 0),
     8: ("Takes back the last letter", 150, "down", 0),
     9: ("Brings back your last word", 150, "down", 0),
-    10: ("Nearly there! Uncover the whole picture to finish the level.", 190, "right", 0),
+    10: ("Nearly there! Uncover the whole picture.", 190, "right", 0),
 }
 
 
@@ -899,11 +901,11 @@ def popup(label, width, side, offset):
 TIPS = {
     "TAVELORE": (
         ("BUILD WORDS", "Click the letters, or type them, to build a word, then press SUBMIT or Enter. "
-         "Every new word of three letters or more fills your meter."),
-        ("UNCOVER THE PICTURE", "Each time your meter is full, a piece of the picture appears. "
+         "Every new word of three letters or more scores, and brings the next piece of the picture nearer."),
+        ("UNCOVER THE PICTURE", "Every few words, a piece of the picture appears; long words bring it sooner. "
          "Uncover the whole picture and find the listed words to finish the level."),
         ("THE WORD LIST", "The list on the right holds every word hidden in your letters. "
-         "Long words fill the meter fastest: look for them first."),
+         "Long words uncover the picture fastest: look for them first."),
         ("STUCK?", "SHUFFLE (Space) mixes the letters so new words show. "
          "HINT (Insert) reveals one letter of every word you still need."),
         ("QUICK KEYS", "Backspace takes back a letter, Home clears the word, "
@@ -952,7 +954,7 @@ def tip_illustration(mode, number):
         return [small_tile(ch, CREAM, (74, 36, 8), w=16, h=18, font_size=13) for ch in "RACE"]
     return {
         1: lambda: [letter_tile(ch) for ch in "WORD"] + [button_picture("SUBMIT")],
-        2: lambda: [meter_frame(42, ((90, 220, 90), (20, 110, 30))), racing_meter_icon()],
+        2: lambda: [piece_icon()],
         3: lambda: [small_tile(ch, CREAM, (74, 36, 8)) for ch in "TONE"] +
                    [small_tile("", ((240, 110, 96), (160, 36, 30)), WHITE) for _ in range(4)],
         4: lambda: [button_picture("SHUFFLE"), button_picture("HINT3")],
@@ -960,7 +962,7 @@ def tip_illustration(mode, number):
     }[number]()
 
 
-def racing_meter_icon():
+def piece_icon():
     def draw(big, shape):
         for target, fill, outline in ((shape, 255, 255), (big, (250, 208, 92), (120, 72, 14))):
             draw_piece_icon(ImageDraw.Draw(target), 20 * SCALE, 24 * SCALE, 13 * SCALE, fill, outline)
@@ -1004,7 +1006,7 @@ def view_frames():
 
 # ---------------------------------------------------------------- main
 
-def save_panel(folder, parts, blank, prompt):
+def save_panel(folder, parts, blank, prompt, prompt_size=(180, 24)):
     """A panel's pieces and shadows (frames 1 up), its other frames, the
     blank copies of the frames that texts are drawn into, and the prompt."""
     pieces, shadows, frames, _ = parts
@@ -1015,7 +1017,7 @@ def save_panel(folder, parts, blank, prompt):
         save_frame(image, folder, n)
     for n in blank:
         save_frame(frames[n], folder + "/DUMMY", n)
-    save_frame(plaque(180, 24, "CLICK TO CONTINUE", size=12), folder, prompt)
+    save_frame(plaque(*prompt_size, "CLICK TO CONTINUE", size=12), folder, prompt)
 
 
 def write_all():
@@ -1086,7 +1088,7 @@ def write_all():
         save_frame(splash(frame), "SPLASH", frame)
 
     save_panel("ENDLEVEL", endlevel_set(), blank=(5, 6, 7), prompt=8)
-    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7)
+    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7, prompt_size=(150, 22))
 
     for frame, args in POPUPS.items():
         save_frame(popup(*args), "POPUPHINTS", frame)

@@ -27,7 +27,7 @@ run this script.
 import os
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_box_images import FONT as HEADING  # noqa: E402
@@ -82,6 +82,23 @@ def heading(mode):
     return out
 
 
+def drawn_tab(tab):
+    """A tab as drawn: its rectangle, cut short of the next tab where the
+    two rectangles overlap, so that no tab lies over its neighbour."""
+    x, y, tw, th = TABS[tab - 1]
+    if tab < len(TABS):
+        tw = min(tw, TABS[tab][0] - 4 - x)
+    return x, y, tw, th
+
+
+def tab_label_size(label, width, largest=11, room=8):
+    """The largest size up to 11 at which the label keeps room at both ends of its tab."""
+    size = largest
+    while size > 7 and ImageFont.truetype(LABEL, size).getlength(label) > width - 2 * room:
+        size -= 1
+    return size
+
+
 def tab_shape(draw, box, fill, outline=None, width=1):
     x0, y0, x1, y1 = box
     r = 9 * SCALE
@@ -93,7 +110,10 @@ def tab_strip(colours):
     w, h = 800, 32
     big = big_canvas(w, h)
     shape = Image.new("L", (w * SCALE, h * SCALE), 0)
-    for (x, y, tw, th), label in reversed(list(zip(TABS, TAB_LABELS))):
+    # One size for every label: the largest that the tightest tab allows.
+    size = min(tab_label_size(label, drawn_tab(tab)[2]) for tab, label in enumerate(TAB_LABELS, start=1))
+    for tab, label in reversed(list(enumerate(TAB_LABELS, start=1))):
+        x, y, tw, th = drawn_tab(tab)
         box = [x * SCALE, (y - STRIP_Y) * SCALE, (x + tw) * SCALE - 1, (y - STRIP_Y + th) * SCALE - 1]
         tab_shape(ImageDraw.Draw(shape), box, 255)
         face = gradient((tw * SCALE, th * SCALE), *colours)
@@ -101,13 +121,13 @@ def tab_strip(colours):
         tab_shape(ImageDraw.Draw(mask), [0, 0, face.width - 1, face.height - 1], 255)
         big.paste(face, (box[0], box[1]), mask)
         tab_shape(ImageDraw.Draw(big), box, None, (214, 170, 70), 2 * SCALE)
-        text(big, (x + tw / 2, y - STRIP_Y + th / 2 + 1), label, LABEL, 11)
+        text(big, (x + tw / 2, y - STRIP_Y + th / 2 + 1), label, LABEL, size)
     return keyed(big, shape.crop((0, 0, w * SCALE, h * SCALE)))
 
 
 def tab_highlight(tab):
     """A glowing gold ring the size of the tab; the tab shows through it."""
-    x, y, tw, th = TABS[tab - 1]
+    x, y, tw, th = drawn_tab(tab)
     big = big_canvas(tw, th, (255, 226, 110))
     shape = Image.new("L", (tw * SCALE, th * SCALE), 0)
     d = ImageDraw.Draw(shape)
@@ -126,7 +146,7 @@ def panel(columns, face, caption, tab):
     shape = Image.new("L", (w * SCALE, h * SCALE), 0)
     gold_panel(big, shape, (0, 0, w, h), 12, face=face, rim=5)
     draw = ImageDraw.Draw(big)
-    x, _, tw, _ = TABS[tab - 1]
+    x, _, tw, _ = drawn_tab(tab)
     draw.rounded_rectangle([(x - ox + 4) * SCALE, 6 * SCALE, (x - ox + tw - 4) * SCALE, 10 * SCALE], 2 * SCALE,
                            fill=(255, 226, 110))
     left, right = columns[0][0] - ox - 3, columns[-1][1] - ox + 3

@@ -20,7 +20,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_box_images import BOX_W, box_frame, header_plaque, save  # noqa: E402
+from make_box_images import BOX_W, SHADOW, box_frame, header_plaque, save  # noqa: E402
 from make_gui_images import KEY  # noqa: E402
 
 TEXT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
@@ -87,7 +87,14 @@ def shadowed(draw, xy, text, face, colour, anchor="la"):
     draw.text((x, y), text, font=face, fill=colour, anchor=anchor)
 
 
+# A box whose check box lies below the body's well has its button row raised
+# above the check box: the well then ends clear above the buttons.
+CHECK_TO_WELL_BOTTOM = 65
+
+
 def small_box(height, header, lines, fields, check, wells=None):
+    if wells is None and check and check[1] > height - SHADOW - 60:
+        wells = [(10, 72, BOX_W - SHADOW - 10, check[1] - CHECK_TO_WELL_BOTTOM)]
     box = box_frame(BOX_W, height, wells)
     plaque = header_plaque(header)
     # The plaque's key colour stays out of the box.

@@ -52,8 +52,8 @@ TITLE_BUTTONS = {
     "NEWGAME": (150, 50, "NEW GAME", GOLD),
     "HIGHSCORES": (140, 46, "HIGH SCORES", BLUE),
     "EXIT": (140, 46, "EXIT", RED),
-    "ADDPHOTOS": (176, 40, "ADD PHOTOS", BLUE),
-    "CREATEEDITPHOTOS": (176, 40, "MY PHOTO PACKS", BLUE),
+    "ADDPHOTOS": (176, 40, "ADD PICTURES", BLUE),
+    "CREATEEDITPHOTOS": (176, 40, "MY PICTURE PACKS", BLUE),
     "ENTERCLAIMTICKET": (176, 40, "CLAIM TICKET", BLUE),
     "TITLEMOREGAMES": (150, 34, "MORE GAMES", BLUE),
     "ZUBRANE": (140, 34, "QUILLOWBY", GOLD),
@@ -184,7 +184,7 @@ def title_screen():
         paste_keyed(img, tile, (x - tile.width // 2, TILE_Y - tile.height // 2))
     centred_text(img, (400, 315), "Find the words, free the picture", LABEL, 24, fill=PALE, shadow=DEEP, scale=1)
     centred_text(img, (400, 345), "a word-and-jigsaw game", LABEL, 16, fill=(150, 176, 220), shadow=DEEP, scale=1)
-    centred_text(img, (400, 524), "PHOTO PACKS", HEADING, 13, fill=GOLD_RIM[0], shadow=DEEP, scale=1)
+    centred_text(img, (400, 524), "PICTURE PACKS", HEADING, 13, fill=GOLD_RIM[0], shadow=DEEP, scale=1)
     return img
 
 
@@ -270,7 +270,7 @@ def level_box():
     img = keyed(big, shape)
     paste_keyed(img, head, ((w - head.width) // 2, 26))
     centred_text(img, (w // 2, 112), "Where would you like to begin?", LABEL, 17, fill=PALE, shadow=DEEP, scale=1)
-    centred_text(img, (w // 2, h - 32), "Levels you have reached are lit  \u2022  Esc to go back", LABEL, 12,
+    centred_text(img, (w // 2, h - 32), "Levels 1, 10 and 20 are always open  \u2022  Esc to go back", LABEL, 12,
                  fill=(150, 176, 220), shadow=DEEP, scale=1)
     return img
 

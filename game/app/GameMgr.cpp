@@ -530,6 +530,7 @@ void CGameMgr::Term()
         TermWorldScoreTables();
     }
     LogPrintf("Terminating the network communications...\n");
+    g_WordProposal.Drop();
     g_ServerPost.Term();
     g_ServerPost.m_pLogger = nullptr;
     LogPrintf("Terminating the base class...\n");
@@ -604,6 +605,10 @@ bool CGameMgr::Tick()
     g_ptMouse = cursor;
     if (CState* state = g_StateMgr.GetCurrentState())
         state->Update();
+    // How a proposed word went is told once its post ends and no box is up.
+    if (!g_StateMgr.GetPausedState())
+        if (const int result = g_WordProposal.Poll())
+            PostMessageA(g_hMainWnd, WM_COMMAND, CMD_DICTIONARY_RESULT, result);
     if (CEngineSndMgr* sound = GetEngineSndMgr(g_EngineCore))
         sound->Update(static_cast<DWORD>(-1));
     return true;
@@ -904,8 +909,9 @@ void CGameMgr::HandleBoxFlowCommand(int commandId, LPARAM lParam)
         ShowGameplayTipOrGoOn();
         break;
     case CMD_DICTIONARY_RESULT:
-        // The player hears how the proposal went; a cancelled one needs no word.
-        if (lParam != DICT_RESULT_CANCELLED)
+        // The player hears how the proposal went; a cancelled one needs no
+        // word, and one on its way is told when its post ends.
+        if (lParam != DICT_RESULT_CANCELLED && lParam != DICT_RESULT_SENDING)
             ShowOkBox(GetDictionaryResultKey(static_cast<int>(lParam)), true, BOX_CONTEXT_NOTICE);
         break;
     }

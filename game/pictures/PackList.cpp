@@ -2,6 +2,7 @@
 // its on/off check box, thumbnail, name and number, drawn onto the screen's
 // buffers whenever the list changed.
 #include <cstdio>
+#include <string>
 
 #include "game/pictures/PackMgr.h"
 #include "game/shell/ScreenPictures.h"
@@ -85,11 +86,15 @@ void CPackMgr::DrawRow(int index, int row, int x, int y)
     }
     DrawScreenFrameCentred(kPreviewSet, kThumbnailFrame, x - 90, y);
 
-    char text[300];
-    std::snprintf(text, sizeof text, "%s (%i)", pack->GetPackName().c_str(), pack->GetPictureCount());
-    DrawScreenText(text, RECT{x - 38, y - 25, x + 165, y + 25}, RowTextStyle(selected, 900, 4, 75));
+    // A name too long for its row is cut short; the photo count always shows.
+    const RECT nameRect{x - 38, y - 25, x + 165, y + 25};
+    const CTextStyle nameStyle = RowTextStyle(selected, 900, 4, 75);
+    const std::string name = FitTextInRect(pack->GetPackName(), " (" + std::to_string(pack->GetPictureCount()) + ")",
+                                           nameRect, nameStyle);
+    DrawScreenText(name.c_str(), nameRect, nameStyle);
+    char text[16];
     std::snprintf(text, sizeof text, "%i", index + 1);
-    DrawScreenText(text, RECT{x - 188, y - 25, x - 170, y + 25}, RowTextStyle(selected, 750, 8, 70));
+    DrawScreenText(text, RECT{x - 186, y - 25, x - 166, y + 25}, RowTextStyle(selected, 750, 8, 70));
     if (selected)
         DrawScreenFrameCentred(kPreviewSet, kSelectionFrame, x - 10, y);
 }

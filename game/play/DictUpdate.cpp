@@ -243,7 +243,7 @@ bool CDictUpdate::ApplyEntry(const char* action, const char* data)
     return false;
 }
 
-bool SubmitWord(const char* word, const char* definition)
+bool SubmitWord(const char* word, const char* definition, CZubServerRequest** request)
 {
     if (!word || !word[0])
         return false;
@@ -272,5 +272,5 @@ bool SubmitWord(const char* word, const char* definition)
     if (body.Failed())
         return false;
     return g_ServerPost.PostText(GetNetServer(NET_SERVICE_WORDS), GetNetServicePath(NET_SERVICE_WORDS), buffer,
-                                 kPlainFlags, nullptr, 0, nullptr, 180, 3, 60);
+                                 kPlainFlags, nullptr, 0, request, 180, 3, 60);
 }

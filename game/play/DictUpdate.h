@@ -82,4 +82,6 @@ extern CDictUpdate g_DictUpdate;
 // Sends a proposed word and its optional definition to the word-collection
 // service, without waiting for an answer. False for an empty word, a word or
 // definition that does not escape into 1023 characters, or a refused post.
-bool SubmitWord(const char* word, const char* definition);
+// With request, the caller gets the queued request to learn how it went and
+// releases it (g_ServerPost.ReleaseRequest).
+bool SubmitWord(const char* word, const char* definition, CZubServerRequest** request = nullptr);

@@ -264,6 +264,11 @@ void RunConditionButton(CLogicObject* pObject, const CConditionButton& button)
         logic->m_nState = LOGIC_STATE_APPEAR;
         break;
     case LOGIC_STATE_APPEAR:
+        if (!button.shouldStay()) {
+            // What called the button ended during its wait: it never shows.
+            logic->m_nState = LOGIC_STATE_HIDDEN;
+            break;
+        }
         PlayButtonInSound();
         if (button.enableOnAppear)
             EnablePlayControl(button.controlId, true);

@@ -254,8 +254,8 @@ void CPlayState::CreateButtons()
     }
     if (g_nGameMode != GM_RACING)
         AddSpriteButton(CONTROL_HINT, "GAME_BUTTONS_HINT1", 166, 408, 10, CMD_PLAY_HINT, "HintButtonLogic");
-    AddSpriteButton(CONTROL_MINIMIZE, "GAME_BUTTONS_PLAYMINIMIZE", 750, 6, 999, CMD_PLAY_MINIMIZE, nullptr);
-    AddSpriteButton(CONTROL_CLOSE, "GAME_BUTTONS_PLAYCLOSE", 761, 6, 999, CMD_PLAY_CLOSE, nullptr);
+    AddSpriteButton(CONTROL_MINIMIZE, "GAME_BUTTONS_PLAYMINIMIZE", 748, 7, 999, CMD_PLAY_MINIMIZE, nullptr);
+    AddSpriteButton(CONTROL_CLOSE, "GAME_BUTTONS_PLAYCLOSE", 763, 7, 999, CMD_PLAY_CLOSE, nullptr);
     UpdateWindowButtons();
 }
 

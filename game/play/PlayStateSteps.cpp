@@ -259,6 +259,8 @@ bool CPlayState::StepRoundOver()
     EnableRoundControls(false);
     SetSpriteLogicState(SPRITE_LETTER_TILE, 12049);
     g_WordArea.Clear(true);
+    // A message still to come spoke of the round that has just ended.
+    g_WordArea.ClearMessage();
 
     DWORD delay = 0;
     if (g_nGameMode != GM_RACING && !g_bDuelLost) {

@@ -1,10 +1,12 @@
 // The racing standings: places and times of each round and the final ranking.
 #include "game/play/RaceStandings.h"
 
+#include <cstring>
 #include <utility>
 
 #include "game/play/Opponent.h"
 #include "game/play/PlayGlobals.h"
+#include "game/shell/Options.h"
 #include "libs/rez/ZubInfo.h"
 
 CRaceStandings g_RaceStandings;
@@ -82,8 +84,10 @@ int CRaceStandings::GetBestPlace(int racer) const
 
 std::string CRaceStandings::GetRacerName(int racer) const
 {
+    // The player goes by the racing name the header shows.
     if (racer == 0)
-        return "Player";
+        return g_szRacingName[0] ? std::string(g_szRacingName, strnlen(g_szRacingName, sizeof g_szRacingName))
+                                 : GetText("ZUS_DEFAULT_RACING_NAME", "Player");
     return IsRacer(racer) ? g_OpponentMgr.Get(racer - 1).GetRecord().GetPlayerName() : "";
 }
 

@@ -57,6 +57,10 @@ public:
     void SetHideAtNextWord(bool hide) { m_bHideAtNextWord = hide; }
     void SetHideAtNextLetter(bool hide) { m_bHideAtNextLetter = hide; }
     bool IsMessageShowing() const;
+    // Where the strip writes a message, and where a text would lie when
+    // written there unclipped (empty when it cannot be laid out).
+    RECT GetMessageRect() const;
+    RECT MeasureMessage(const char* text) const;
 
     bool IsInitialized() const { return m_bInitialized; }
     int GetLetterCount() const { return m_nLetterCount; }

@@ -23,6 +23,10 @@ namespace {
 constexpr uint32_t kMessageSprite = 3202;
 constexpr int kStripDy = 44;
 constexpr int kMessageDepth = 10;
+// The strip's lit band, which its cover paints back, is narrower than the
+// word box: a message keeps inside it, clipped should a text ever be too long.
+constexpr int kMessageHalfWidth = 180;
+constexpr int kMessageTop = 33, kMessageBottom = 53;
 
 
 CImage* FindFrame(const char* setName, int frame)
@@ -82,7 +86,7 @@ CTextStyle MessageStyle()
     style.m_nShadowDx = style.m_nShadowDy = 1;
     style.m_ShadowColour = 0;
     style.m_nShadowOpacity = 200;
-    style.m_dwFlags = 0x400;
+    style.m_dwFlags = ZTF_FONT_HEIGHTS | ZTF_CLIP;
     style.m_nSpacingAdj = 60;
     return style;
 }
@@ -140,7 +144,18 @@ void CWordArea::DrawMessageStrip() const
     DrawOnScreen(FindFrame("GAME_WORDAREA_ERASE_MESSAGE", g_nGameMode), m_nX, m_nY + kStripDy);
     RemoveSpritesById(kMessageSprite, false);
     if (m_szMessage[0] && m_nShowTime == 0)
-        DrawScreenText(m_szMessage, RECT{m_nX - 225, m_nY + 33, m_nX + 225, m_nY + 53}, MessageStyle());
+        DrawScreenText(m_szMessage, GetMessageRect(), MessageStyle());
+}
+
+RECT CWordArea::GetMessageRect() const
+{
+    return RECT{m_nX - kMessageHalfWidth, m_nY + kMessageTop, m_nX + kMessageHalfWidth, m_nY + kMessageBottom};
+}
+
+RECT CWordArea::MeasureMessage(const char* text) const
+{
+    RECT box{};
+    return MeasureText(text, GetMessageRect(), MessageStyle(), box) ? box : RECT{};
 }
 
 void CWordArea::StartMessageFade(const char* logicName) const

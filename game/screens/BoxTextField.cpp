@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/play/SoundCues.h"
+#include "game/shell/MessageBoxState.h"
 #include "game/shell/SpriteLayer.h"
 #include "game/shell/TextBox.h"
 #include "libs/DDrawMgr/DirSurf.h"
@@ -169,7 +170,7 @@ void CBoxTextField::Draw(CSpriteLayer& layer, int frameLeft, int frameTop, DWORD
     CTextBox text;
     if (!text.Init(target, &g_ZubText))
         return;
-    text.SetFace("Arial");
+    text.SetFace(CMessageBoxState::kTextFace);
     text.SetAlign(TBA_NO_WRAP);
     text.SetSize(kTextSize);
     text.SetColor(static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8), static_cast<BYTE>(colour));

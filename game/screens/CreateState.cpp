@@ -312,8 +312,8 @@ void CCreateState::DrawLabel()
     DrawScreenFrameCentred(kEraseSet, 3, kLabelX, kLabelY);
     DrawQueuedObjects();
     CPictureMgr* pack = GetSelectedPack();
-    const std::string format = GetText("ZUS_CREATE_PHOTO_LABEL", "Photo %i of %i");
-    std::string label = FormatText(format.c_str(), "ii", "Photo %i of %i", pack ? PhotoNumber(*pack) : 0,
+    const std::string format = GetText("ZUS_CREATE_PHOTO_LABEL", "Picture %i of %i");
+    std::string label = FormatText(format.c_str(), "ii", "Picture %i of %i", pack ? PhotoNumber(*pack) : 0,
                                    pack ? pack->GetPictureCount() : 0);
     label.resize(std::min(label.size(), kLabelChars));
     DrawScreenText(label.c_str(), kLabelRect, ShadowedTextStyle("TAHOMA", 1000, 0xFFFFFF, 1, 0x777777, 100, 0x400, 75));

@@ -11,6 +11,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
+#include "libs/net/ZubServerPost.h"
 #include "platform/win32/Messages.h"
 
 namespace {
@@ -28,7 +29,6 @@ const char* GetDictionaryResultKey(int code)
 {
     switch (code) {
     case DICT_RESULT_SENT:
-    case DICT_RESULT_VALID:
         return "ZUF_SUBMIT_DICT_WORD_OK";
     case DICT_RESULT_NO_WORD:
         return "ZUF_SUBMIT_DICT_WORD_NO_WORD";
@@ -58,7 +58,37 @@ int CDictionaryState::ValidateWord(const char* word)
 
 int CDictionaryState::SubmitWord(const char* word, const char* definition)
 {
-    return ::SubmitWord(word, definition) ? DICT_RESULT_SENT : DICT_RESULT_SEND_FAILED;
+    CZubServerRequest* request = nullptr;
+    if (!::SubmitWord(word, definition, &request))
+        return DICT_RESULT_SEND_FAILED;
+    g_WordProposal.Watch(request);
+    return DICT_RESULT_SENDING;
+}
+
+CWordProposal g_WordProposal;
+
+void CWordProposal::Watch(CZubServerRequest* request)
+{
+    Drop();
+    m_pRequest = request;
+}
+
+int CWordProposal::Poll()
+{
+    if (!m_pRequest)
+        return 0;
+    const int status = g_ServerPost.GetRequestStatus(m_pRequest);
+    if (status == SPR_RUNNING)
+        return 0;
+    Drop();
+    return status == SPR_DONE ? DICT_RESULT_SENT : DICT_RESULT_SEND_FAILED;
+}
+
+void CWordProposal::Drop()
+{
+    if (m_pRequest)
+        g_ServerPost.ReleaseRequest(m_pRequest);
+    m_pRequest = nullptr;
 }
 
 bool CDictionaryState::Init(int id, DWORD p1, DWORD p2, DWORD p3)

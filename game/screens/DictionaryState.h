@@ -1,8 +1,12 @@
 // The dictionary-word box (state DICTIONARY): the player proposes a word,
 // with an optional definition, for the dictionary. It checks the word, sends
-// it and posts 43141 with the result code, whose text the play screen shows.
+// it and posts 43141 with the result code, whose text the play screen shows;
+// a word on its way is watched until the post ends, and its result is
+// posted then.
 #pragma once
 #include "game/screens/TextFieldBox.h"
+
+struct CZubServerRequest;
 
 // Result codes (lParam of 43141).
 enum EDictionaryResult {
@@ -13,6 +17,7 @@ enum EDictionaryResult {
     DICT_RESULT_IN_DICTIONARY = 4,
     DICT_RESULT_TOO_SHORT = 6,
     DICT_RESULT_SEND_FAILED = 9,
+    DICT_RESULT_SENDING = 10,  // queued: the real result follows when the post ends
 };
 
 class CDictionaryState : public CTextFieldBox {
@@ -29,9 +34,27 @@ public:
     void SetFocus(int field);
     // 3 no word, 6 fewer than 3 letters, 4 already in the dictionary, else 2.
     static int ValidateWord(const char* word);
-    // 1 when the proposal was queued, else 9.
+    // 10 when the proposal was queued (g_WordProposal watches it), else 9.
     static int SubmitWord(const char* word, const char* definition);
 };
+
+// The proposed word on its way to the service.
+class CWordProposal {
+public:
+    // Keeps the queued request; one that was still watched is let go.
+    void Watch(CZubServerRequest* request);
+    // 0 while nothing has ended; then, once, 1 when the service took the
+    // word or 9 when the post failed or the queue stopped.
+    int Poll();
+    // Lets the watched request go untold; before the queue stops, since the
+    // queue frees its requests then.
+    void Drop();
+
+private:
+    CZubServerRequest* m_pRequest = nullptr;
+};
+
+extern CWordProposal g_WordProposal;
 
 bool ShowDictionary(bool dim);
 // The text key of a result code for the play screen's message.

@@ -33,8 +33,8 @@ namespace {
 constexpr const char* kWorkingSet = "GAME_WORKING";
 constexpr int kCheckAlways = 2, kCheckNever = 3;
 constexpr int kCheckWiden = 240;
-constexpr int kQuestionRowRaise = 75;
-constexpr int kErrorRowRaise = 57;
+constexpr int kQuestionRowRaise = 63;  // the rows sit under the body's well
+constexpr int kErrorRowRaise = 43;
 constexpr int kCancelRowRaise = -6;
 // The list is sent as given and its answer taken plain and unchecked.
 constexpr uint32_t kListFlags = SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE | SPF_NO_CHECK;

@@ -359,6 +359,7 @@ void CHighScoreMgr::EndGetEntriesFromServer(bool bDone)
 {
     LogPrintf("CHighScoreMgr::EndGetEntriesFromServer : m_sBoard = %s\n", m_sBoard.c_str());
     m_bGetBusy = false;
+    NoteServerAnswer(bDone);
     Clear();
     // A failed get leaves an empty table, never the rows of an error page.
     if (!bDone) {

@@ -25,4 +25,13 @@ public:
     virtual bool BeginGetEntriesFromServer() = 0;
     virtual int Update() = 0;
     virtual void Cancel() = 0;
+
+    // The table's last get came back from the server (none yet: false).
+    bool HasServerAnswered() const { return m_bServerAnswered; }
+
+protected:
+    void NoteServerAnswer(bool answered) { m_bServerAnswered = answered; }
+
+private:
+    bool m_bServerAnswered = false;
 };

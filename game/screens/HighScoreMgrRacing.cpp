@@ -96,6 +96,7 @@ void CHighScoreMgrRacing::EndGetEntriesFromServer(bool bDone)
 {
     LogPrintf("CHighScoreMgrRacing::EndGetEntriesFromServer : m_sBoard = %s\n", m_sBoard.c_str());
     m_bGetBusy = false;
+    NoteServerAnswer(bDone);
     Clear();
     bool sentRace = m_bSendingRace;
     m_bSendingRace = false;

@@ -23,7 +23,7 @@ constexpr int kBallRedraws = 2;
 constexpr int kStarFrames[] = {2, 1, 3, 0};
 constexpr int kUrlFrameMs = 80;
 
-constexpr CLogoPlacement kBall{497, 314, "LOGO_BALL", 5, kBallFrameMs};
+constexpr CLogoPlacement kBall{424, 314, "LOGO_BALL", 5, kBallFrameMs};
 constexpr CLogoPlacement kStar{280, 201, "LOGO_STAR", 0, 0};
 constexpr CLogoPlacement kUrl{400, 432, "LOGO_URL", 1, kUrlFrameMs};
 

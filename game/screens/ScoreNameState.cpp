@@ -205,10 +205,11 @@ void CScoreNameState::DrawName()
     if (!target)
         return;
     if (m_bCheater) {
+        // Gold on the header's band, as the boxes' pictured headers are lettered.
         m_Layer.DrawTextColored(target, g_BoxParams.m_szHeader, left + 50, top + 28, right - 50, top + 58,
-                                g_BoxParams.m_nTitleSize + 4, 1, 1, "TAHOMA", &g_ZubText, 255, 31, 51, 115, 182);
+                                g_BoxParams.m_nTitleSize + 4, 1, 1, kTextFace, &g_ZubText, 255, 200, 255, 232, 150);
         m_Layer.DrawText(target, g_BoxParams.m_szBody, left + 30, top + 50, right - 30, top + m_nFrameHeight - 40,
-                         g_BoxParams.m_nBodySize, 1, 1, "TAHOMA", &g_ZubText, 255, 63);
+                         g_BoxParams.m_nBodySize, 1, 1, kTextFace, &g_ZubText, 255, 63);
         return;
     }
     m_Field.Draw(m_Layer, left, top);

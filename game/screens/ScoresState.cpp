@@ -23,6 +23,7 @@
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
+#include "libs/rez/ZubInfo.h"
 #include "libs/gui/ZubGuiButton.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/win32/Messages.h"
@@ -48,6 +49,8 @@ constexpr COLORREF kTextColour = 0x323232, kHighlightColour = 0xF56723;
 constexpr int kTextSize = 896;
 constexpr DWORD kTextFlags = 0x1C01;
 constexpr int kShadowOpacity = 63;
+// Over the empty lines of an online table.
+constexpr RECT kNoAnswerRect{118, 256, 684, 314};
 
 enum { MODE_MAIN_LOOK = 1, MODE_DUEL_LOOK = 2, MODE_RACING_LOOK = 3 };
 enum EPanel { PANEL_TAVELORE, PANEL_WORDDUEL, PANEL_RACING };
@@ -110,7 +113,7 @@ void DrawCellText(CDirSurf& work, const SScoresColumn& column, int top, const st
     if (text.empty())
         return;
     CTextStyle style;
-    style.m_sFont = "Arial";
+    style.m_sFont = "TAHOMA";  // the heavier face keeps the small rows readable
     style.m_nHeight = kTextSize;
     style.m_Colour = highlighted ? kHighlightColour : kTextColour;
     style.m_nOpacity = 255;
@@ -356,6 +359,7 @@ void CScoresState::DrawTab()
         DrawFrame(PANEL_RACING, daily ? 1 : 2, 3, 1);
         m_Lines = BuildRacingLines(daily ? SCORES_TAB_DAILY_RACING : SCORES_TAB_GLOBAL_RACING, CurrentScoresView());
         DrawLines(true);
+        SayWhyEmpty(g_RacingScoreTable.HasServerAnswered(), g_RacingScoreTable.GetCount());
     } else {
         const bool duel = m_nShownMode == MODE_DUEL_LOOK;
         DrawFrame(duel ? PANEL_WORDDUEL : PANEL_TAVELORE, m_nTab, duel ? 2 : 1, duel ? 2 : 1);
@@ -364,6 +368,10 @@ void CScoresState::DrawTab()
             g_LastPostedGame.m_nHomeRank = FindHomeRank(view);
         m_Lines = BuildScoreLines(m_nTab, m_nShownMode, view);
         DrawLines(false);
+        if (m_nTab != SCORES_TAB_LOCAL) {
+            const CHighScoreMgr& table = g_aHighScoreTables[m_nTab - 1];
+            SayWhyEmpty(table.HasServerAnswered(), table.GetCount());
+        }
     }
     FinishFrame();
 }
@@ -393,6 +401,20 @@ void CScoresState::DrawLines(bool racing)
         for (int c = 0; c < kScoresColumns; ++c)
             DrawCellText(*work, columns[c], top, line.m_asCells[c], line.m_bHighlighted);
     }
+}
+
+void CScoresState::SayWhyEmpty(bool answered, int rows) const
+{
+    CDisplay* display = GetDisplay(g_EngineCore);
+    CDirSurf* work = display ? BufferSurface(display->GetWork()) : nullptr;
+    if (!work || answered || rows > 0)
+        return;
+    // On a dark plate of its own, so that it reads over the lines' grey.
+    RECT plate = kNoAnswerRect;
+    work->FillRect(&plate, PackSurfaceColour(work->GetBpp(), 16, 34, 74));
+    const std::string text = GetText("ZUS_SCORES_NO_SERVER_ANSWER", "The score server did not answer.");
+    DrawSurfaceText(work, text.c_str(), kNoAnswerRect,
+                    ShadowedTextStyle("TAHOMA", 1000, 0xFFFFFF, 1, 0, 200, 0, 0));
 }
 
 void CScoresState::FinishFrame()

@@ -57,6 +57,8 @@ private:
     void DrawTab();
     void DrawFrame(int panel, int panelFrame, int headerFrame, int tabsFrame);
     void DrawLines(bool racing);
+    // An empty online table that never heard from its server says so over its lines.
+    void SayWhyEmpty(bool answered, int rows) const;
     void FinishFrame();
     void ShowTabHighlight(int hovered);
     // Two frames of the screen before a button's command acts.

@@ -269,7 +269,7 @@ void CMessageBoxState::DrawHeader()
     const int left = m_nFrameLeft, top = m_nFrameTop, right = m_nFrameLeft + m_nFrameWidth;
     if (!g_BoxParams.m_bUseHeader) {
         m_Layer.DrawText(target, g_BoxParams.m_szHeader, left + 50, top + 7, right - 50, top + 45,
-                         g_BoxParams.m_nTitleSize, 1, 1, "Arial", &g_ZubText, kTextOpacity, kShadowOpacity);
+                         g_BoxParams.m_nTitleSize, 1, 1, kTextFace, &g_ZubText, kTextOpacity, kShadowOpacity);
         return;
     }
     const char* name = FindSet(g_BoxParams.m_szHeader) ? g_BoxParams.m_szHeader : kDefaultHeader;
@@ -289,7 +289,7 @@ void CMessageBoxState::DrawBody()
 {
     const int left = m_nFrameLeft, top = m_nFrameTop;
     m_Layer.DrawText(m_Layer.GetTarget(), g_BoxParams.m_szBody, left + 16, top + 50, left + m_nFrameWidth - 16,
-                     top + m_nFrameHeight - 40, g_BoxParams.m_nBodySize, 1, 1, "Arial", &g_ZubText, kTextOpacity,
+                     top + m_nFrameHeight - 40, g_BoxParams.m_nBodySize, 1, 1, kTextFace, &g_ZubText, kTextOpacity,
                      kShadowOpacity);
 }
 

@@ -34,6 +34,8 @@ class CMessageBoxCheckBox;
 class CMessageBoxState : public CGameState {
 public:
     static constexpr const char* kFrameSet = "GAME_MESSAGEBOXES";
+    // The one face of every box's texts, the one the boxes' pictures are lettered in.
+    static constexpr const char* kTextFace = "TAHOMA";
     static constexpr const char* kFrameFolder = "GAME_IMAGES_MESSAGEBOXES";
     static constexpr int kDefaultButtonWidth = 108;
 

@@ -789,6 +789,7 @@ TEST_F(GameMgrTest, TheBoxFlowCommandsOpenTheirBoxOrLeaveThePlayerWhereTheyAre)
         {CMD_DICTIONARY_RESULT, DICT_RESULT_SENT, "", STATE_MESSAGEBOX},
         {CMD_DICTIONARY_RESULT, DICT_RESULT_TOO_SHORT, "", STATE_MESSAGEBOX},
         {CMD_DICTIONARY_RESULT, DICT_RESULT_CANCELLED, "", STATE_TITLE},
+        {CMD_DICTIONARY_RESULT, DICT_RESULT_SENDING, "", STATE_TITLE},
     };
     for (const CRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.command << " " << row.lParam << " " << row.ticket);

@@ -3,6 +3,7 @@
 // manager's refusals, drawing the box, and the standings' order as a table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,7 +227,11 @@ TEST_F(OpponentTest, LocalRecordingsComeFromTheArchive)
     ASSERT_TRUE(g_OpponentMgr.InitLocal("Local3", "Local1", "Local2"));
     EXPECT_EQ(g_RaceStandings.GetRacerName(1), "Cy");
     EXPECT_EQ(g_RaceStandings.GetRacerName(2), "Ann");
-    EXPECT_EQ(g_RaceStandings.GetRacerName(0), "Player");
+    g_szRacingName[0] = '\0';
+    EXPECT_EQ(g_RaceStandings.GetRacerName(0), "Player") << "without a racing name";
+    std::strcpy(g_szRacingName, "Zoe");
+    EXPECT_EQ(g_RaceStandings.GetRacerName(0), "Zoe") << "the player goes by the racing name";
+    g_szRacingName[0] = '\0';
     EXPECT_EQ(g_RaceStandings.GetRacerName(4), "");
     g_OpponentMgr.Release();
     g_RezMgr.Close();

@@ -385,6 +385,27 @@ TEST_F(CreateScreenTest, TheListShowsSixRowsAndOnlyDrawnRowsAnswerClicks)
     EXPECT_EQ(g_PackMgr.GetSelection(), 0);
 }
 
+TEST_F(CreateScreenTest, ALongPackNameStaysInsideItsRow)
+{
+    OpenCreateScreen(1);
+    // The strip of the list right of the names, down to the photo frame, in the second row.
+    const int x = CCreateState::kListX, y = CCreateState::kListY - 174 + 70;
+    auto strip = [x, y] {
+        CDirSurf* back = GetDisplay(g_EngineCore)->GetBack()->GetSurface();
+        std::vector<DWORD> pixels;
+        for (int py = y - 30; py <= y + 30; ++py)
+            for (int px = x + 168; px <= x + 230; ++px)
+                pixels.push_back(PixelAt(back, px, py));
+        return pixels;
+    };
+    const std::vector<DWORD> empty = strip();
+    const std::string name(60, 'W');
+    ASSERT_NE(g_PackMgr.CreatePack(name, Photo("beach.jpg")), nullptr);
+    RunFor(300);
+    ASSERT_EQ(g_PackMgr.GetPackCount(), 2);
+    EXPECT_TRUE(strip() == empty) << "the name runs out of its row";
+}
+
 TEST_F(CreateScreenTest, AFullPackTakesNoMorePhotos)
 {
     WriteTestPhoto(Photo("small.png"), 320, 240, CXIMAGE_FORMAT_PNG);

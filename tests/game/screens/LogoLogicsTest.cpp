@@ -72,7 +72,7 @@ TEST_F(LogoLogicsTest, TheBallFlickersThroughItsFourLitFrames)
     CSprite* ball = Sprites()->CreateSpriteByLogicName(LOGO_SPRITE_BALL, 0, 0, 100, "LogoBallLogic", 0);
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(Step(ball), std::make_pair(5, 20)) << "it starts on the flash";
-    EXPECT_EQ(ball->x, 497);
+    EXPECT_EQ(ball->x, 424);
     EXPECT_EQ(ball->y, 314);
     int repeats = 0, previous = 5;
     bool seen[5] = {};

@@ -46,4 +46,14 @@ TEST_F(ScoreEntryShots, TheNameEntryTheWorkingBoxAndTheFailureBox)
     Shoot("failed");
 }
 
+TEST_F(ScoreEntryShots, TheNoticeOfAGameWithACode)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    g_bCheated = true;  // as a typed code leaves it
+    ASSERT_TRUE(PlayAndEndGame());
+    ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
+    m_Game.RunFor(600);
+    Shoot("cheater");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/screens/ScoreTables.h"
 #include "game/shell/GameGlobals.h"
 #include "tests/game/screens/ScoresScreenGame.h"
 
@@ -30,17 +31,21 @@ TEST_F(ScoresScreenshotTest, SavesEveryTab)
         bool race;
         int tab;
         const char* name;
+        bool emptied;  // the tab's table as no server answer leaves it
     } shots[] = {
-        {GM_MAIN, false, SCORES_TAB_LOCAL, "shot-scores-local.png"},
-        {GM_MAIN, false, SCORES_TAB_DAILY, "shot-scores-daily.png"},
-        {GM_MAIN, false, SCORES_TAB_ALLTIME, "shot-scores-alltime.png"},
-        {GM_RACING, true, SCORES_TAB_DAILY_RACING, "shot-scores-dailyracing.png"},
-        {GM_RACING, true, SCORES_TAB_GLOBAL_RACING, "shot-scores-globalracing.png"},
-        {GM_WORDDUEL, false, SCORES_TAB_DAILY, "shot-scores-duel.png"},
+        {GM_MAIN, false, SCORES_TAB_LOCAL, "shot-scores-local.png", false},
+        {GM_MAIN, false, SCORES_TAB_DAILY, "shot-scores-daily.png", false},
+        {GM_MAIN, false, SCORES_TAB_ALLTIME, "shot-scores-alltime.png", false},
+        {GM_RACING, true, SCORES_TAB_DAILY_RACING, "shot-scores-dailyracing.png", false},
+        {GM_RACING, true, SCORES_TAB_GLOBAL_RACING, "shot-scores-globalracing.png", false},
+        {GM_WORDDUEL, false, SCORES_TAB_DAILY, "shot-scores-duel.png", false},
+        {GM_MAIN, false, SCORES_TAB_ALLTIME, "shot-scores-alltime-no-answer.png", true},
     };
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.name);
         FillTables(shot.mode, shot.race);
+        if (shot.emptied)
+            g_aHighScoreTables[shot.tab - 1].Clear();
         CScoresState* scores = OpenScores();
         ASSERT_NE(scores, nullptr);
         if (scores->GetTab() != shot.tab)

@@ -207,13 +207,32 @@ TEST_F(SmallBoxesTest, TheDefinitionTakesTheFocusByTabOrClickAndTravelsWithTheWo
     EXPECT_EQ(FieldText<CDictionaryState>(0), "quolls");
     EXPECT_EQ(FieldText<CDictionaryState>(1), "a marsupial & more");
     ASSERT_TRUE(Answer(CMD_BOX_OK));
-    EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_DICTIONARY_RESULT, DICT_RESULT_SENT}}));
+    EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_DICTIONARY_RESULT, DICT_RESULT_SENDING}}))
+        << "nothing is said before the post ends";
+    int result = 0;
+    ASSERT_TRUE(PollUntil([&] { return (result = g_WordProposal.Poll()) != 0; }));
+    EXPECT_EQ(result, DICT_RESULT_SENT) << "the service took the word";
+    EXPECT_EQ(g_WordProposal.Poll(), 0) << "told once";
     const std::string path = GetNetServicePath(NET_SERVICE_WORDS);
     ASSERT_TRUE(PollUntil([&] { return server.ReceivedOn(path).size() == 1; }));
     const FormFields fields = server.ReceivedOn(path)[0].m_Fields;
     EXPECT_EQ(FormField(fields, "word"), "quolls");
     EXPECT_EQ(FormField(fields, "definition"), EscapeForTest("a marsupial & more"));
     g_ServerPost.Term();
+}
+
+TEST_F(SmallBoxesTest, AProposedWordThatNeverReachesTheServiceIsToldAsNotSent)
+{
+    // No server answers: the queue waits to try again, and stops first.
+    ASSERT_TRUE(g_ServerPost.Init());
+    ASSERT_TRUE(ShowDictionary(true));
+    Type("quoll");
+    ASSERT_TRUE(Answer(CMD_BOX_OK));
+    EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_DICTIONARY_RESULT, DICT_RESULT_SENDING}}));
+    EXPECT_EQ(g_WordProposal.Poll(), 0) << "still trying";
+    g_ServerPost.Term();
+    EXPECT_EQ(g_WordProposal.Poll(), DICT_RESULT_SEND_FAILED);
+    EXPECT_STREQ(GetDictionaryResultKey(DICT_RESULT_SEND_FAILED), "ZUF_SUBMIT_DICT_WORD_SEND_FAILED");
 }
 
 TEST_F(SmallBoxesTest, AnInvalidAddressEmptiesTheFieldAndKeepsTheBoxOpen)
