@@ -8,6 +8,7 @@
 namespace {
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
 constexpr int kColumns = kScreenWidth / CPresentProbe::kStep, kRows = kScreenHeight / CPresentProbe::kStep;
+constexpr int kClearly = 48, kClose = 24;  // colour steps: clearly another picture, the same one
 
 // Colours apart by more than a dim or a rounding would make.
 bool Differ(DWORD a, DWORD b, int tolerance)
@@ -21,7 +22,7 @@ bool Differ(DWORD a, DWORD b, int tolerance)
 }
 }  // namespace
 
-CPresentProbe::CPresentProbe()
+CPresentProbe::CPresentProbe(bool keep) : m_bKeep(keep)
 {
     DDrawSetPresentHookForTests([this](const IDirectDrawSurface3& primary) {
         if (primary.Width() < kScreenWidth || primary.Height() < kScreenHeight)
@@ -31,9 +32,10 @@ CPresentProbe::CPresentProbe()
             for (int column = 0; column < kColumns; ++column)
                 frame[static_cast<size_t>(row) * kColumns + column] =
                     DDrawSurfacePixel(primary, column * kStep + kStep / 2, row * kStep + kStep / 2);
-        m_Frames.push_back(std::move(frame));
         if (m_OnFrame)
-            m_OnFrame(m_Frames.size() - 1);
+            m_OnFrame(frame);
+        if (m_bKeep)
+            m_Frames.push_back(std::move(frame));
     });
 }
 
@@ -42,9 +44,18 @@ CPresentProbe::~CPresentProbe()
     DDrawSetPresentHookForTests({});
 }
 
+double CPresentProbe::ShareChanged(const Frame& frame, const Frame& from)
+{
+    if (frame.empty() || frame.size() != from.size())
+        return 0;
+    size_t changed = 0;
+    for (size_t i = 0; i < frame.size(); ++i)
+        changed += Differ(frame[i], from[i], kClearly);
+    return static_cast<double>(changed) / frame.size();
+}
+
 double CPresentProbe::ShareShown(const Frame& frame, const Frame& from, const Frame& to, const RECT& area)
 {
-    constexpr int kClearly = 48, kClose = 24;
     if (frame.size() != to.size() || from.size() != to.size())
         return -1;
     int differing = 0, shown = 0;

@@ -13,7 +13,8 @@ public:
     static constexpr int kStep = 8;  // pixels between two samples, both ways
     using Frame = std::vector<DWORD>;
 
-    CPresentProbe();
+    // With keep false the frames only go to the call of OnEachFrame.
+    explicit CPresentProbe(bool keep = true);
     ~CPresentProbe();
     CPresentProbe(const CPresentProbe&) = delete;
     CPresentProbe& operator=(const CPresentProbe&) = delete;
@@ -22,14 +23,17 @@ public:
     // The last frame presented; empty before the first.
     Frame Last() const { return m_Frames.empty() ? Frame() : m_Frames.back(); }
     void Clear() { m_Frames.clear(); }
-    // Called after each frame is kept, with its index (e.g. to save a shot mid-wipe).
-    void OnEachFrame(std::function<void(size_t index)> call) { m_OnFrame = std::move(call); }
+    // Called with each frame as it is presented (e.g. to save a shot mid-wipe).
+    void OnEachFrame(std::function<void(const Frame&)> call) { m_OnFrame = std::move(call); }
 
     // Of the samples inside area where from and to clearly differ, the share
     // at which frame shows to; -1 when from and to do not differ there.
     static double ShareShown(const Frame& frame, const Frame& from, const Frame& to, const RECT& area);
+    // The share of all samples at which frame clearly differs from from.
+    static double ShareChanged(const Frame& frame, const Frame& from);
 
 private:
+    bool m_bKeep;
     std::vector<Frame> m_Frames;
-    std::function<void(size_t)> m_OnFrame;
+    std::function<void(const Frame&)> m_OnFrame;
 };

@@ -18,6 +18,7 @@
 #include "game/screens/OptionsState.h"
 #include "game/screens/ScoresLayout.h"
 #include "game/shell/BoxControls.h"
+#include "game/shell/MessageBoxes.h"
 #include "game/shell/Options.h"
 #include "libs/DSndMgr/DSndBuffer.h"
 #include "libs/DSndMgr/SoundItem.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         m_bStartInSetUp = false;
+        m_bShootChanges = true;
         SetDirectSoundRecordingSink(&m_Sink);
         g_bSoundOn = true;
         WalkGame::SetUp();
@@ -149,6 +151,28 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     m_Game.RunFor(2500);
     Shot("title");
 
+    // The options box over the title, then the pack-creation screen and a box
+    // over it, and back to the title: each comes in and goes out in its shots.
+    Walking("options over the title");
+    m_Player.Click(230, 458);
+    ASSERT_TRUE(WaitFor(STATE_OPTIONS));
+    m_Game.RunFor(500);
+    m_Player.PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor(STATE_TITLE));
+    m_Game.RunFor(600);
+    Walking("pack creation");
+    m_Player.Click(305, 562);
+    ASSERT_TRUE(WaitFor(STATE_CREATE));
+    m_Game.RunFor(800);
+    m_Player.Click(297, 569);
+    ASSERT_TRUE(WaitFor(STATE_NEWPACK));
+    m_Game.RunFor(500);
+    m_Player.PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor(STATE_CREATE));
+    m_Game.RunFor(500);
+    m_Player.PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor(STATE_TITLE));
+
     Walking("main game from level 1");
     ChooseMode(220, 415, kFirstLevelButton, "main-");
     ASSERT_TRUE(m_Game.RunUntil([] { return Id() == STATE_GAMEPLAY; }, 10000));
@@ -214,6 +238,13 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
         m_Game.RunFor(400);
         Shot("scores-" + std::to_string(tab));
     }
+    // A box over the scores, closed again: the table comes back as it was.
+    ASSERT_TRUE(ShowTextOkBox("The scores under a box", true, 0));
+    ASSERT_TRUE(WaitFor(STATE_MESSAGEBOX));
+    m_Game.RunFor(500);
+    m_Player.PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor(STATE_SCORES));
+    m_Game.RunFor(500);
     m_Player.PressKey(VK_ESCAPE);
 
     // Every third level is a word duel: the start level 30.
