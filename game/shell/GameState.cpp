@@ -208,6 +208,9 @@ CDisplay* ComposeFrame(bool step)
 
 void CGameState::Present()
 {
+    // A screen's frame: no box is handing over to another now, and the next
+    // box fades in from the screen, not from a box closed long ago.
+    g_BoxParams.m_bCrossFade = false;
     if (CDisplay* display = ComposeFrame(true)) {
         display->Present();
         display->RestoreBackFromWork();
@@ -249,8 +252,9 @@ void CGameState::ShowRedrawn()
 
 void CGameState::ShowAfterBox()
 {
-    if (!g_BoxParams.m_bCrossFade)
-        ShowRedrawn();
+    // The closing box has had this screen draw itself back already.
+    if (!g_BoxParams.m_bCrossFade && !IsBoxState(GetId()))
+        Repaint();
 }
 
 bool CGameState::RecreateImageSets()

@@ -32,9 +32,9 @@ public:
     virtual bool Redraw(bool fullRepaint);
     // Redraws and shows the screen at once; a box shows itself as it redraws.
     void ShowRedrawn();
-    // After a box closed over the screen: shown redrawn, unless the box
-    // handed over to another that fades in from its picture (that box draws
-    // the screen under itself, and the screen alone never shows between them).
+    // After a box closed over the screen (and had it draw itself back):
+    // shown, unless the box handed over to another that fades in from its
+    // picture, so that the screen alone never shows between the two.
     void ShowAfterBox();
 
     const char* GetStateName() const;
