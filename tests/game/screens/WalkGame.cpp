@@ -89,7 +89,7 @@ void WalkGame::ShootChange(const CPresentProbe::Frame& frame)
     // A screen is made (and wipes in) while the manager holds no current
     // state; a box fades out while it holds only the paused one.
     constexpr double kWipeShown = 0.3;  // of the screen changed: well inside the wipe
-    constexpr int kFadeFrames = 20;     // of about fifty in a fade-out
+    constexpr int kFadeFrames = 110;    // of about 250 in a fade-out on the scripted clock
     auto name = [](CState* state) {
         auto* screen = dynamic_cast<CGameState*>(state);
         return std::string(screen ? screen->GetStateName() : "none");
