@@ -253,7 +253,7 @@ void CGameState::ShowRedrawn()
 void CGameState::ShowAfterBox()
 {
     // The closing box has had this screen draw itself back already.
-    if (!g_BoxParams.m_bCrossFade && !IsBoxState(GetId()))
+    if (!g_BoxParams.m_bCrossFade)
         Repaint();
 }
 

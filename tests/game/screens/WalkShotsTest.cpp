@@ -59,6 +59,24 @@ protected:
     {
         return m_Game.RunUntil([id] { return Id() == id; }, ms);
     }
+    // A click or a key, then what it leads to (the state id) given time to show.
+    bool ClickAndSettle(int x, int y, int id, DWORD ms)
+    {
+        m_Player.Click(x, y);
+        return Settle(id, ms);
+    }
+    bool PressAndSettle(int key, int id, DWORD ms)
+    {
+        m_Player.PressKey(key);
+        return Settle(id, ms);
+    }
+    bool Settle(int id, DWORD ms)
+    {
+        if (!WaitFor(id))
+            return false;
+        m_Game.RunFor(ms);
+        return true;
+    }
     // The box's buttons of the ids, top to bottom, as the player sees them.
     static std::vector<CZubGuiControl*> ButtonsTopDown(std::initializer_list<uint32_t> ids)
     {
@@ -154,24 +172,13 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     // The options box over the title, then the pack-creation screen and a box
     // over it, and back to the title: each comes in and goes out in its shots.
     Walking("options over the title");
-    m_Player.Click(230, 458);
-    ASSERT_TRUE(WaitFor(STATE_OPTIONS));
-    m_Game.RunFor(500);
-    m_Player.PressKey(VK_ESCAPE);
-    ASSERT_TRUE(WaitFor(STATE_TITLE));
-    m_Game.RunFor(600);
+    ASSERT_TRUE(ClickAndSettle(230, 458, STATE_OPTIONS, 500));
+    ASSERT_TRUE(PressAndSettle(VK_ESCAPE, STATE_TITLE, 600));
     Walking("pack creation");
-    m_Player.Click(305, 562);
-    ASSERT_TRUE(WaitFor(STATE_CREATE));
-    m_Game.RunFor(800);
-    m_Player.Click(297, 569);
-    ASSERT_TRUE(WaitFor(STATE_NEWPACK));
-    m_Game.RunFor(500);
-    m_Player.PressKey(VK_ESCAPE);
-    ASSERT_TRUE(WaitFor(STATE_CREATE));
-    m_Game.RunFor(500);
-    m_Player.PressKey(VK_ESCAPE);
-    ASSERT_TRUE(WaitFor(STATE_TITLE));
+    ASSERT_TRUE(ClickAndSettle(305, 562, STATE_CREATE, 800));
+    ASSERT_TRUE(ClickAndSettle(297, 569, STATE_NEWPACK, 500));
+    ASSERT_TRUE(PressAndSettle(VK_ESCAPE, STATE_CREATE, 500));
+    ASSERT_TRUE(PressAndSettle(VK_ESCAPE, STATE_TITLE, 0));
 
     Walking("main game from level 1");
     ChooseMode(220, 415, kFirstLevelButton, "main-");
@@ -242,9 +249,7 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     ASSERT_TRUE(ShowTextOkBox("The scores under a box", true, 0));
     ASSERT_TRUE(WaitFor(STATE_MESSAGEBOX));
     m_Game.RunFor(500);
-    m_Player.PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitFor(STATE_SCORES));
-    m_Game.RunFor(500);
+    ASSERT_TRUE(PressAndSettle(VK_RETURN, STATE_SCORES, 500));
     m_Player.PressKey(VK_ESCAPE);
 
     // Every third level is a word duel: the start level 30.
