@@ -804,7 +804,7 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         break;
     case CMD_REDRAW:
         if (CGameState* state = dynamic_cast<CGameState*>(CurrentState()))
-            state->Redraw(false);
+            state->ShowRedrawn();
         break;
     case CMD_SCORE_NAME:
         g_StateMgr.PushState(STATE_SCORENAME, 0, 0, 0);
@@ -903,7 +903,7 @@ void CGameMgr::HandleBoxFlowCommand(int commandId, LPARAM lParam)
     case CMD_REPAINT:
         // A system dialog is about to show over the game: the screen is made whole first.
         if (CGameState* state = dynamic_cast<CGameState*>(CurrentState()))
-            state->Redraw(false);
+            state->ShowRedrawn();
         break;
     case CMD_SHOW_GAMEPLAY_TIP:
         ShowGameplayTipOrGoOn();
@@ -991,6 +991,6 @@ bool CGameMgr::ToggleScreen()
     if (!RebuildImagesAfterScreenChange())
         return false;
     if (auto* screen = dynamic_cast<CGameState*>(CurrentState()))
-        screen->Redraw(false);
+        screen->ShowRedrawn();
     return true;
 }

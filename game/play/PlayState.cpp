@@ -27,7 +27,6 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Options.h"
-#include "game/shell/ScreenWipes.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/EngineCore.h"
@@ -214,8 +213,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
         return true;
     }
     DrawScreenParts();
-    CGameState::Present();
-    DoScreenWipe(500);
+    WipeIn(500);
     LogPrintf("CPlayState::Init() - Exit\n");
     return true;
 }
@@ -396,7 +394,7 @@ bool CPlayState::Resume(int modalId)
         PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_SCORES, 0);
         return true;
     }
-    Redraw(true);
+    ShowAfterBox();
     return true;
 }
 
@@ -405,7 +403,7 @@ bool CPlayState::Redraw(bool)
     LoadBackground("Play01", 2, false);
     LoadBackground("Play01", 1, false);
     DrawScreenParts();
-    CGameState::Present();
+    FinishRedraw();
     return true;
 }
 

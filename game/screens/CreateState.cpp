@@ -19,7 +19,6 @@
 #include "game/shell/SafeFormat.h"
 #include "game/shell/ScreenPictures.h"
 #include "game/shell/ScreenText.h"
-#include "game/shell/ScreenWipes.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
@@ -179,7 +178,7 @@ bool CCreateState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_PackMgr.SetListDirty(true);
     CreateControls();
     Redraw(false);
-    DoScreenWipe(500);
+    WipeIn(500);
     ShowCursorUntilVisible();
     return true;
 }
@@ -226,13 +225,13 @@ bool CCreateState::Redraw(bool)
     RefreshPage();
     g_PackMgr.DrawList();
     g_CreateControls.Draw(true);
-    CGameState::Present();
+    FinishRedraw();
     return true;
 }
 
 bool CCreateState::Resume(int)
 {
-    Redraw(false);
+    ShowAfterBox();
     return true;
 }
 

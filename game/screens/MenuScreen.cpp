@@ -80,7 +80,7 @@ void CMenuScreen::DrawScreen()
     LoadBackground(m_szBackground, 2, false);
     LoadBackground(m_szBackground, 1, false);
     m_Controls.Draw(true);
-    CGameState::Present();
+    FinishRedraw();
 }
 
 void CMenuScreen::UpdateScreen()

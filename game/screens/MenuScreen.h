@@ -28,8 +28,8 @@ protected:
     // A clickable image button centred on (x, y), owned by the list; null
     // when its image set is missing or the list is full.
     CZubGuiImageButton* AddButton(uint32_t id, int x, int y, uint32_t command, const char* imageSet);
-    // The background into the work and back buffers, every control drawn,
-    // then the display objects and sprites.
+    // The background into the work and back buffers and every control
+    // drawn, without showing them.
     void DrawScreen();
     // One frame of the controls and the screen.
     void UpdateScreen();

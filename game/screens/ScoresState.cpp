@@ -11,7 +11,6 @@
 #include "game/shell/Globals.h"
 #include "game/shell/Options.h"
 #include "game/shell/ScreenText.h"
-#include "game/shell/ScreenWipes.h"
 #include "game/shell/SpriteLayer.h"
 #include "game/shell/SpriteQueries.h"
 #include "game/shell/StateIds.h"
@@ -19,7 +18,6 @@
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
 #include "libs/graphics/ImageSet.h"
-#include "libs/graphics/ObjectMgr.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
@@ -190,6 +188,7 @@ bool CScoresState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     m_nTab = ChooseFirstScoresTab(CurrentScoresView());
     m_nShownMode = g_nGameMode;
     DrawTab();
+    WipeIn(kWipeMs);
     m_bDrawnOnce = true;
     return true;
 }
@@ -217,19 +216,16 @@ bool CScoresState::Update()
 
 bool CScoresState::Resume(int)
 {
-    Redraw(false);
+    ShowAfterBox();
     return true;
 }
 
-bool CScoresState::Redraw(bool noPresent)
+bool CScoresState::Redraw(bool)
 {
-    CDisplay* display = GetDisplay(g_EngineCore);
-    if (!g_EngineCore.IsReady() || !display)
+    if (!g_EngineCore.IsReady() || !GetDisplay(g_EngineCore))
         return false;
     if (m_bDrawnOnce)
         DrawTab();
-    if (!noPresent && display->GetFront())
-        display->GetFront()->PresentBuffer(display->GetBack());
     return true;
 }
 
@@ -419,17 +415,6 @@ void CScoresState::SayWhyEmpty(bool answered, int rows) const
 
 void CScoresState::FinishFrame()
 {
-    CDisplay* display = GetDisplay(g_EngineCore);
-    if (!display)
-        return;
-    display->RestoreBackFromWork();
     g_ScoresControls.Draw(false);
-    if (CObjectMgr* objects = GetObjectMgr(g_EngineCore))
-        objects->Update(display->GetBack(), display->GetWork());
-    if (!m_bDrawnOnce) {
-        DoScreenWipe(kWipeMs);
-    } else {
-        display->Present();
-        display->RestoreBackFromWork();
-    }
+    FinishRedraw();
 }

@@ -15,7 +15,6 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/Options.h"
-#include "game/shell/ScreenWipes.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/Sprite.h"
@@ -82,7 +81,7 @@ bool CSelectState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
             letters->SetAnimationByName("GAME_CYCLE120", false);
         }
     Redraw(false);
-    DoScreenWipe(500);
+    WipeIn(500);
     return true;
 }
 
@@ -106,7 +105,7 @@ bool CSelectState::Leave(int nextId)
 
 bool CSelectState::Resume(int)
 {
-    Redraw(false);
+    ShowAfterBox();
     return true;
 }
 

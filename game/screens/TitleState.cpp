@@ -23,7 +23,6 @@
 #include "game/shell/Options.h"
 #include "game/shell/SavedGame.h"
 #include "game/shell/ScreenText.h"
-#include "game/shell/ScreenWipes.h"
 #include "game/shell/SpriteQueries.h"
 #include "game/shell/StateIds.h"
 #include "libs/DSndMgr/DSndBuffer.h"
@@ -176,7 +175,7 @@ bool CTitleState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_bGameRunning = false;
     CreateControls();
     DrawAll();
-    DoScreenWipe(500);
+    WipeIn(500);
     ShowCursorUntilVisible();
     StopMusic(1000);
     g_nNextMusicTime = g_nGameTime + kFirstMusicMs;
@@ -278,7 +277,7 @@ bool CTitleState::Resume(int modalId)
         // A game chosen in the load box is loaded next; its music comes with it.
         if (modalId == STATE_LOAD)
             m_bResuming = IsLoadBoxChoice(g_BoxParams.m_nPressedButton);
-        Redraw(false);
+        ShowAfterBox();
     }
     return true;
 }

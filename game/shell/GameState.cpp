@@ -2,7 +2,9 @@
 // animations, its backgrounds, and the frame's present.
 #include "game/shell/GameState.h"
 
+#include "game/shell/BoxParams.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/ScreenWipes.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/TextBox.h"
 #include "libs/DDrawMgr/Display.h"
@@ -185,27 +187,74 @@ bool CGameState::LoadBackground(const char* name, int page, bool present)
     return true;
 }
 
-void CGameState::Present()
+namespace {
+// The back buffer made a frame: with step, the sprites' logic and the queued
+// objects first; then the sprites. Null when nothing can be drawn now.
+CDisplay* ComposeFrame(bool step)
 {
     CDisplay* display = GetDisplay(g_EngineCore);
     if (!g_EngineCore.IsReady() || g_EngineCore.IsBusy() || !display)
-        return;
-    if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
+        return nullptr;
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    if (step && sprites)
         sprites->Update(true);
-    if (CObjectMgr* objects = GetObjectMgr(g_EngineCore))
+    if (CObjectMgr* objects = step ? GetObjectMgr(g_EngineCore) : nullptr)
         objects->Update(display->GetBack(), display->GetWork());
-    Repaint();
+    if (sprites)
+        sprites->DrawAll(display->GetBack());
+    return display;
+}
+}  // namespace
+
+void CGameState::Present()
+{
+    // A screen's frame: no box is handing over to another now, and the next
+    // box fades in from the screen, not from a box closed long ago.
+    g_BoxParams.m_bCrossFade = false;
+    if (CDisplay* display = ComposeFrame(true)) {
+        display->Present();
+        display->RestoreBackFromWork();
+    }
 }
 
 void CGameState::Repaint()
 {
+    if (CDisplay* display = ComposeFrame(false)) {
+        display->Present();
+        display->RestoreBackFromWork();
+    }
+}
+
+void CGameState::FinishRedraw()
+{
     CDisplay* display = GetDisplay(g_EngineCore);
-    if (!g_EngineCore.IsReady() || g_EngineCore.IsBusy() || !display)
+    if (!display)
         return;
-    if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
-        sprites->DrawAll(display->GetBack());
-    display->Present();
     display->RestoreBackFromWork();
+    if (CObjectMgr* objects = GetObjectMgr(g_EngineCore))
+        objects->Update(display->GetBack(), display->GetWork());
+}
+
+void CGameState::WipeIn(int ms)
+{
+    if (CDisplay* display = ComposeFrame(true)) {
+        DoScreenWipe(ms);
+        display->RestoreBackFromWork();
+    }
+}
+
+void CGameState::ShowRedrawn()
+{
+    Redraw(false);
+    if (!IsBoxState(GetId()))
+        Repaint();
+}
+
+void CGameState::ShowAfterBox()
+{
+    // The closing box has had this screen draw itself back already.
+    if (!g_BoxParams.m_bCrossFade)
+        Repaint();
 }
 
 bool CGameState::RecreateImageSets()

@@ -27,8 +27,15 @@ public:
     virtual bool RecreateImageSets();
     // After lost surfaces, the image sets are reloaded.
     virtual bool RestoreImageSets();
-    // Redraws the whole screen; the base draws nothing.
+    // Redraws the whole screen into the display buffers without showing it
+    // (the sprites are drawn by whoever shows it); the base draws nothing.
     virtual bool Redraw(bool fullRepaint);
+    // Redraws and shows the screen at once; a box shows itself as it redraws.
+    void ShowRedrawn();
+    // After a box closed over the screen (and had it draw itself back):
+    // shown, unless the box handed over to another that fades in from its
+    // picture, so that the screen alone never shows between the two.
+    void ShowAfterBox();
 
     const char* GetStateName() const;
     CRezDir* GetFolder() const { return m_pFolder; }
@@ -47,6 +54,13 @@ public:
     // Only draws: the sprites into the back buffer, present, background
     // restored. A window's paint runs no game logic.
     static void Repaint();
+    // Ends a screen's redraw: the back buffer made the work buffer's
+    // picture, then the queued display objects (the controls' faces) drawn.
+    static void FinishRedraw();
+    // A screen's entry: the frame's sprites and objects added to the screen
+    // drawn in the back buffer, revealed by a wipe of ms, and the background
+    // put back under the next frame.
+    static void WipeIn(int ms);
     // "State = <name>, Fps = <rate>" and the text in small red letters at
     // the back buffer's top-left; false when nothing could be drawn.
     bool DrawDebugInfo(const char* text);

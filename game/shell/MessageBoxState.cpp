@@ -219,8 +219,15 @@ bool CMessageBoxState::InitBox(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CMessageBoxState::TermBox()
 {
-    if (m_bStarted && m_Layer.IsInitialized() && IsFading())
+    const bool drawn = m_bStarted && m_Layer.IsInitialized() && g_EngineCore.IsReady();
+    if (drawn && IsFading())
         Fade(false);
+    // The box drew over the screen's own buffers: the screen draws itself
+    // back as it now is, whatever the box changed and however it went (a
+    // box handing over keeps its picture in the previous box picture).
+    CGameState* covered = drawn ? GetCoveredState() : nullptr;
+    if (covered)
+        covered->Redraw(true);
     // The controls let go of their image sets (a slider's knob sprite) before the sets go.
     m_Controls.Clear();
     CGameState::Term();
@@ -482,8 +489,6 @@ void CMessageBoxState::Close(int command)
 {
     g_BoxParams.m_nPressedButton = command;
     Update();
-    if (CGameState* covered = GetCoveredState())
-        covered->Redraw(true);
     // Popping deletes this box: nothing of it is read afterwards.
     g_StateMgr.PopState();
 }

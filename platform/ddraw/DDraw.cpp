@@ -65,6 +65,11 @@ bool DDrawReadPresentedFrame(std::vector<DWORD>& pixels, DWORD& width, DWORD& he
 
 DWORD DDrawPresentCount() { return CSdlPresenter::Get().PresentCount(); }
 
+void DDrawSetPresentHookForTests(std::function<void(const IDirectDrawSurface3& primary)> hook)
+{
+    CSdlPresenter::Get().SetPresentHook(std::move(hook));
+}
+
 HRESULT DirectDrawCreate(GUID* /*driver*/, IDirectDraw2** out, void* /*outer*/)
 {
     if (!out)

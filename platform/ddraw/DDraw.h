@@ -7,6 +7,7 @@
 // calls fail and surfaces lost so that every restore path can run headless.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/win32/SystemPalette.h"
@@ -325,3 +326,8 @@ void DDrawResetTestHooks();
 bool DDrawReadPresentedFrame(std::vector<DWORD>& pixels, DWORD& width, DWORD& height);
 // Number of frames presented since start.
 DWORD DDrawPresentCount();
+// Called with the primary surface after each present, the pieces of a wipe
+// and the steps of a fade included (empty: none).
+void DDrawSetPresentHookForTests(std::function<void(const IDirectDrawSurface3& primary)> hook);
+// A pixel of a surface as XRGB8888, whatever its depth.
+DWORD DDrawSurfacePixel(const IDirectDrawSurface3& surface, DWORD x, DWORD y);

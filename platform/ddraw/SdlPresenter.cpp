@@ -63,6 +63,26 @@ void CSdlPresenter::Draw()
     SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
 }
 
+DWORD DDrawSurfacePixel(const IDirectDrawSurface3& surface, DWORD x, DWORD y)
+{
+    const BYTE* at = surface.Pixels() + static_cast<size_t>(y) * surface.Pitch();
+    if (surface.BitCount() == 32) {
+        DWORD p;
+        std::memcpy(&p, at + x * 4, 4);
+        return p & 0xFFFFFF;
+    }
+    if (surface.BitCount() == 16) {
+        const DWORD p = static_cast<DWORD>(at[x * 2] | (at[x * 2 + 1] << 8));
+        const DWORD r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    }
+    if (surface.BitCount() == 8 && surface.Palette()) {
+        const PALETTEENTRY& e = surface.Palette()->Entries()[at[x]];
+        return (DWORD(e.peRed) << 16) | (DWORD(e.peGreen) << 8) | e.peBlue;
+    }
+    return 0;
+}
+
 // Keeps the frame as XRGB8888 for reading back.
 static void KeepFrame(const IDirectDrawSurface3& primary, std::vector<DWORD>& frame)
 {
@@ -70,28 +90,15 @@ static void KeepFrame(const IDirectDrawSurface3& primary, std::vector<DWORD>& fr
     const DWORD h = primary.Height();
     frame.resize(static_cast<size_t>(w) * h);
     for (DWORD y = 0; y < h; ++y) {
-        const BYTE* row = primary.Pixels() + static_cast<size_t>(y) * primary.Pitch();
         DWORD* out = &frame[static_cast<size_t>(y) * w];
         if (primary.BitCount() == 32) {
-            for (DWORD x = 0; x < w; ++x) {
-                DWORD p;
-                std::memcpy(&p, row + x * 4, 4);
-                out[x] = p & 0xFFFFFF;
-            }
-        } else if (primary.BitCount() == 16) {
-            for (DWORD x = 0; x < w; ++x) {
-                const DWORD p = static_cast<DWORD>(row[x * 2] | (row[x * 2 + 1] << 8));
-                const DWORD r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-                out[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-            }
-        } else if (primary.BitCount() == 8 && primary.Palette()) {
-            const PALETTEENTRY* entries = primary.Palette()->Entries();
-            for (DWORD x = 0; x < w; ++x) {
-                const PALETTEENTRY& e = entries[row[x]];
-                out[x] = (DWORD(e.peRed) << 16) | (DWORD(e.peGreen) << 8) | e.peBlue;
-            }
+            // The common depth row by row, its unused top byte cleared.
+            std::memcpy(out, primary.Pixels() + static_cast<size_t>(y) * primary.Pitch(), w * sizeof(DWORD));
+            for (DWORD x = 0; x < w; ++x)
+                out[x] &= 0xFFFFFF;
         } else {
-            std::memset(out, 0, w * sizeof(DWORD));
+            for (DWORD x = 0; x < w; ++x)
+                out[x] = DDrawSurfacePixel(primary, x, y);
         }
     }
 }
@@ -99,6 +106,13 @@ static void KeepFrame(const IDirectDrawSurface3& primary, std::vector<DWORD>& fr
 void CSdlPresenter::Present(HWND window, const IDirectDrawSurface3& primary)
 {
     ++m_nPresents;
+    Show(window, primary);
+    if (m_PresentHook)
+        m_PresentHook(primary);
+}
+
+void CSdlPresenter::Show(HWND window, const IDirectDrawSurface3& primary)
+{
     SDL_Window* sdl = window ? GetSdlWindow(window) : nullptr;
     if (primary.BitCount() == 8) {
         // Indices are shown through the primary's palette as XRGB8888.

@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/win32/Win32Types.h"
@@ -23,8 +24,10 @@ public:
     // window's output, or the frame kept when there was no window.
     bool ReadBack(std::vector<DWORD>& pixels, DWORD& width, DWORD& height);
     DWORD PresentCount() const { return m_nPresents; }
+    void SetPresentHook(std::function<void(const IDirectDrawSurface3&)> hook) { m_PresentHook = std::move(hook); }
 
 private:
+    void Show(HWND window, const IDirectDrawSurface3& primary);
     bool Prepare(SDL_Window* window, DWORD width, DWORD height, DWORD bpp);
     void Draw();
     void Drop();
@@ -39,4 +42,5 @@ private:
     DWORD m_nFrameWidth = 0;
     DWORD m_nFrameHeight = 0;
     DWORD m_nPresents = 0;
+    std::function<void(const IDirectDrawSurface3&)> m_PresentHook;
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "game/shell/GameState.h"
 #include "game/shell/MessageBoxes.h"
 #include "libs/core/LookupMiss.h"
 
@@ -34,6 +35,10 @@ void WalkGame::SetUp()
     m_sShotFolder = TL_SHOT_DIR;
     std::filesystem::create_directories(m_sShotFolder);
 #endif
+    if (m_bShootChanges && !m_sShotFolder.empty()) {
+        m_pChangeProbe = std::make_unique<CPresentProbe>(false);
+        m_pChangeProbe->OnEachFrame([this](const CPresentProbe::Frame& frame) { ShootChange(frame); });
+    }
     ASSERT_TRUE(m_Server.Start());
     m_Game.KeepTipsOn();
     PlayGameFixture::SetUp();
@@ -42,6 +47,7 @@ void WalkGame::SetUp()
 void WalkGame::TearDown()
 {
     PlayGameFixture::TearDown();
+    m_pChangeProbe.reset();
     SetLookupMissHookForTests(nullptr);
     m_Server.Stop();
 }
@@ -61,16 +67,67 @@ std::string WalkGame::Misses()
     return text;
 }
 
-void WalkGame::Shot(const std::string& name)
+std::string WalkGame::ShotPath(const std::string& name) const
 {
-    if (m_sShotFolder.empty())
-        return;
     std::string file = name;
     for (char& c : file)
         if (c == ' ')
             c = '-';
-    const std::string path = (std::filesystem::path(m_sShotFolder) / ("shot-walk-" + file + ".png")).string();
+    return (std::filesystem::path(m_sShotFolder) / ("shot-walk-" + file + ".png")).string();
+}
+
+void WalkGame::Shot(const std::string& name)
+{
+    if (m_sShotFolder.empty())
+        return;
+    const std::string path = ShotPath(name);
     EXPECT_TRUE(m_Game.SaveScreenshot(path)) << path;
+}
+
+void WalkGame::ShootChange(const CPresentProbe::Frame& frame)
+{
+    // A screen is made (and wipes in) while the manager holds no current
+    // state; a box fades out while it holds only the paused one.
+    constexpr double kWipeShown = 0.3;  // of the screen changed: well inside the wipe
+    constexpr int kFadeFrames = 110;    // of about 250 in a fade-out on the scripted clock
+    auto name = [](CState* state) {
+        auto* screen = dynamic_cast<CGameState*>(state);
+        return std::string(screen ? screen->GetStateName() : "none");
+    };
+    if (CState* current = g_StateMgr.GetCurrentState()) {
+        if (!m_sEntryShot.empty()) {
+            std::error_code ignored;
+            const std::string named = m_sEntryShot.substr(0, m_sEntryShot.size() - 4) + "-" + name(current) + ".png";
+            std::filesystem::rename(m_sEntryShot, named, ignored);
+            m_sEntryShot.clear();
+        }
+        m_Steady = frame;
+        m_nChangeFrames = 0;
+        m_pChangeCovered = nullptr;
+        return;
+    }
+    // A screen may come in right after a box went, with no frame between.
+    CState* covered = g_StateMgr.GetPausedState();
+    if (covered != m_pChangeCovered) {
+        m_pChangeCovered = covered;
+        m_nChangeFrames = 0;
+    }
+    const bool shot = m_nChangeFrames < 0;
+    const bool due = covered ? !shot && ++m_nChangeFrames == kFadeFrames
+                             : !shot && CPresentProbe::ShareChanged(frame, m_Steady) >= kWipeShown;
+    if (covered)
+        m_Steady = frame;  // what a wipe right after the fade-out starts from
+    if (!due)
+        return;
+    m_nChangeFrames = -1;
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", ++m_nChanges);
+    if (covered) {
+        Shot(std::string("close-") + number + "-over-" + name(covered));
+    } else {
+        m_sEntryShot = ShotPath(std::string("entry-") + number);
+        EXPECT_TRUE(m_Game.SaveScreenshot(m_sEntryShot)) << m_sEntryShot;
+    }
 }
 
 bool WalkGame::BoxUp()

@@ -3,10 +3,12 @@
 // every screen and box and its screenshots share.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tests/game/play/PlayGameFixture.h"
 #include "tests/support/GameTestServer.h"
+#include "tests/support/PresentProbe.h"
 
 class WalkGame : public PlayGameFixture {
 protected:
@@ -34,4 +36,19 @@ protected:
 
     CGameTestServer m_Server;
     std::string m_sShotFolder;
+    // Set before SetUp: besides the shots asked for, one of every screen
+    // during its entry wipe ("entry-<n>-<screen>") and of every box as it
+    // fades out ("close-<n>-over-<screen>"), taken from inside the wipe or fade.
+    bool m_bShootChanges = false;
+
+private:
+    std::string ShotPath(const std::string& name) const;
+    void ShootChange(const CPresentProbe::Frame& frame);
+
+    std::unique_ptr<CPresentProbe> m_pChangeProbe;
+    CPresentProbe::Frame m_Steady;  // the last frame presented outside a wipe or a fade-out
+    int m_nChangeFrames = 0;        // frames of the wipe or fade-out so far; -1 once it was shot
+    const CState* m_pChangeCovered = nullptr;  // the screen under the box fading out, null in a wipe
+    int m_nChanges = 0;
+    std::string m_sEntryShot;  // an entry's shot, named after its screen once that is up
 };

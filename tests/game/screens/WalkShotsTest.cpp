@@ -18,6 +18,7 @@
 #include "game/screens/OptionsState.h"
 #include "game/screens/ScoresLayout.h"
 #include "game/shell/BoxControls.h"
+#include "game/shell/MessageBoxes.h"
 #include "game/shell/Options.h"
 #include "libs/DSndMgr/DSndBuffer.h"
 #include "libs/DSndMgr/SoundItem.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         m_bStartInSetUp = false;
+        m_bShootChanges = true;
         SetDirectSoundRecordingSink(&m_Sink);
         g_bSoundOn = true;
         WalkGame::SetUp();
@@ -56,6 +58,24 @@ protected:
     bool WaitFor(int id, DWORD ms = 5000)
     {
         return m_Game.RunUntil([id] { return Id() == id; }, ms);
+    }
+    // A click or a key, then what it leads to (the state id) given time to show.
+    bool ClickAndSettle(int x, int y, int id, DWORD ms)
+    {
+        m_Player.Click(x, y);
+        return Settle(id, ms);
+    }
+    bool PressAndSettle(int key, int id, DWORD ms)
+    {
+        m_Player.PressKey(key);
+        return Settle(id, ms);
+    }
+    bool Settle(int id, DWORD ms)
+    {
+        if (!WaitFor(id))
+            return false;
+        m_Game.RunFor(ms);
+        return true;
     }
     // The box's buttons of the ids, top to bottom, as the player sees them.
     static std::vector<CZubGuiControl*> ButtonsTopDown(std::initializer_list<uint32_t> ids)
@@ -149,6 +169,17 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     m_Game.RunFor(2500);
     Shot("title");
 
+    // The options box over the title, then the pack-creation screen and a box
+    // over it, and back to the title: each comes in and goes out in its shots.
+    Walking("options over the title");
+    ASSERT_TRUE(ClickAndSettle(230, 458, STATE_OPTIONS, 500));
+    ASSERT_TRUE(PressAndSettle(VK_ESCAPE, STATE_TITLE, 600));
+    Walking("pack creation");
+    ASSERT_TRUE(ClickAndSettle(305, 562, STATE_CREATE, 800));
+    ASSERT_TRUE(ClickAndSettle(297, 569, STATE_NEWPACK, 500));
+    ASSERT_TRUE(PressAndSettle(VK_ESCAPE, STATE_CREATE, 500));
+    ASSERT_TRUE(PressAndSettle(VK_ESCAPE, STATE_TITLE, 0));
+
     Walking("main game from level 1");
     ChooseMode(220, 415, kFirstLevelButton, "main-");
     ASSERT_TRUE(m_Game.RunUntil([] { return Id() == STATE_GAMEPLAY; }, 10000));
@@ -214,6 +245,11 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
         m_Game.RunFor(400);
         Shot("scores-" + std::to_string(tab));
     }
+    // A box over the scores, closed again: the table comes back as it was.
+    ASSERT_TRUE(ShowTextOkBox("The scores under a box", true, 0));
+    ASSERT_TRUE(WaitFor(STATE_MESSAGEBOX));
+    m_Game.RunFor(500);
+    ASSERT_TRUE(PressAndSettle(VK_RETURN, STATE_SCORES, 500));
     m_Player.PressKey(VK_ESCAPE);
 
     // Every third level is a word duel: the start level 30.

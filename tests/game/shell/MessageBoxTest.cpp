@@ -19,6 +19,7 @@
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/StateIds.h"
 #include "libs/gui/ZubGuiControl.h"
+#include "platform/ddraw/DDraw.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Resources.h"
 
@@ -227,6 +228,25 @@ TEST_F(MessageBoxTest, ABoxSavedForACrossFadeDoesNotFadeOutAndTheNextFadesInFrom
     EXPECT_EQ(PixelAt(Work(), kFrameLeft + 3, kFrameTop + 3), kFrameColour);
 }
 
+TEST_F(MessageBoxTest, AHandOverNoBoxTakesUpEndsWithTheScreensNextFrame)
+{
+    m_Clock.SetStepPerRead(1);
+    ASSERT_TRUE(ShowOkBox("ANY_KEY", false, 0));
+    ASSERT_TRUE(SaveBoxForCrossFade());
+    Answer(CMD_BOX_OK);  // closed to open another box, which does not come
+    g_StateMgr.GetCurrentState()->Update();
+    std::vector<DWORD> shown;  // at a point outside the box, frame by frame
+    DDrawSetPresentHookForTests(
+        [&shown](const IDirectDrawSurface3& primary) { shown.push_back(DDrawSurfacePixel(primary, 50, 50)); });
+    const bool opened = ShowOkBox("ANY_KEY", true, 0);
+    DDrawSetPresentHookForTests({});
+    ASSERT_TRUE(opened);
+    // The first frame is the screen as it was; the fade's first step dims it
+    // hardly at all, where a fade from the old box's picture starts dimmed.
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_GT(shown[1] & 0xFF, (kScreenColour & 0xFF) * 9 / 10);
+}
+
 TEST_F(MessageBoxTest, AClickedButtonShowsPressedThroughTheBoxAndClosesIt)
 {
     g_BoxParams.m_bFade = false;
@@ -277,3 +297,60 @@ TEST_F(MessageBoxTest, WithoutItsFramePictureNoBoxOpensAndNothingIsLeftBehind)
     EXPECT_EQ(g_nGameTime, 900u);
     EXPECT_TRUE(TakeCommands().empty());
 }
+
+namespace {
+// A screen that draws itself in one colour, which the box over it may change
+// (a choice made in the box changes what the screen shows).
+class COneColourScreen : public CGameState {
+public:
+    static inline DWORD s_nColour = kScreenColour;
+    bool Redraw(bool) override
+    {
+        CDisplay* display = GetDisplay(g_EngineCore);
+        return display->GetWork()->GetSurface()->Fill(s_nColour) && display->GetBack()->GetSurface()->Fill(s_nColour);
+    }
+};
+
+struct CCloseCase {
+    const char* name;
+    bool fade;
+    bool byButton;  // else popped by the box itself, as the start-level box goes
+};
+
+class BoxPutBackTest : public MessageBoxTest, public testing::WithParamInterface<CCloseCase> {
+protected:
+    void SetUp() override
+    {
+        MessageBoxTest::SetUp();
+        COneColourScreen::s_nColour = kScreenColour;
+        g_StateMgr.RegisterStateMaker(STATE_TITLE, [] { return static_cast<CState*>(new COneColourScreen()); });
+        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
+        dynamic_cast<CGameState*>(g_StateMgr.GetCurrentState())->Redraw(false);
+    }
+};
+}  // namespace
+
+TEST_P(BoxPutBackTest, AClosedBoxLeavesTheScreenAsItNowIsNotThePictureItKept)
+{
+    constexpr DWORD kChanged = 0x806040;
+    m_Clock.SetStepPerRead(1);
+    g_BoxParams.m_bFade = GetParam().fade;
+    ASSERT_TRUE(ShowOkBox("ANY_KEY", true, 0));
+    COneColourScreen::s_nColour = kChanged;
+    if (GetParam().byButton)
+        Answer(CMD_BOX_OK);
+    else
+        g_StateMgr.PopState();
+    ASSERT_EQ(Box(), nullptr);
+    for (auto [x, y] : {std::pair{50, 50}, std::pair{kFrameLeft + 3, kFrameTop + 3}}) {
+        EXPECT_EQ(PixelAt(Work(), x, y), kChanged) << x << "," << y;
+        EXPECT_EQ(PixelAt(Back(), x, y), kChanged) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayABoxGoes, BoxPutBackTest,
+                         testing::Values(CCloseCase{"faded_by_its_button", true, true},
+                                         CCloseCase{"faded_popped", true, false},
+                                         CCloseCase{"unfaded_by_its_button", false, true},
+                                         CCloseCase{"unfaded_popped", false, false}),
+                         [](const testing::TestParamInfo<CCloseCase>& info) { return std::string(info.param.name); });
