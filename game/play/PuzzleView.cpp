@@ -399,7 +399,7 @@ bool CPuzzleView::FindSavedPicture(int id, bool fromPack, CxImage& image)
     return true;
 }
 
-bool CPuzzleView::Load(CSaveReader& in)
+bool CPuzzleView::Read(CSaveReader& in, CSavedPicture* saved)
 {
     Release();
     m_bInitialized = false;
@@ -418,6 +418,8 @@ bool CPuzzleView::Load(CSaveReader& in)
         m_Grid.Release();
         return false;
     }
+    if (saved)
+        *saved = CSavedPicture{initialized, id, names};
     if (!initialized) {
         m_Grid.Release();
         return true;
@@ -427,10 +429,25 @@ bool CPuzzleView::Load(CSaveReader& in)
     m_nVariant = variant;
     m_sPictureName = pictureName;
     m_sPackName = packName;
+    return true;
+}
+
+bool CPuzzleView::Read(CSaveReader& in)
+{
+    return Read(in, nullptr);
+}
+
+bool CPuzzleView::Load(CSaveReader& in)
+{
+    CSavedPicture saved;
+    if (!Read(in, &saved))
+        return false;
+    if (!saved.m_bShown)
+        return true;
     CxImage image;
-    const bool shown = TakeImages(variant) && m_Grid.IsInitialized() && FindSavedPicture(id, names, image) &&
-                       ShowDecoded(image) && CreateViewSprite() &&
-                       m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage);
+    const bool shown = TakeImages(m_nVariant) && m_Grid.IsInitialized() &&
+                       FindSavedPicture(saved.m_nId, saved.m_bFromPack, image) && ShowDecoded(image) &&
+                       CreateViewSprite() && m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage);
     if (!shown) {
         LogPrintf("CPuzzleView::Load() - Can't show the saved picture!\n");
         Release();
