@@ -300,6 +300,7 @@ void CPlayState::RebuildAfterLoad()
 {
     if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL)
         CreateLevelButton(g_nGameMode == GM_WORDDUEL);
+    RemoveSpritesById(2501, true);
     if (g_nGameMode == GM_WORDDUEL) {
         if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
             sprites->CreateSpriteByLogicName(2501, 100, 97, 1500, "BonusPlateLogic", 0);

@@ -413,7 +413,8 @@ bool CPuzzleView::Read(CSaveReader& in, CSavedPicture* saved)
         in.GetText(pictureName, sizeof pictureName, kPictureNameSize);
         in.GetText(packName, sizeof packName, kPackNameSize);
     }
-    if (!in.Ok() || (initialized && (variant < kPlayerVariant || variant > kLastVariant))) {
+    // A view that was shown holds the cut of its picture.
+    if (!in.Ok() || (initialized && (variant < kPlayerVariant || variant > kLastVariant || !m_Grid.IsInitialized()))) {
         in.Fail();
         m_Grid.Release();
         return false;
