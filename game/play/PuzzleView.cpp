@@ -446,9 +446,9 @@ bool CPuzzleView::Load(CSaveReader& in)
     if (!saved.m_bShown)
         return true;
     CxImage image;
-    const bool shown = TakeImages(m_nVariant) && m_Grid.IsInitialized() &&
-                       FindSavedPicture(saved.m_nId, saved.m_bFromPack, image) && ShowDecoded(image) &&
-                       CreateViewSprite() && m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage);
+    const bool shown = TakeImages(m_nVariant) && FindSavedPicture(saved.m_nId, saved.m_bFromPack, image) &&
+                       ShowDecoded(image) && CreateViewSprite() &&
+                       m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage);
     if (!shown) {
         LogPrintf("CPuzzleView::Load() - Can't show the saved picture!\n");
         Release();
