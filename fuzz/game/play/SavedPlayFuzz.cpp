@@ -2,7 +2,10 @@
 // objects of a running game: the first byte gives the mode of the file's
 // mode byte (odd main, even word duel), the rest is the play data. A refused
 // one leaves the game exactly as it was (all it would save is unchanged); an
-// accepted one resumes a game of that mode in play.
+// accepted one resumes a game of that mode in play. The seeds are the play
+// data of a main game and a duel as saved in play, their picture left out
+// (the view's shown flag cleared), so that an accepted input does not
+// decode and cut a picture each time.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +16,9 @@
 #include "game/play/SaveStream.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
+#include "libs/core/EngineCore.h"
+#include "libs/graphics/SpriteMgr.h"
+#include "libs/graphics/SpriteStartup.h"
 #include "platform/win32/MessageBox.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -71,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (g_nGameMode != mode || play->GetStep() != PLAYSTEP_PLAYING || play->GetClickStep() != 0 || !g_bPlaying)
         std::abort();
+    // The sprites the load replaced go, as the next frame would free them.
+    if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
+        sprites->PurgeDeleted();
     held = Saved(*play);
     return 0;
 }
