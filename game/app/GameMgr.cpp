@@ -79,6 +79,7 @@
 #include "libs/core/LogFile.h"
 #include "libs/core/MainWindow.h"
 #include "libs/core/Random.h"
+#include "libs/core/SafeWrite.h"
 #include "libs/core/SystemTime.h"
 #include "libs/net/NetSettings.h"
 #include "libs/rez/RezFileReader.h"
@@ -463,6 +464,8 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     g_PackMgr.AddPacksFromFolder(g_Paths.m_sBaseDir);
     m_nStarted |= STARTED_PACKS;
     SetSavedGameContent(&g_PlaySavedGame);
+    // A save killed midway left its temporary file: it goes now, not at the next save.
+    RemoveStaleTemporaryFiles(g_Paths.m_sSavedGame);
     if (!StartStates())
         return false;
 

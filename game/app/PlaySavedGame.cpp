@@ -28,9 +28,10 @@ size_t CPlaySavedGame::WriteBlocks(uint8_t* buffer, size_t size)
     return static_cast<size_t>(out.Position() - buffer);
 }
 
-bool CPlaySavedGame::CheckBlocks(const uint8_t*, size_t size, int mode)
+bool CPlaySavedGame::CheckBlocks(const uint8_t* data, size_t size, int mode)
 {
-    return size > 0 && (mode == GM_MAIN || mode == GM_WORDDUEL);
+    CSaveReader in(data, size);
+    return CPlayState::CheckGameState(in, mode);
 }
 
 void CPlaySavedGame::ResumeFrom(const uint8_t* data, size_t size)

@@ -325,14 +325,13 @@ bool CLetterGrid::Save(CSaveWriter& out) const
     return out.Ok();
 }
 
-bool CLetterGrid::Load(CSaveReader& in)
+bool CLetterGrid::Read(CSaveReader& in)
 {
-    CLetterGrid read;
-    read.m_bInitialized = in.GetFlag();
-    read.m_nSlots = in.GetInt();
-    read.m_nX = in.GetInt();
-    read.m_nY = in.GetInt();
-    for (CLetterTile& t : read.m_Tiles) {
+    m_bInitialized = in.GetFlag();
+    m_nSlots = in.GetInt();
+    m_nX = in.GetInt();
+    m_nY = in.GetInt();
+    for (CLetterTile& t : m_Tiles) {
         t.m_bUsed = in.GetFlag();
         t.m_nLetter = in.Get32();
         t.m_nReserved = in.Get32() != 0 ? 1 : 0;
@@ -344,25 +343,34 @@ bool CLetterGrid::Load(CSaveReader& in)
         return false;
     // Used records must fill the first slots, with letters, known kinds and
     // distinct ids: every later lookup by index or id relies on it.
-    bool valid = read.m_nSlots >= 0 && read.m_nSlots <= kMaxSlots;
-    const int count = valid ? read.GetCount() : 0;
-    uint32_t highestId = 0;
+    bool valid = m_nSlots >= 0 && m_nSlots <= kMaxSlots;
+    const int count = valid ? GetCount() : 0;
     for (int i = 0; valid && i < kMaxSlots; ++i) {
-        const CLetterTile& t = read.m_Tiles[i];
+        const CLetterTile& t = m_Tiles[i];
         if (!t.m_bUsed)
             continue;
         valid = i < count && IsLetter(t.m_nLetter) && t.m_nPowerup < kPowerupKinds && t.m_nId != 0;
         for (int j = 0; valid && j < i; ++j)
-            valid = read.m_Tiles[j].m_nId != t.m_nId;
-        highestId = std::max(highestId, t.m_nId);
+            valid = m_Tiles[j].m_nId != t.m_nId;
     }
-    if (!valid) {
+    if (!valid)
         in.Fail();
+    return valid;
+}
+
+bool CLetterGrid::Load(CSaveReader& in)
+{
+    CLetterGrid read;
+    if (!read.Read(in))
         return false;
-    }
     RemoveTileSprites();
     *this = read;
+    uint32_t highestId = 0;
+    for (const CLetterTile& t : m_Tiles)
+        if (t.m_bUsed)
+            highestId = std::max(highestId, t.m_nId);
     g_nNextTileId = std::max(g_nNextTileId, highestId + 1);
+    const int count = GetCount();
     for (int i = 0; i < count; ++i)
         CreateTileSprite(m_Tiles[i], 0, 0, TileDepth(i + 1), 0);
     return true;

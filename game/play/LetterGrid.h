@@ -104,6 +104,9 @@ public:
     // A block whose counts, letters, kinds or ids are out of range fails
     // the stream and leaves the row as it was.
     bool Load(CSaveReader& in);
+    // Reads and checks a block into this row without touching its sprites:
+    // the check of a saved game runs it on a row of its own.
+    bool Read(CSaveReader& in);
 
 private:
     // The record's sprite, its logic run once, then waiting delay ms.

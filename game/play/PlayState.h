@@ -78,7 +78,12 @@ public:
     CZubGuiMgr* GetControlList();
 
     bool SaveGameState(CSaveWriter& out) const;
+    // Restores the saved play data; a refused one changes nothing.
     bool LoadGameState(CSaveReader& in);
+    // True when the play data reads whole as a save of the mode (main game
+    // or word duel) writes it; reads every block into objects of its own, so
+    // nothing of the game changes.
+    static bool CheckGameState(CSaveReader& in, int mode);
     // The play data of the saved game to resume when g_bResumeSavedGame is
     // set (the saved-game file hands it over; it must outlive Init).
     static void SetResumeData(const BYTE* data, size_t size);
@@ -122,6 +127,7 @@ private:
     bool StepWaitNextLevel();
     bool StepGameOver();
     bool StepEnd();
+    void ForgetResumedGame();
     void OnPanelGone();
     void EmptyMeters();
     void EnableRoundControls(bool enable);

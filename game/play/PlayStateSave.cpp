@@ -43,9 +43,128 @@ bool LoadDisplay(CSaveReader& in, CNumberDisplay& display)
     return in.Ok();
 }
 
-bool IsStepNumber(int step)
+// The play objects the saved blocks are read into, in their saved order: the
+// game's own, or the check's scratch ones, which only read (nothing shown).
+struct CPlayObjects {
+    CCheatCodes& cheats;
+    CNumberDisplay& score;
+    CNumberDisplay& level;
+    CNumberDisplay& turns;
+    CMeter& pieceMeter;
+    CMeter& blockerMeter;
+    CLetterGrid& letterGrid;
+    CWordArea& wordArea;
+    CLetterSupply& letterSupply;
+    CGameModeMgr& modes;
+    CPuzzleView& puzzleView;
+    CWordListPanel& wordList;
+};
+
+struct CScratchObjects {
+    CCheatCodes cheats;
+    CNumberDisplay score, level, turns;
+    CMeter pieceMeter, blockerMeter;
+    CLetterGrid letterGrid;
+    CWordArea wordArea;
+    CLetterSupply letterSupply;
+    CGameModeMgr modes;
+    CPuzzleView puzzleView;
+    CWordListPanel wordList;
+
+    CPlayObjects Objects()
+    {
+        return {cheats,   score,        level, turns,      pieceMeter, blockerMeter, letterGrid,
+                wordArea, letterSupply, modes, puzzleView, wordList};
+    }
+};
+
+bool ReadObjects(CSaveReader& in, CPlayObjects& o, bool show)
 {
-    return step >= PLAYSTEP_NONE && step <= PLAYSTEP_RESUME && step != 4;
+    in.MoveTo(o.cheats.Load(in.Position(), in.Room()));
+    return LoadDisplay(in, o.score) && LoadDisplay(in, o.level) && LoadDisplay(in, o.turns) &&
+           o.pieceMeter.Load(in) && o.blockerMeter.Load(in) &&
+           (show ? o.letterGrid.Load(in) : o.letterGrid.Read(in)) && o.wordArea.Load(in) &&
+           o.letterSupply.Load(in) && o.modes.Load(in) && (show ? o.puzzleView.Load(in) : o.puzzleView.Read(in)) &&
+           o.wordList.Load(in);
+}
+
+// Only the main game and the word duel are saved, each under its own mode byte.
+bool IsResumableMode(const CGameModeMgr& modes, int mode)
+{
+    return (mode == GM_MAIN || mode == GM_WORDDUEL) && modes.GetMode() == mode;
+}
+
+// The play screen's own block as read, before any of it is used.
+struct CSavedScreen {
+    DWORD gameTime = 0, playTime = 0;
+    int values[17] = {};
+    float levelAverage = 0, gameAverage = 0;
+    bool flags[7] = {};
+    int tipNumber = 0, highestTip = 0;
+    uint64_t startLow = 0, startHigh = 0;
+    char gameId[sizeof g_szGameId] = {};
+    int track = 0, step = 0;
+    DWORD stepTime = 0;
+    int delayedStep = 0;
+    DWORD delayedStepTime = 0, delayedCommand = 0, delayedCommandTime = 0;
+    int clickStep = 0;
+    DWORD clickCommand = 0, clickParam = 0;
+    bool screenFlags[CPlayState::kFlags] = {};
+    int playbackHints = 0, lastWordHints = 0;
+    bool duelTip = false;
+    std::unique_ptr<char[]> words = std::make_unique<char[]>(kFoundWordsBlockSize);
+};
+
+// Reads the block and holds it to what a save writes: a game saved while it
+// was played (only then can it be saved), whose one pending step can be the
+// game over an end confirmation asked for, with no click or command armed.
+bool ReadScreenBlock(CSaveReader& in, CSavedScreen& s)
+{
+    if (in.Room() < CPlayState::kSaveBlockSize) {
+        in.Fail();
+        return false;
+    }
+    s.gameTime = in.Get32();
+    s.playTime = in.Get32();
+    for (int& value : s.values)
+        value = in.GetInt();
+    s.levelAverage = in.GetFloat();
+    s.gameAverage = in.GetFloat();
+    for (bool& flag : s.flags)
+        flag = in.GetFlag();
+    s.tipNumber = in.GetInt();
+    s.highestTip = in.GetInt();
+    s.startLow = in.Get32();
+    s.startHigh = in.Get32();
+    in.GetText(s.gameId, sizeof s.gameId, sizeof g_szGameId);
+    s.track = in.GetInt();
+    s.step = in.GetInt();
+    s.stepTime = in.Get32();
+    s.delayedStep = in.GetInt();
+    s.delayedStepTime = in.Get32();
+    s.delayedCommand = in.Get32();
+    s.delayedCommandTime = in.Get32();
+    s.clickStep = in.GetInt();
+    s.clickCommand = in.Get32();
+    s.clickParam = in.Get32();
+    for (bool& flag : s.screenFlags)
+        flag = in.GetFlag();
+    s.playbackHints = in.GetInt();
+    s.lastWordHints = in.GetInt();
+    s.duelTip = in.GetFlag();
+    in.GetBytes(s.words.get(), kFoundWordsBlockSize);
+    const int level = s.values[0], startLevel = s.values[5];
+    const bool saved = level >= 1 && level <= kMaxLevel && startLevel >= 1 && startLevel <= kMaxLevel &&
+                       s.step == PLAYSTEP_PLAYING &&
+                       (s.delayedStep == PLAYSTEP_NONE || s.delayedStep == PLAYSTEP_GAME_OVER) &&
+                       s.delayedCommand == 0 && s.clickStep == PLAYSTEP_NONE && s.clickCommand == 0 &&
+                       s.track >= kMusicTrackTitle && s.track <= kMusicTrackScores &&
+                       s.words[kFoundWordsBlockSize - 1] == '\0';
+    if (!in.Ok() || !saved) {
+        in.Fail();
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -103,71 +222,38 @@ bool CPlayState::SaveGameState(CSaveWriter& out) const
     return out.Ok();
 }
 
+bool CPlayState::CheckGameState(CSaveReader& in, int mode)
+{
+    auto scratch = std::make_unique<CScratchObjects>();
+    CPlayObjects objects = scratch->Objects();
+    CSavedScreen screen;
+    CWordTree words;
+    return ReadObjects(in, objects, false) && IsResumableMode(objects.modes, mode) && ReadScreenBlock(in, screen) &&
+           words.Init() && LoadFoundWords(screen.words.get(), words) >= 0;
+}
+
 bool CPlayState::LoadGameState(CSaveReader& in)
 {
-    in.MoveTo(g_PlayCheatCodes.Load(in.Position(), in.Room()));
-    const bool codeUsed = g_PlayCheatCodes.WasCheatUsed();
-    if (!LoadDisplay(in, g_ScoreDisplay) || !LoadDisplay(in, g_LevelDisplay) || !LoadDisplay(in, g_TurnsDisplay))
-        return false;
-    if (!g_PieceMeter.Load(in) || !g_BlockerMeter.Load(in) || !g_LetterGrid.Load(in) || !g_WordArea.Load(in) ||
-        !g_LetterSupply.Load(in) || !g_GameModeMgr.Load(in) || !g_PuzzleView.Load(in) || !g_WordListPanel.Load(in))
-        return false;
-    if (in.Room() < kSaveBlockSize) {
+    // Checked whole on a copy first: a save that is refused changes nothing.
+    CSaveReader check = in;
+    if (!CheckGameState(check, g_nGameMode)) {
         in.Fail();
         return false;
     }
-    DWORD gameTime = in.Get32();
-    DWORD playTime = in.Get32();
-    int values[17];
-    for (int& value : values)
-        value = in.GetInt();
-    float levelAverage = in.GetFloat();
-    float gameAverage = in.GetFloat();
-    bool flags[7];
-    for (bool& flag : flags)
-        flag = in.GetFlag();
-    int tipNumber = in.GetInt();
-    int highestTip = in.GetInt();
-    uint64_t startLow = in.Get32();
-    uint64_t startHigh = in.Get32();
-    char gameId[sizeof g_szGameId];
-    in.GetText(gameId, sizeof gameId, sizeof g_szGameId);
-    int track = in.GetInt();
-    int step = in.GetInt();
-    DWORD stepTime = in.Get32();
-    int delayedStep = in.GetInt();
-    DWORD delayedStepTime = in.Get32();
-    DWORD delayedCommand = in.Get32();
-    DWORD delayedCommandTime = in.Get32();
-    int clickStep = in.GetInt();
-    DWORD clickCommand = in.Get32();
-    DWORD clickParam = in.Get32();
-    bool screenFlags[kFlags];
-    for (bool& flag : screenFlags)
-        flag = in.GetFlag();
-    int playbackHints = in.GetInt();
-    int lastWordHints = in.GetInt();
-    bool duelTip = in.GetFlag();
-    auto words = std::make_unique<char[]>(kFoundWordsBlockSize);
-    in.GetBytes(words.get(), kFoundWordsBlockSize);
-    // A saved game comes from outside: levels, steps and the track must be ones the game makes.
-    int level = values[0];
-    int startLevel = values[5];
-    if (!in.Ok() || level < 1 || level > kMaxLevel || startLevel < 1 || startLevel > kMaxLevel ||
-        !IsStepNumber(step) || !IsStepNumber(delayedStep) || !IsStepNumber(clickStep) || track < kMusicTrackTitle ||
-        track > kMusicTrackScores || (delayedCommand != 0 && delayedCommand < 40000)) {
-        in.Fail();
+    CPlayObjects objects{g_PlayCheatCodes, g_ScoreDisplay, g_LevelDisplay, g_TurnsDisplay, g_PieceMeter, g_BlockerMeter,
+                         g_LetterGrid,     g_WordArea,     g_LetterSupply, g_GameModeMgr,  g_PuzzleView, g_WordListPanel};
+    CSavedScreen screen;
+    if (!ReadObjects(in, objects, true) || !ReadScreenBlock(in, screen))
         return false;
-    }
-
-    g_nGameTime = gameTime;
-    g_nPlayTime = playTime;
-    g_nLevel = level;
+    const int* values = screen.values;
+    g_nGameTime = screen.gameTime;
+    g_nPlayTime = screen.playTime;
+    g_nLevel = values[0];
     g_nScore = values[1];
     g_nTurns = values[2];
     g_nHintsLeft = values[3] < 0 ? 0 : values[3];
     g_nFreeWords = values[4] < 0 ? 0 : values[4];
-    g_nStartLevel = startLevel;
+    g_nStartLevel = values[5];
     g_nLevelPoints = values[7];
     g_nLevelWords = values[8];
     g_nLevelLetters = values[9];
@@ -178,35 +264,33 @@ bool CPlayState::LoadGameState(CSaveReader& in)
     g_nGameLetters = values[14];
     g_nGameHintLetters = values[15];
     g_nGameLpm = values[16];
-    g_fLevelAvgWordLength = levelAverage;
-    g_fGameAvgWordLength = gameAverage;
-    g_bCheated = flags[0] || codeUsed;
-    g_bDebugKeys = flags[1];
-    g_bGameRunning = flags[3];
-    g_bClicked = flags[4];
-    g_bRightClicked = flags[5];
-    g_bKeyPressed = flags[6];
-    g_nTipNumber = tipNumber;
-    g_nHighestTip = highestTip;
-    g_GameStartTime = static_cast<int64_t>(startLow | (startHigh << 32));
-    std::memcpy(g_szGameId, gameId, sizeof g_szGameId);
-    m_nStep = step;
-    m_nStepTime = stepTime;
-    m_nDelayedStep = delayedStep;
-    m_nDelayedStepTime = delayedStepTime;
-    m_nDelayedCommand = delayedCommand;
-    m_nDelayedCommandTime = delayedCommandTime;
-    m_nClickStep = clickStep;
-    m_nClickCommand = clickCommand;
-    m_nClickParam = clickParam;
-    std::memcpy(m_abFlags, screenFlags, sizeof m_abFlags);
-    m_nPlaybackHoverHints = playbackHints;
-    m_nLastWordHoverHints = lastWordHints;
-    m_bDuelTipShown = duelTip;
-    // The field was written zero-padded; its last byte ends the text in any case.
-    words[kFoundWordsBlockSize - 1] = '\0';
-    LoadFoundWords(words.get());
-    PlayMusic(track, 1000);
+    g_fLevelAvgWordLength = screen.levelAverage;
+    g_fGameAvgWordLength = screen.gameAverage;
+    g_bCheated = screen.flags[0] || g_PlayCheatCodes.WasCheatUsed();
+    g_bDebugKeys = screen.flags[1];
+    g_bGameRunning = screen.flags[3];
+    g_bClicked = screen.flags[4];
+    g_bRightClicked = screen.flags[5];
+    g_bKeyPressed = screen.flags[6];
+    g_nTipNumber = screen.tipNumber;
+    g_nHighestTip = screen.highestTip;
+    g_GameStartTime = static_cast<int64_t>(screen.startLow | (screen.startHigh << 32));
+    std::memcpy(g_szGameId, screen.gameId, sizeof g_szGameId);
+    m_nStep = screen.step;
+    m_nStepTime = screen.stepTime;
+    m_nDelayedStep = screen.delayedStep;
+    m_nDelayedStepTime = screen.delayedStepTime;
+    m_nDelayedCommand = 0;
+    m_nDelayedCommandTime = 0;
+    m_nClickStep = 0;
+    m_nClickCommand = 0;
+    m_nClickParam = 0;
+    std::memcpy(m_abFlags, screen.screenFlags, sizeof m_abFlags);
+    m_nPlaybackHoverHints = screen.playbackHints;
+    m_nLastWordHoverHints = screen.lastWordHints;
+    m_bDuelTipShown = screen.duelTip;
+    LoadFoundWords(screen.words.get());
+    PlayMusic(screen.track, 1000);
     g_nGameMode = g_GameModeMgr.GetMode();
     RebuildAfterLoad();
     return true;
@@ -216,6 +300,7 @@ void CPlayState::RebuildAfterLoad()
 {
     if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL)
         CreateLevelButton(g_nGameMode == GM_WORDDUEL);
+    RemoveSpritesById(2501, true);
     if (g_nGameMode == GM_WORDDUEL) {
         if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
             sprites->CreateSpriteByLogicName(2501, 100, 97, 1500, "BonusPlateLogic", 0);

@@ -24,6 +24,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Options.h"
+#include "game/shell/SavedGame.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
@@ -338,6 +339,7 @@ bool CPlayState::StepGameOver()
     g_WordArea.Erase();
     g_WordArea.ClearMessage();
     StartWordReveal(g_nGameTime + 500);
+    ForgetResumedGame();
     EnableRoundControls(false);
     for (int piece = 1; piece <= 2; ++piece)
         if (CSprite* sprite = CreateStepSprite(kPanelSpriteId, -150, 435, 2000, "GameOverPieceLogic", 0))
@@ -345,10 +347,18 @@ bool CPlayState::StepGameOver()
     return true;
 }
 
+void CPlayState::ForgetResumedGame()
+{
+    // A resumed game that has ended takes its save with it: it cannot be played and scored again.
+    if (g_bResumeSavedGame && DeleteSavedGame())
+        g_bResumeSavedGame = false;
+}
+
 bool CPlayState::StepEnd()
 {
     g_bPlaying = false;
     m_nClickStep = 0;
+    ForgetResumedGame();
     if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL)
         g_nLastLevel[g_nGameMode] = g_nLevel;
     if (g_nGameMode == GM_RACING && g_bRacingQuitEarly) {

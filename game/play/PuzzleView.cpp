@@ -399,7 +399,7 @@ bool CPuzzleView::FindSavedPicture(int id, bool fromPack, CxImage& image)
     return true;
 }
 
-bool CPuzzleView::Load(CSaveReader& in)
+bool CPuzzleView::Read(CSaveReader& in, CSavedPicture* saved)
 {
     Release();
     m_bInitialized = false;
@@ -413,11 +413,14 @@ bool CPuzzleView::Load(CSaveReader& in)
         in.GetText(pictureName, sizeof pictureName, kPictureNameSize);
         in.GetText(packName, sizeof packName, kPackNameSize);
     }
-    if (!in.Ok() || (initialized && (variant < kPlayerVariant || variant > kLastVariant))) {
+    // A view that was shown holds the cut of its picture.
+    if (!in.Ok() || (initialized && (variant < kPlayerVariant || variant > kLastVariant || !m_Grid.IsInitialized()))) {
         in.Fail();
         m_Grid.Release();
         return false;
     }
+    if (saved)
+        *saved = CSavedPicture{initialized, id, names};
     if (!initialized) {
         m_Grid.Release();
         return true;
@@ -427,8 +430,23 @@ bool CPuzzleView::Load(CSaveReader& in)
     m_nVariant = variant;
     m_sPictureName = pictureName;
     m_sPackName = packName;
+    return true;
+}
+
+bool CPuzzleView::Read(CSaveReader& in)
+{
+    return Read(in, nullptr);
+}
+
+bool CPuzzleView::Load(CSaveReader& in)
+{
+    CSavedPicture saved;
+    if (!Read(in, &saved))
+        return false;
+    if (!saved.m_bShown)
+        return true;
     CxImage image;
-    const bool shown = TakeImages(variant) && m_Grid.IsInitialized() && FindSavedPicture(id, names, image) &&
+    const bool shown = TakeImages(m_nVariant) && FindSavedPicture(saved.m_nId, saved.m_bFromPack, image) &&
                        ShowDecoded(image) && CreateViewSprite() &&
                        m_Grid.Attach(GetDisplay(g_EngineCore), m_pViewImage, m_pPictureImage);
     if (!shown) {

@@ -51,8 +51,17 @@ public:
     // A saved view finds its picture again: in its pack by id, else another
     // pack picture, else by id in the database, else a random one.
     bool Load(CSaveReader& in);
+    // Reads and checks a saved block into this view's values without showing
+    // it: the check of a saved game runs it on a view of its own.
+    bool Read(CSaveReader& in);
 
 private:
+    struct CSavedPicture {
+        bool m_bShown = false;
+        int m_nId = 0;
+        bool m_bFromPack = false;
+    };
+    bool Read(CSaveReader& in, CSavedPicture* saved);
     bool TakeImages(int variant);
     // Choosing: a least-used picture, never the one this view showed last
     // unless no other is left; decoded into image.

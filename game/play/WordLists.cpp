@@ -114,8 +114,8 @@ bool SaveFoundWords(char* block)
     return false;
 }
 
-int LoadFoundWords(const char* block)
+int LoadFoundWords(const char* block, CWordTree& tree)
 {
-    g_FoundWords.Clear();
-    return g_FoundWords.Deserialize(block, strnlen(block, kFoundWordsBlockSize));
+    tree.Clear();
+    return tree.ReadText(block, strnlen(block, kFoundWordsBlockSize));
 }

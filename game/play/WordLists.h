@@ -40,6 +40,7 @@ inline constexpr int kFoundWordsBlockSize = 16000;
 // Zeroes the block and writes g_FoundWords into it; false (the block left
 // zeroed) when the text and its NUL do not fit.
 bool SaveFoundWords(char* block);
-// Empties g_FoundWords and reads the block back, never past its end; a
-// damaged block leaves the tree empty. Returns the number of words read.
-int LoadFoundWords(const char* block);
+// Empties the tree (g_FoundWords, or one of the saved game's check) and
+// reads the block back, never past its end. Returns the number of words
+// read, or -1 for a damaged block, which leaves the tree empty.
+int LoadFoundWords(const char* block, CWordTree& tree = g_FoundWords);

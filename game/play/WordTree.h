@@ -65,6 +65,8 @@ public:
     // and returns the number of words read; blanks after the tree's end are
     // allowed, a malformed text is refused as a whole (0, the tree unchanged).
     int Deserialize(const char* text, size_t length);
+    // Deserialize, with -1 for a malformed text.
+    int ReadText(const char* text, size_t length);
     // The same from a file. damaged (when given) tells a file that is there
     // but cannot be read or is malformed from one that is missing or empty.
     int LoadFromFile(const std::string& path, bool* pDamaged = nullptr);
@@ -105,8 +107,6 @@ private:
     class TextWriter;
 
     void FreeNodes();
-    // Deserialize, with -1 for a malformed text.
-    int ReadText(const char* text, size_t length);
     const WordNode* Root() const;
     WordNode& Node(uint32_t index) const;
     WordNodeChild* FindChild(const WordNode& node, uint8_t letter) const;

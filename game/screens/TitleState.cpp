@@ -277,6 +277,10 @@ bool CTitleState::Resume(int modalId)
         // A game chosen in the load box is loaded next; its music comes with it.
         if (modalId == STATE_LOAD)
             m_bResuming = IsLoadBoxChoice(g_BoxParams.m_nPressedButton);
+        // A saved game the load refused went aside: the buttons are made
+        // again at the next frame, without resume.
+        if (m_bResumeOffered && !SavedGamePresent())
+            g_TitleControls.Clear();
         ShowAfterBox();
     }
     return true;
@@ -377,6 +381,7 @@ void CTitleState::CreateControls()
 {
     RestartControls();
     const bool saved = SavedGamePresent();
+    m_bResumeOffered = saved;
     for (const CTitleButton& def : GetTitleButtons(g_BuildKeys)) {
         CZubGuiImageButton* button = AddButton(0, def.x, def.y, def.command, def.imageSet);
         if (!button)

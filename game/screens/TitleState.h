@@ -90,4 +90,6 @@ private:
 
     bool m_bLettersShown = false;
     bool m_bResuming = false;
+    // Whether the resume button was made for a saved game.
+    bool m_bResumeOffered = false;
 };

@@ -61,9 +61,13 @@ ESavedGameError CSavedGameFile::Load(const std::string& path, ISavedGameContent*
     std::vector<uint8_t> file(kSavedGameSize);
     const size_t read = std::fread(file.data(), 1, file.size(), in);
     std::fclose(in);
-    if (read < kSavedGameSize)
-        return ESavedGameError::Read;
-    return Decode(file.data(), file.size(), content, mode);
+    const ESavedGameError error =
+        read < kSavedGameSize ? ESavedGameError::Read : Decode(file.data(), file.size(), content, mode);
+    // A file that cannot be resumed goes aside, so that resume is no longer
+    // offered for it and what it holds is not lost.
+    if (error != ESavedGameError::None)
+        KeepDamagedFile(path);
+    return error;
 }
 
 ESavedGameError CSavedGameFile::Decode(const uint8_t* file, size_t size, ISavedGameContent* content, int* mode)

@@ -42,7 +42,8 @@ public:
     ESavedGameError Save(const std::string& path, ISavedGameContent& content, int mode);
     // Reads and decodes the file, checks the blocks, and only then keeps the
     // blocks and hands them to content->ResumeFrom; *mode gets the file's
-    // mode. content may be null (the blocks are then not checked).
+    // mode. content may be null (the blocks are then not checked). A file
+    // that is there but refused is kept aside as "<path>.bad".
     ESavedGameError Load(const std::string& path, ISavedGameContent* content, int* mode);
     // The same over a file image already in memory.
     ESavedGameError Decode(const uint8_t* file, size_t size, ISavedGameContent* content, int* mode);

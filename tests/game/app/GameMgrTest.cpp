@@ -722,10 +722,20 @@ TEST_F(GameMgrTest, AGameSavedInPlayResumesAndADamagedSaveIsRefusedWithTheBox)
     ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
     EXPECT_FALSE(g_GameMgr.SaveGame()) << "no play screen";
     g_nGameMode = GM_MAIN;
+    g_bNeverDoGameHints = true;
     ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_NEW_GAME, 0));
     ASSERT_EQ(CurrentStateId(), STATE_PLAY);
-    for (int i = 0; i < 5; ++i)
+    // A game is saved while it is played, once its level is dealt.
+    CManualClock clock;
+    clock.Set(timeGetTime());
+    clock.SetStepPerRead(1);  // the frame's own wait ends
+    CClockSwap swap(&clock);
+    for (int i = 0; i < 1000 && !g_bPlaying; ++i) {
+        clock.Advance(16);
         g_GameMgr.Tick();
+        RunPostedCommands();
+    }
+    ASSERT_TRUE(g_bPlaying);
     g_nScore = 4321;
     const int level = g_nLevel;
     ASSERT_TRUE(g_GameMgr.SaveGame());
@@ -755,10 +765,9 @@ TEST_F(GameMgrTest, AGameSavedInPlayResumesAndADamagedSaveIsRefusedWithTheBox)
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
     RunPostedCommands();
     EXPECT_EQ(CurrentStateId(), STATE_TITLE) << "the game goes on";
-
-    EXPECT_TRUE(DeleteSavedGame());
-    EXPECT_FALSE(SavedGameExists());
+    EXPECT_FALSE(SavedGameExists()) << "the refused file went aside";
     g_nGameMode = GM_NONE;
+    g_bNeverDoGameHints = false;
     g_BoxParams.m_bFade = true;
 }
 

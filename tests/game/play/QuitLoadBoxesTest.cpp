@@ -1,17 +1,36 @@
 // The quick-quit box and the load box in the whole game, clicked by the
 // scripted player: quitting, saving and quitting, playing on, a race's quit,
-// and resuming each saved mode from the title.
+// resuming each saved mode from the title, a resumed game's end, and saves
+// that no game could have written.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "game/app/PlaySavedGame.h"
+#include "game/play/LetterGrid.h"
+#include "game/play/LetterSupply.h"
+#include "game/play/Meter.h"
 #include "game/play/PlayGlobals.h"
+#include "game/play/SaveStream.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordLists.h"
 #include "game/screens/SelectState.h"
+#include "game/shell/CheatCodes.h"
 #include "game/shell/GamePaths.h"
+#include "game/shell/NumberDisplay.h"
 #include "game/shell/Options.h"
 #include "game/shell/SavedGame.h"
+#include "tests/game/play/LogCapture.h"
 #include "tests/game/play/QuitLoadBoxesFixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 class QuitLoadBoxesTest : public QuitLoadBoxesFixture {
@@ -84,6 +103,162 @@ TEST_F(QuitLoadBoxesTest, ASavedGameWithoutAModeIsRefusedWithTheLoadErrorAndTheT
     ASSERT_TRUE(ClickResume());
     EXPECT_EQ(StateId(), STATE_MESSAGEBOX) << "the load's error, not the load box";
     EXPECT_NE(dynamic_cast<CTitleState*>(g_StateMgr.GetPausedState()), nullptr) << "over the title";
+}
+
+TEST_F(QuitLoadBoxesTest, AResumedGameThatEndsTakesItsSaveWithIt)
+{
+    ASSERT_FALSE(PlayAndSaveThroughQuitBox(1).empty());
+    ASSERT_TRUE(ClickResume());
+    ASSERT_TRUE(ClickBoxButton(CMD_SELECT_MAIN));
+    ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_PLAY; }, 3000));
+    EXPECT_TRUE(SavedGameExists()) << "playing on keeps the save";
+    ASSERT_TRUE(PlayAndEndGame());
+    EXPECT_FALSE(SavedGameExists()) << "the same game cannot be resumed and scored again";
+}
+
+TEST_F(QuitLoadBoxesTest, TheStartClearsTheTemporaryFileOfAKilledSaveButNotOfARunningOne)
+{
+    const std::string path = g_Paths.m_sSavedGame;
+    m_Game.Stop();
+    // A child that ends at once gives the number of a process that no longer runs.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = path + ".tmp" + std::to_string(gone) + "-0";
+    const std::string live = path + ".tmp" + std::to_string(::getppid()) + "-0";
+    for (const std::string& name : {dead, live})
+        std::ofstream(name) << "half a save";
+    ASSERT_TRUE(m_Game.Start());
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live)) << "a running writer's file stays";
+    fs::remove(live);
+}
+
+// Play data written back into the frame as a save writes it.
+class CGivenBlocks : public ISavedGameContent {
+public:
+    explicit CGivenBlocks(const std::vector<uint8_t>& blocks) : m_Blocks(blocks) {}
+    size_t WriteBlocks(uint8_t* buffer, size_t size) override
+    {
+        if (m_Blocks.size() > size)
+            return 0;
+        std::memcpy(buffer, m_Blocks.data(), m_Blocks.size());
+        return m_Blocks.size();
+    }
+    bool CheckBlocks(const uint8_t*, size_t, int) override { return true; }
+    void ResumeFrom(const uint8_t*, size_t) override {}
+
+private:
+    const std::vector<uint8_t>& m_Blocks;
+};
+
+void PutWord(std::vector<uint8_t>& blocks, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        blocks.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A word of the play screen's own block, which closes the data.
+void PutScreenWord(std::vector<uint8_t>& blocks, size_t offset, uint32_t value)
+{
+    PutWord(blocks, blocks.size() - CPlayState::kSaveBlockSize + offset, value);
+}
+
+// Where the mode controller's block starts: after the blocks before it, read as the game reads them.
+size_t ModeBlockAt(const std::vector<uint8_t>& blocks)
+{
+    CSaveReader in(blocks.data(), blocks.size());
+    CCheatCodes cheats;
+    in.MoveTo(cheats.Load(in.Position(), in.Room()));
+    CNumberDisplay display;
+    for (int i = 0; i < 3; ++i)
+        in.MoveTo(display.Load(in.Position(), in.Room()));
+    CMeter meter;
+    CLetterGrid row;
+    CWordArea area;
+    auto supply = std::make_unique<CLetterSupply>();
+    const bool read = meter.Load(in) && meter.Load(in) && row.Read(in) && area.Load(in) && supply->Load(in);
+    return read ? static_cast<size_t>(in.Position() - blocks.data()) : 0;
+}
+
+struct CHostileSave {
+    const char* name;
+    void (*change)(std::vector<uint8_t>& blocks);
+    int modeByte = GM_MAIN;
+    int version = kSavedGameVersion;
+    size_t fileSize = kSavedGameSize;
+};
+
+// A main game saved at its first level, changed as no save writes it: a
+// step other than play (a frozen screen, a tip or panel that is not there),
+// a click or command armed that would run at the next key, a mode block
+// naming a race or another mode than the file, a damaged found-word field or
+// block deep in the chain, an old version, a file cut short.
+const CHostileSave kHostileSaves[] = {
+    {"FrozenStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 196, PLAYSTEP_FROZEN); }},
+    {"TipStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 196, PLAYSTEP_TIP); }},
+    {"NoStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 196, PLAYSTEP_NONE); }},
+    {"DelayedFrozenStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 204, PLAYSTEP_FROZEN); }},
+    {"DelayedCommand", [](std::vector<uint8_t>& b) { PutScreenWord(b, 212, CMD_PLAY_CHEAT_GAME_OVER); }},
+    {"ClickStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 220, PLAYSTEP_NEXT_LEVEL); }},
+    {"ClickCommand", [](std::vector<uint8_t>& b) { PutScreenWord(b, 224, CMD_PLAY_CHEAT_GAME_OVER); }},
+    {"RacingModeBlock", [](std::vector<uint8_t>& b) { PutWord(b, ModeBlockAt(b), GM_RACING); }},
+    {"ModeBlockOfTheOtherMode", [](std::vector<uint8_t>&) {}, GM_WORDDUEL},
+    {"DamagedFoundWords",
+     [](std::vector<uint8_t>& b) {
+         std::memset(&b[b.size() - CPlayState::kSaveBlockSize + 304], 'A', kFoundWordsBlockSize - 1);
+     }},
+    {"DamagedLastTargetWord", [](std::vector<uint8_t>& b) { PutWord(b, b.size() - CPlayState::kSaveBlockSize - 4, 99); }},
+    {"OldVersion", [](std::vector<uint8_t>&) {}, GM_MAIN, 9},
+    {"CutShort", [](std::vector<uint8_t>&) {}, GM_MAIN, kSavedGameVersion, kSavedGameSize - 1},
+};
+
+TEST_F(QuitLoadBoxesTest, ASaveNoGameWroteIsRefusedOverTheTitleKeptAsideAndNoLongerOffered)
+{
+    ASSERT_FALSE(PlayAndSaveThroughQuitBox(1).empty());
+    const std::string path = g_Paths.m_sSavedGame;
+    CSavedGameFile saved;
+    int mode = 0;
+    ASSERT_EQ(saved.Load(path, nullptr, &mode), ESavedGameError::None);
+    const std::vector<uint8_t> real(saved.GetBlocks(), saved.GetBlocks() + saved.GetBlocksSize());
+    ASSERT_TRUE(g_PlaySavedGame.CheckBlocks(real.data(), real.size(), GM_MAIN)) << "the save as written passes";
+    ASSERT_GT(ModeBlockAt(real), 0u);
+
+    for (const CHostileSave& c : kHostileSaves) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> blocks = real;
+        c.change(blocks);
+        CGivenBlocks content(blocks);
+        ASSERT_EQ(CSavedGameFile().Save(path, content, c.modeByte), ESavedGameError::None);
+        fs::resize_file(path, c.fileSize);
+        if (c.version != kSavedGameVersion) {
+            std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(static_cast<std::streamoff>(kSavedGameVersionAt));
+            file.put(static_cast<char>(c.version));
+        }
+        fs::remove(path + ".bad");
+
+        CLogCapture log;
+        Command(CMD_SET_STATE, STATE_TITLE);  // a title that finds the file
+        ASSERT_TRUE(ClickResume());
+        if (StateId() == STATE_LOAD)
+            m_Player.PressKey(VK_RETURN);  // the saved mode, as offered
+        m_Game.RunFor(300);
+        EXPECT_EQ(StateId(), STATE_MESSAGEBOX) << "the load's error";
+        EXPECT_NE(dynamic_cast<CTitleState*>(g_StateMgr.GetPausedState()), nullptr) << "over the title";
+        EXPECT_EQ(log.Text().find("CPlayState::Init"), std::string::npos) << "refused before the title went";
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(fs::exists(path + ".bad") ? fs::file_size(path + ".bad") : 0, c.fileSize) << "kept aside whole";
+
+        m_Player.PressKey(VK_RETURN);
+        m_Game.RunFor(300);
+        ASSERT_EQ(StateId(), STATE_TITLE);
+        CZubGuiButton* resume = FindButton(&CTitleState::Controls(), CMD_TITLE_RESUME);
+        ASSERT_NE(resume, nullptr);
+        EXPECT_TRUE(resume->HasState(GUI_DISABLED)) << "the title no longer offers it";
+    }
 }
 
 struct CLoadCase {

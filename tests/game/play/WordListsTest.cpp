@@ -218,10 +218,11 @@ TEST_F(WordListsTest, FoundWordsGoThroughTheSavedGameBlockWithinItsSize)
     EXPECT_EQ(LoadFoundWords(block.data()), 2);
     EXPECT_FALSE(g_FoundWords.IsWord("ATE")) << "the tree is emptied before reading";
 
-    // A block without a NUL is read only up to its end.
+    // A block without a NUL is read only up to its end, and a damaged one is told apart from an empty one.
     std::string full(kFoundWordsBlockSize, 'A');
-    EXPECT_EQ(LoadFoundWords(full.data()), 0);
+    EXPECT_EQ(LoadFoundWords(full.data()), -1);
     EXPECT_EQ(g_FoundWords.GetTotal(), 0);
+    EXPECT_EQ(LoadFoundWords(std::string(kFoundWordsBlockSize, '\0').data()), 0);
 
     // Too many words for the block: the save is refused, not cut short.
     for (char a = 'A'; a <= 'Z'; ++a)

@@ -198,6 +198,8 @@ TEST_F(SavedGameTest, HostileFilesAreRefusedAndTheLastGoodLoadIsKept)
         EXPECT_EQ(mode, 77) << "the mode is only given for a whole file";
         EXPECT_TRUE(loaded.m_Resumed.empty());
         EXPECT_EQ(std::vector<uint8_t>(m_Frame.GetBlocks(), m_Frame.GetBlocks() + m_Frame.GetBlocksSize()), kept);
+        EXPECT_FALSE(fs::exists(m_Path)) << "a refused file is not offered again";
+        EXPECT_EQ(ReadBytes(m_Path + ".bad"), c.bytes) << "but kept aside as it was";
     }
     fs::remove(m_Path);
     EXPECT_EQ(m_Frame.Load(m_Path, &m_Play, nullptr), ESavedGameError::Open);
