@@ -73,6 +73,8 @@ void ShowFields()
     g_TurnsDisplay.SetValue(g_nTurns, false);
 }
 
+// Asked every frame while the end holds, so that a request a box swallowed
+// comes again; the play screen ends the level once.
 void PostLevelComplete()
 {
     PostPlayCommand(CMD_PLAY_STEP, PLAYSTEP_ROUND_OVER);
@@ -110,7 +112,6 @@ bool CGameModeMgr::Init(int mode)
     m_fCatchUp = 0.0f;
     m_nFreezeUntil = 0;
     m_bDone = false;
-    m_bEndPosted = false;
     m_nMode = mode;
     g_LevelDisplay.Reset();
     g_TurnsDisplay.Reset();
@@ -159,14 +160,6 @@ void CGameModeMgr::Update()
     }
 }
 
-void CGameModeMgr::PostEndOnce()
-{
-    if (m_bEndPosted)
-        return;
-    m_bEndPosted = true;
-    PostLevelComplete();
-}
-
 void CGameModeMgr::UpdateMain()
 {
     g_WordListPanel.Update();
@@ -178,7 +171,7 @@ void CGameModeMgr::UpdateMain()
         int words = g_WordListPanel.HasGroups() ? g_WordListPanel.CountWords() : 0;
         int found = g_WordListPanel.HasGroups() ? g_WordListPanel.CountFound() : 0;
         if (found >= words)
-            PostEndOnce();
+            PostLevelComplete();
     }
 }
 
@@ -194,11 +187,11 @@ void CGameModeMgr::UpdateDuel()
         return;
     if (g_PuzzleView.GetPercent(PIECE_OPPONENT) >= 100) {
         g_bDuelLost = true;
-        PostEndOnce();
+        PostLevelComplete();
     }
     if (g_PuzzleView.GetPercent(PIECE_PLAYER) >= 100) {
         m_bDone = true;
-        PostEndOnce();
+        PostLevelComplete();
     }
 }
 
@@ -267,7 +260,7 @@ void CGameModeMgr::UpdateRacing()
         FinishRacingRound();
     if (complete && g_OpponentMgr.AllFinished()) {
         m_bDone = true;
-        PostEndOnce();
+        PostLevelComplete();
     }
 }
 
@@ -364,6 +357,5 @@ bool CGameModeMgr::Load(CSaveReader& in)
     m_fCatchUp = catchUp;
     m_nFreezeUntil = freezeUntil;
     m_bDone = done;
-    m_bEndPosted = false;
     return true;
 }

@@ -49,8 +49,6 @@ private:
     void StepBlocker();
     void FinishRacingRound();
     void DrawRacing();
-    // The level's end is asked for once; later frames of the same level post nothing.
-    void PostEndOnce();
 
     int m_nMode = 0;
     float m_fDuelSpeed = kBaseDuelSpeed;
@@ -59,7 +57,6 @@ private:
     bool m_bDone = false;
     DWORD m_nLastBlockerTick = 0;
     DWORD m_nCatchUpCountdown = 0;
-    bool m_bEndPosted = false;
 };
 
 extern CGameModeMgr g_GameModeMgr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/pictures/PackMgr.h"
+#include "game/pictures/PictureDatabase.h"
 #include "game/play/GameModeMgr.h"
 #include "game/play/EndPanels.h"
 #include "game/play/LetterGrid.h"
@@ -114,7 +115,7 @@ int CPlayState::CountTargetWords()
 
 int CPlayState::CountFoundTargetWords()
 {
-    return g_WordListPanel.HasGroups() ? g_WordListPanel.CountFound() : 0;
+    return g_WordListPanel.HasGroups() ? g_WordListPanel.CountFoundByPlayer() : 0;
 }
 
 CZubGuiMgr* CPlayState::GetControlList()
@@ -172,6 +173,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_PlayCheatCodes.Init(g_hMainWnd);
     if (g_nGameMode == GM_RACING)
         g_RecordGame.New(g_szRacingName);
+    g_PictureMgr.CapUseCounts();
     g_FoundWords.Clear();
     g_FoundWords.Init();
     LoadBackground("Play01", 2, false);
@@ -294,6 +296,8 @@ void CPlayState::Term()
 {
     LogPrintf("CPlayState::Term() - Enter\n");
     if (g_EngineCore.IsReady()) {
+        // A cue of this screen does not play on into the next; the music goes on.
+        StopSoundEffects();
         if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
             sprites->DeleteAll();
     }
@@ -341,6 +345,7 @@ bool CPlayState::Update()
     m_nStepTime += g_nFrameTime;
     UpdateWordAreaMessages();
     UpdatePopupHints();
+    DrawDebugLineWhenAsked();
     g_WordArea.Update();
     g_PuzzleView.Update();
     UpdateMusic();

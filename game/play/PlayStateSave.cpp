@@ -6,6 +6,7 @@
 #include "game/play/GameModeMgr.h"
 #include "game/play/LetterGrid.h"
 #include "game/play/LetterSupply.h"
+#include "game/play/LevelParams.h"
 #include "game/play/LogicSteps.h"
 #include "game/play/Meter.h"
 #include "game/play/Music.h"
@@ -208,6 +209,8 @@ bool CPlayState::LoadGameState(CSaveReader& in)
     LoadFoundWords(words.get());
     PlayMusic(track, 1000);
     g_nGameMode = g_GameModeMgr.GetMode();
+    // The level goes on by its own rules, not by those of the level the screen started with.
+    g_LevelParams.SetLevel(g_nLevel);
     RebuildAfterLoad();
     return true;
 }
