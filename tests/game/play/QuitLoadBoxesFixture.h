@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/play/Meter.h"
 #include "game/play/PlayCommands.h"
 #include "game/screens/TitleState.h"
 #include "game/shell/BoxParams.h"
@@ -88,8 +89,10 @@ protected:
         if (!WaitForStep(PLAYSTEP_PLAYING, 10000) ||
             !m_Player.PlayUntil([words] { return g_WordArea.GetWordsAccepted() >= words; }, 120000))
             return "";
-        // The box holds the game still: what it shows is what is saved.
-        if (!ClickQuit() || StateId() != STATE_QUIT)
+        // The box holds the game still: what it shows is what is saved, once
+        // the meter has paid its pieces (a save pays one it owes first).
+        if (!m_Game.RunUntil([] { return g_PieceMeter.GetValue() < g_PieceMeter.GetMax(); }, 20000) ||
+            !ClickQuit() || StateId() != STATE_QUIT)
             return "";
         const std::string snapshot = PlaySnapshot();
         if (!ClickBoxButton(BOX_BUTTON_QUIT_AND_SAVE))

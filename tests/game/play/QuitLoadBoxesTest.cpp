@@ -3,7 +3,6 @@
 // and resuming each saved mode from the title.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -125,15 +124,7 @@ TEST_P(LoadBoxTest, OffersOnlyTheSavedModeCancelsWithEscAndResumesWhereTheGameSt
         ASSERT_TRUE(ClickBoxButton(c.loadButton));
     ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_PLAY; }, 3000));
     EXPECT_EQ(g_nGameMode, c.savedMode);
-    // The save pays a piece a full meter owes before it writes the game, so
-    // the picture may hold one piece more than the box showed.
-    const std::string resumed = PlaySnapshot();
-    const size_t pieces = saved.find(" pieces ");
-    EXPECT_EQ(resumed.substr(0, pieces), saved.substr(0, pieces));
-    const auto given = [](const std::string& shot) { return std::count(shot.begin(), shot.end(), '2'); };
-    const auto tail = [pieces](const std::string& shot) { return shot.substr(pieces); };
-    EXPECT_LE(given(tail(resumed)) - given(tail(saved)), 1) << resumed;
-    EXPECT_GE(given(tail(resumed)), given(tail(saved))) << resumed;
+    EXPECT_EQ(PlaySnapshot(), saved);
     m_Game.RunFor(1000);
     EXPECT_EQ(Step(), PLAYSTEP_PLAYING) << "and goes on playing";
     EXPECT_GT(CountScoreDigitPixels(), 50) << "the score box shows the score";
