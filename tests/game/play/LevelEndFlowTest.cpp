@@ -1,0 +1,130 @@
+// The level's end against the player's, in the whole game: the end of the
+// game confirmed while the level-end panel is up or leaving, the panel's
+// count of the player's own finds after the missed words were revealed, and
+// a game resumed at a later level playing by that level's rules.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/play/LevelParams.h"
+#include "game/play/PuzzleView.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
+#include "game/screens/MenuState.h"
+#include "game/screens/SelectState.h"
+#include "game/shell/SavedGame.h"
+#include "libs/core/EngineCore.h"
+#include "libs/graphics/ImageSet.h"
+#include "libs/graphics/Sprite.h"
+#include "libs/graphics/SpriteMgr.h"
+#include "libs/graphics/SpriteStartup.h"
+#include "tests/game/play/QuitLoadBoxesFixture.h"
+
+namespace {
+// A part of the level-end panel is on the screen.
+bool LevelEndPanelShows()
+{
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    for (CSprite* sprite = sprites ? sprites->GetFirstSprite() : nullptr; sprite; sprite = sprites->GetNextSprite())
+        if (sprite->m_pImageSet && sprite->m_pImageSet->GetName().rfind("GAME_ENDLEVEL", 0) == 0 &&
+            !(sprite->GetFlags() & SPRITE_DELETE))
+            return true;
+    return false;
+}
+
+class LevelEndFlowTest : public QuitLoadBoxesFixture {
+protected:
+    void SetUp() override
+    {
+        QuitLoadBoxesFixture::SetUp();
+        DeleteSavedGame();
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    }
+    // The level ended at once with the debug key, as a tester ends one.
+    void EndLevelByKey()
+    {
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        m_Player.PressKey(VK_UP);
+        ASSERT_EQ(Step(), PLAYSTEP_ROUND_OVER);
+    }
+    bool WaitForPanelClick()
+    {
+        return m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000);
+    }
+    void ConfirmEndFromMenu()
+    {
+        // As quick as a player who knows the way: the leaving panel is not gone yet.
+        m_Player.PressKey(VK_ESCAPE);
+        ASSERT_EQ(StateId(), STATE_MENU);
+        CZubGuiButton* end = FindBoxButton(MENU_CMD_END_GAME);
+        ASSERT_NE(end, nullptr);
+        m_Player.Click(end->m_nCenterX, end->m_nCenterY);
+        ASSERT_EQ(StateId(), STATE_MESSAGEBOX);
+        m_Player.PressKey('Y');
+    }
+};
+
+struct CEndCase {
+    const char* name;
+    bool panelLeaving;  // else the panel waits for its click
+};
+
+class EndConfirmedOverPanelTest : public LevelEndFlowTest, public testing::WithParamInterface<CEndCase> {};
+
+TEST_P(EndConfirmedOverPanelTest, TheGameOverWinsAndNoNextLevelFollows)
+{
+    ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+    ASSERT_TRUE(WaitForPanelClick());
+    const int level = g_nLevel;
+    if (GetParam().panelLeaving) {
+        m_Player.Click(400, 300);
+        ASSERT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
+    }
+    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu());
+    // A quick click once the confirmation's dead time is over.
+    m_Game.RunFor(800);
+    m_Player.Click(400, 300);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 3000)) << "step " << Step();
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000)) << "step " << Step();
+    EXPECT_EQ(Step(), PLAYSTEP_GAME_OVER);
+    // A panel that has gone counts the next level, but none is dealt.
+    EXPECT_EQ(g_LevelParams.m_nLevel, level) << "no next level after the game over";
+    EXPECT_FALSE(LevelEndPanelShows()) << "the game-over panel stands alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, EndConfirmedOverPanelTest,
+                         testing::Values(CEndCase{"WaitingForItsClick", false}, CEndCase{"Leaving", true}),
+                         [](const testing::TestParamInfo<CEndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelEndFlowTest, ThePanelCountsThePlayersFindsAndComesAfterTheLastMissedWord)
+{
+    ASSERT_TRUE(m_Player.PlayUntil([] { return CPlayState::CountFoundTargetWords() >= 1; }, 120000));
+    const int found = CPlayState::CountFoundTargetWords();
+    ASSERT_LT(found, CPlayState::CountTargetWords());
+    ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+    ASSERT_TRUE(m_Game.RunUntil([] { return LevelEndPanelShows(); }, 30000));
+    EXPECT_FALSE(g_WordListPanel.IsRevealing()) << "every missed word was shown before the panel came";
+    EXPECT_EQ(g_WordListPanel.CountFound(), g_WordListPanel.CountWords()) << "the reveal marks the missed words";
+    EXPECT_EQ(CPlayState::CountFoundTargetWords(), found) << "the panel's figure is the player's own finds";
+}
+
+TEST_F(LevelEndFlowTest, AGameResumedAtALaterLevelPlaysByThatLevelsRules)
+{
+    // Level 31 reached with the debug key, one word played, then saved and resumed.
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    g_nLevel = 30;
+    m_Player.PressKey(VK_RIGHT);
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_EQ(g_nLevel, 31);
+    const int hints = g_LevelParams.m_nHints;
+    const std::string saved = PlayAndSaveThroughQuitBox(1);
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(ClickResume());
+    ASSERT_TRUE(ClickBoxButton(CMD_SELECT_MAIN));
+    ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_PLAY; }, 3000));
+    EXPECT_EQ(g_nLevel, 31);
+    EXPECT_EQ(g_LevelParams.m_nLevel, 31) << "the level's own rules, not those of the level the game began at";
+    EXPECT_EQ(g_LevelParams.m_nHints, hints);
+}
+}  // namespace
