@@ -1,18 +1,28 @@
 // The level's end against the player's, in the whole game: the end of the
 // game confirmed while the level-end panel is up or leaving, the panel's
-// count of the player's own finds after the missed words were revealed, and
-// a game resumed at a later level playing by that level's rules.
+// count of the player's own finds after the missed words were revealed, a
+// game resumed at a later level playing by that level's rules; and the play
+// screen's start and end: picture use counts capped, its sounds stopped when
+// it ends, its debug line.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <SDL.h>
+
+#include "game/pictures/PictureDatabase.h"
 #include "game/play/LevelParams.h"
+#include "game/play/SoundCues.h"
 #include "game/play/PuzzleView.h"
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
 #include "game/screens/MenuState.h"
 #include "game/screens/SelectState.h"
 #include "game/shell/SavedGame.h"
+#include "libs/DSndMgr/DSndBuffer.h"
+#include "libs/DSndMgr/SoundItem.h"
+#include "libs/DSndMgr/SoundSetMgr.h"
+#include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/Sprite.h"
@@ -126,5 +136,66 @@ TEST_F(LevelEndFlowTest, AGameResumedAtALaterLevelPlaysByThatLevelsRules)
     EXPECT_EQ(g_nLevel, 31);
     EXPECT_EQ(g_LevelParams.m_nLevel, 31) << "the level's own rules, not those of the level the game began at";
     EXPECT_EQ(g_LevelParams.m_nHints, hints);
+}
+
+TEST_F(LevelEndFlowTest, ANewGameCapsThePictureDatabasesUseCountsAsThePacks)
+{
+    // A picture shown many times, as a freshly downloaded one is not.
+    CPicture* slot = g_PictureMgr.GetSlot(0);
+    ASSERT_NE(slot, nullptr);
+    const CPicture kept = *slot;
+    slot->m_nId = 1;
+    slot->m_nOffset = 1;
+    slot->m_nSize = 1;
+    slot->m_nUseCount = 7;
+    ASSERT_TRUE(slot->IsValid());
+    NewGame(GM_MAIN, 1);
+    const uint32_t count = g_PictureMgr.GetSlot(0)->m_nUseCount;
+    *g_PictureMgr.GetSlot(0) = kept;
+    EXPECT_LE(count, 2u) << "capped at the start (and perhaps shown once since)";
+}
+
+TEST_F(LevelEndFlowTest, LeavingThePlayScreenStopsItsSoundEffects)
+{
+    CSoundSetMgr* sounds = GetSoundSetMgr(g_EngineCore);
+    ASSERT_NE(sounds, nullptr);
+    CSoundItem* cue = sounds->GetItem("GAME_GAMEOVER");
+    ASSERT_TRUE(cue && cue->GetSound());
+    const auto playing = [cue] {
+        int count = 0;
+        for (CDSndVoice* voice : cue->GetSound()->GetVoices())
+            count += voice->IsPlaying() ? 1 : 0;
+        return count;
+    };
+    g_bSoundOn = true;
+    PlayGameOverSound();
+    ASSERT_GT(playing(), 0);
+    Command(CMD_SET_STATE, STATE_TITLE);
+    EXPECT_EQ(playing(), 0) << "the cue does not play on into the title";
+}
+
+TEST_F(LevelEndFlowTest, TheDebugLineShowsOnThePlayScreenWhileShiftIsHeld)
+{
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    const auto redPixels = [this] {
+        const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/debug-line.png";
+        CxImage shot;
+        if (!m_Game.SaveScreenshot(path) || !shot.Load(path.c_str(), CXIMAGE_FORMAT_PNG))
+            return -1;
+        int count = 0;
+        for (int y = 2; y < 20; ++y)
+            for (int x = 4; x < 300; ++x) {
+                const RGBQUAD p = shot.GetPixelColor(x, y);
+                count += p.rgbRed > 200 && p.rgbGreen < 80 && p.rgbBlue < 80;
+            }
+        return count;
+    };
+    m_Game.RunFor(200);
+    EXPECT_EQ(redPixels(), 0) << "no line without Shift";
+    m_Player.HoldKey(SDLK_LSHIFT, true);
+    m_Game.RunFor(200);
+    EXPECT_GT(redPixels(), 50) << "the state's name and rate in red";
+    m_Player.HoldKey(SDLK_LSHIFT, false);
+    m_Game.RunFor(100);
 }
 }  // namespace
