@@ -120,13 +120,8 @@ TEST_F(LevelEndFlowTest, ThePanelCountsThePlayersFindsAndComesAfterTheLastMissed
 
 TEST_F(LevelEndFlowTest, AGameResumedAtALaterLevelPlaysByThatLevelsRules)
 {
-    // Level 31 reached with the debug key, one word played, then saved and resumed.
-    Command(CMD_PLAY_DEBUG_KEYS, 0);
-    g_nLevel = 30;
-    m_Player.PressKey(VK_RIGHT);
-    Command(CMD_PLAY_DEBUG_KEYS, 0);
-    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-    ASSERT_EQ(g_nLevel, 31);
+    // Level 31 of a game begun at level 1, one word played, then saved and resumed.
+    ASSERT_TRUE(JumpToLevel(31));
     const int hints = g_LevelParams.m_nHints;
     const std::string saved = PlayAndSaveThroughQuitBox(1);
     ASSERT_FALSE(saved.empty());

@@ -82,6 +82,17 @@ protected:
             }
         return count;
     }
+    // The level reached with the tester's debug key (Right deals the level
+    // after the current one), the game having begun where it did; true once
+    // it is played.
+    bool JumpToLevel(int level)
+    {
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        g_nLevel = level - 1;
+        m_Player.PressKey(VK_RIGHT);
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        return WaitForStep(PLAYSTEP_PLAYING, 10000) && g_nLevel == level;
+    }
     // Plays until words were accepted, then saves through the quit box's
     // Save & Quit; the play snapshot at the save, empty when it failed.
     std::string PlayAndSaveThroughQuitBox(int words)

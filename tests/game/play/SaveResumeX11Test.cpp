@@ -409,14 +409,9 @@ bool TypeNextTargetWord(CHeadlessGame& game, CScriptedPlayer& player)
 
 TEST_F(SaveResumeScreenTest, ALevel31SavedAsTheMeterFillsIsResumedFinishedWithoutAHintAndEarnsTheTopBonus)
 {
-    // Level 31 reached with the tester's key, the game having begun at level 1.
+    // Level 31 of a game begun at level 1.
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-    Command(CMD_PLAY_DEBUG_KEYS, 0);
-    g_nLevel = 30;
-    m_Player.PressKey(VK_RIGHT);
-    Command(CMD_PLAY_DEBUG_KEYS, 0);
-    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-    ASSERT_EQ(g_nLevel, 31);
+    ASSERT_TRUE(JumpToLevel(31));
     ASSERT_EQ(g_nGameMode, GM_MAIN);
     const int hints = g_nHintsLeft;
 
