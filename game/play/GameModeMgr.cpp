@@ -67,6 +67,17 @@ void InitLevelField(int x, int y, int eraseX, int eraseY)
     g_LevelDisplay.SetEraseImage(eraseX, eraseY, "GAME_ERASE_LEVEL", 1);
 }
 
+// The level field where the mode's side panel has it.
+void InitLevelFieldOf(int mode)
+{
+    switch (mode) {
+    case GM_MAIN: InitLevelField(114, 330, 112, 329); break;
+    case GM_WORDDUEL: InitLevelField(114, 330, 114, 329); break;
+    case GM_RACING: InitLevelField(113, 230, 113, 229); break;
+    default: break;
+    }
+}
+
 void ShowFields()
 {
     g_LevelDisplay.SetValue(g_nLevel, false);
@@ -127,14 +138,14 @@ bool CGameModeMgr::InitMain()
 {
     SetOffensiveWordsAccepted(false);
     g_nTurns = g_LevelParams.m_nTurns;
-    InitLevelField(114, 330, 112, 329);
+    InitLevelFieldOf(GM_MAIN);
     return true;
 }
 
 bool CGameModeMgr::InitDuel()
 {
     SetOffensiveWordsAccepted(true);
-    InitLevelField(114, 330, 114, 329);
+    InitLevelFieldOf(GM_WORDDUEL);
     m_fDuelSpeed = g_LevelParams.m_fDuelSpeed;
     g_BlockerMeter.Init(733, 205, 1000, CMeter::kBlockerMeter, m_fDuelSpeed);
     // Both meters show once the duel pane is up.
@@ -146,8 +157,14 @@ bool CGameModeMgr::InitDuel()
 bool CGameModeMgr::InitRacing()
 {
     SetOffensiveWordsAccepted(true);
-    InitLevelField(113, 230, 113, 229);
+    InitLevelFieldOf(GM_RACING);
     return g_OpponentMgr.StartRound(g_nLevel);
+}
+
+void CGameModeMgr::RestoreLevelField()
+{
+    InitLevelFieldOf(m_nMode);
+    g_LevelDisplay.SetValue(g_nLevel, false);
 }
 
 void CGameModeMgr::Update()

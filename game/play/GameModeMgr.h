@@ -31,6 +31,9 @@ public:
 
     bool Save(CSaveWriter& out) const;
     bool Load(CSaveReader& in);
+    // A loaded level field does not know its erase image (the saved record
+    // does not name it): the mode's field is set up again, showing the level.
+    void RestoreLevelField();
 
     int GetMode() const { return m_nMode; }
     bool IsDone() const { return m_bDone; }

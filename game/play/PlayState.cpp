@@ -108,6 +108,11 @@ bool IsLocalRacingName(const char* name)
     return false;
 }
 
+void CPlayState::SetScoreErase()
+{
+    g_ScoreDisplay.SetEraseImage(112, 218, "GAME_ERASE_SCORE", 1);
+}
+
 int CPlayState::CountTargetWords()
 {
     return g_WordListPanel.HasGroups() ? g_WordListPanel.CountWords() : 0;
@@ -186,7 +191,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
     g_ScoreDisplay.Reset();
     g_ScoreDisplay.Init("GAME_NUMBERS_SCORELEVEL", 112, 219, 8, 40);
-    g_ScoreDisplay.SetEraseImage(112, 218, "GAME_ERASE_SCORE", 1);
+    SetScoreErase();
     g_ScoreDisplay.SetValue(0, true);
     if (g_nGameMode == GM_RACING)
         g_ScoreDisplay.SetFlags(g_ScoreDisplay.GetFlags() | NDF_HIDDEN);

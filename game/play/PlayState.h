@@ -110,6 +110,8 @@ private:
     void PostDueTimers();
     bool ResumeSavedGame();
     void RebuildAfterLoad();
+    // The score field's erase image, which its saved record does not name.
+    static void SetScoreErase();
 
     // The steps.
     bool RunStep(int step);

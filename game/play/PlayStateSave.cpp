@@ -217,6 +217,9 @@ bool CPlayState::LoadGameState(CSaveReader& in)
 
 void CPlayState::RebuildAfterLoad()
 {
+    // The fields erase their old digits as in a game begun here.
+    SetScoreErase();
+    g_GameModeMgr.RestoreLevelField();
     if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL)
         CreateLevelButton(g_nGameMode == GM_WORDDUEL);
     if (g_nGameMode == GM_WORDDUEL) {

@@ -12,6 +12,7 @@
 
 #include "game/pictures/PictureDatabase.h"
 #include "game/play/LevelParams.h"
+#include "game/play/PlayFields.h"
 #include "game/play/SoundCues.h"
 #include "game/play/PuzzleView.h"
 #include "game/play/WordArea.h"
@@ -131,6 +132,8 @@ TEST_F(LevelEndFlowTest, AGameResumedAtALaterLevelPlaysByThatLevelsRules)
     EXPECT_EQ(g_nLevel, 31);
     EXPECT_EQ(g_LevelParams.m_nLevel, 31) << "the level's own rules, not those of the level the game began at";
     EXPECT_EQ(g_LevelParams.m_nHints, hints);
+    EXPECT_TRUE(g_ScoreDisplay.HasEraseImage()) << "the score field erases its old digits";
+    EXPECT_TRUE(g_LevelDisplay.HasEraseImage()) << "so does the level field";
 }
 
 TEST_F(LevelEndFlowTest, ANewGameCapsThePictureDatabasesUseCountsAsThePacks)

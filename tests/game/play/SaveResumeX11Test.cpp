@@ -445,6 +445,7 @@ TEST_F(SaveResumeScreenTest, ALevel31SavedAsTheMeterFillsIsResumedFinishedWithou
     const int score = g_nScore;
     ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
     EXPECT_EQ(g_nScore, score + 20000) << "the bonus is paid";
+    m_Game.RunFor(2000);  // the score field counts up to it
     Shoot("bonus-31-level-end");
 }
 }  // namespace
