@@ -176,17 +176,9 @@ TEST_F(LevelEndFlowTest, TheDebugLineShowsOnThePlayScreenWhileShiftIsHeld)
 {
     Command(CMD_PLAY_DEBUG_KEYS, 0);
     const auto redPixels = [this] {
-        const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/debug-line.png";
-        CxImage shot;
-        if (!m_Game.SaveScreenshot(path) || !shot.Load(path.c_str(), CXIMAGE_FORMAT_PNG))
-            return -1;
-        int count = 0;
-        for (int y = 2; y < 20; ++y)
-            for (int x = 4; x < 300; ++x) {
-                const RGBQUAD p = shot.GetPixelColor(x, y);
-                count += p.rgbRed > 200 && p.rgbGreen < 80 && p.rgbBlue < 80;
-            }
-        return count;
+        return CountScreenPixels(RECT{4, 2, 300, 20}, [](const RGBQUAD& p) {
+            return p.rgbRed > 200 && p.rgbGreen < 80 && p.rgbBlue < 80;
+        });
     };
     m_Game.RunFor(200);
     EXPECT_EQ(redPixels(), 0) << "no line without Shift";
