@@ -754,7 +754,7 @@ const CCommandRow kCommandTable[] = {
     {CMD_NOTICE, false},        {CMD_EMAIL, false},   {CMD_OFFER_EMAIL, false},
     {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
     {CMD_LOAD_GAME, true},      {CMD_OPTIONS, false}, {CMD_OPTIONS_REQUEST, false},
-    {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true}, {CMD_PLAY_SAVE_NOW, true},
+    {CMD_HELP, false},          {CMD_PLAY_DICTIONARY, true}, {CMD_PLAY_SAVE_NOW, false},
     // Sharing and receiving picture packs.
     {CMD_TICKET_ENTERED, false}, {CMD_PACK_RECEIVED, false}, {CMD_AGREED_SHARE, false}, {CMD_AGREED_CLAIM, false},
     // The screen made whole before a system dialog, the level's tip, a proposed word's result.
@@ -775,6 +775,11 @@ bool CGameMgr::OnCommand(int notifyCode, int commandId, LPARAM lParam)
     CState* state = CurrentState();
     if (state && state->OnCommand(notifyCode, commandId, lParam))
         return true;
+    // What the play screen posted to itself just before a box opened over it
+    // is still its own: the box would drop it.
+    CState* paused = g_StateMgr.GetPausedState();
+    if (paused && paused->GetId() == STATE_PLAY && IsPlayScreenPost(static_cast<DWORD>(commandId)))
+        return paused->OnCommand(notifyCode, commandId, lParam);
     const CCommandRow* row = FindCommand(commandId);
     if (!row)
         return false;

@@ -11,6 +11,7 @@
 #include "game/play/RaceStandings.h"
 #include "game/play/SoundCues.h"
 #include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SafeFormat.h"
 #include "game/shell/ScreenText.h"
@@ -383,6 +384,9 @@ void RunPanelPiece(CLogicObject* pObject, const CPanelKind& kind)
     int endX = route.endX - PanelShift();
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW: {
+        // The missed words are all shown before the panel comes over them.
+        if (g_nGameMode == GM_MAIN && g_WordListPanel.IsRevealing())
+            break;
         MarkNoCollide(pObject);
         piece->SetImageSetByName(kind.set, number);
         piece->x = route.startX;

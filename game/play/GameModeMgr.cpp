@@ -67,12 +67,25 @@ void InitLevelField(int x, int y, int eraseX, int eraseY)
     g_LevelDisplay.SetEraseImage(eraseX, eraseY, "GAME_ERASE_LEVEL", 1);
 }
 
+// The level field where the mode's side panel has it.
+void InitLevelFieldOf(int mode)
+{
+    switch (mode) {
+    case GM_MAIN: InitLevelField(114, 330, 112, 329); break;
+    case GM_WORDDUEL: InitLevelField(114, 330, 114, 329); break;
+    case GM_RACING: InitLevelField(113, 230, 113, 229); break;
+    default: break;
+    }
+}
+
 void ShowFields()
 {
     g_LevelDisplay.SetValue(g_nLevel, false);
     g_TurnsDisplay.SetValue(g_nTurns, false);
 }
 
+// Asked every frame while the end holds, so that a request a box swallowed
+// comes again; the play screen ends the level once.
 void PostLevelComplete()
 {
     PostPlayCommand(CMD_PLAY_STEP, PLAYSTEP_ROUND_OVER);
@@ -110,7 +123,6 @@ bool CGameModeMgr::Init(int mode)
     m_fCatchUp = 0.0f;
     m_nFreezeUntil = 0;
     m_bDone = false;
-    m_bEndPosted = false;
     m_nMode = mode;
     g_LevelDisplay.Reset();
     g_TurnsDisplay.Reset();
@@ -126,14 +138,14 @@ bool CGameModeMgr::InitMain()
 {
     SetOffensiveWordsAccepted(false);
     g_nTurns = g_LevelParams.m_nTurns;
-    InitLevelField(114, 330, 112, 329);
+    InitLevelFieldOf(GM_MAIN);
     return true;
 }
 
 bool CGameModeMgr::InitDuel()
 {
     SetOffensiveWordsAccepted(true);
-    InitLevelField(114, 330, 114, 329);
+    InitLevelFieldOf(GM_WORDDUEL);
     m_fDuelSpeed = g_LevelParams.m_fDuelSpeed;
     g_BlockerMeter.Init(733, 205, 1000, CMeter::kBlockerMeter, m_fDuelSpeed);
     // Both meters show once the duel pane is up.
@@ -145,8 +157,14 @@ bool CGameModeMgr::InitDuel()
 bool CGameModeMgr::InitRacing()
 {
     SetOffensiveWordsAccepted(true);
-    InitLevelField(113, 230, 113, 229);
+    InitLevelFieldOf(GM_RACING);
     return g_OpponentMgr.StartRound(g_nLevel);
+}
+
+void CGameModeMgr::RestoreLevelField()
+{
+    InitLevelFieldOf(m_nMode);
+    g_LevelDisplay.SetValue(g_nLevel, false);
 }
 
 void CGameModeMgr::Update()
@@ -157,14 +175,6 @@ void CGameModeMgr::Update()
     case GM_RACING: UpdateRacing(); break;
     default: break;
     }
-}
-
-void CGameModeMgr::PostEndOnce()
-{
-    if (m_bEndPosted)
-        return;
-    m_bEndPosted = true;
-    PostLevelComplete();
 }
 
 void CGameModeMgr::UpdateMain()
@@ -178,7 +188,7 @@ void CGameModeMgr::UpdateMain()
         int words = g_WordListPanel.HasGroups() ? g_WordListPanel.CountWords() : 0;
         int found = g_WordListPanel.HasGroups() ? g_WordListPanel.CountFound() : 0;
         if (found >= words)
-            PostEndOnce();
+            PostLevelComplete();
     }
 }
 
@@ -194,11 +204,11 @@ void CGameModeMgr::UpdateDuel()
         return;
     if (g_PuzzleView.GetPercent(PIECE_OPPONENT) >= 100) {
         g_bDuelLost = true;
-        PostEndOnce();
+        PostLevelComplete();
     }
     if (g_PuzzleView.GetPercent(PIECE_PLAYER) >= 100) {
         m_bDone = true;
-        PostEndOnce();
+        PostLevelComplete();
     }
 }
 
@@ -267,7 +277,7 @@ void CGameModeMgr::UpdateRacing()
         FinishRacingRound();
     if (complete && g_OpponentMgr.AllFinished()) {
         m_bDone = true;
-        PostEndOnce();
+        PostLevelComplete();
     }
 }
 
@@ -366,6 +376,5 @@ bool CGameModeMgr::Load(CSaveReader& in)
     m_fCatchUp = catchUp;
     m_nFreezeUntil = freezeUntil;
     m_bDone = done;
-    m_bEndPosted = false;
     return true;
 }

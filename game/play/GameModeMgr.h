@@ -31,6 +31,9 @@ public:
 
     bool Save(CSaveWriter& out) const;
     bool Load(CSaveReader& in);
+    // A loaded level field does not know its erase image (the saved record
+    // does not name it): the mode's field is set up again, showing the level.
+    void RestoreLevelField();
 
     int GetMode() const { return m_nMode; }
     bool IsDone() const { return m_bDone; }
@@ -49,8 +52,6 @@ private:
     void StepBlocker();
     void FinishRacingRound();
     void DrawRacing();
-    // The level's end is asked for once; later frames of the same level post nothing.
-    void PostEndOnce();
 
     int m_nMode = 0;
     float m_fDuelSpeed = kBaseDuelSpeed;
@@ -59,7 +60,6 @@ private:
     bool m_bDone = false;
     DWORD m_nLastBlockerTick = 0;
     DWORD m_nCatchUpCountdown = 0;
-    bool m_bEndPosted = false;
 };
 
 extern CGameModeMgr g_GameModeMgr;

@@ -10,3 +10,15 @@ void PostPlayCommand(DWORD command, LPARAM lParam)
     if (g_pPlayState && g_hMainWnd)
         PostMessageA(g_hMainWnd, WM_COMMAND, command, lParam);
 }
+
+bool IsPlayScreenPost(DWORD command)
+{
+    switch (command) {
+    case CMD_PLAY_SET_STEP:
+    case CMD_PLAY_STEP:
+    case CMD_PLAY_METER_FULL:
+    case CMD_PLAY_STEP_LATER:
+    case CMD_PLAY_PANEL_GONE: return true;
+    default: return false;
+    }
+}

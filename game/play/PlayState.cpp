@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/pictures/PackMgr.h"
+#include "game/pictures/PictureDatabase.h"
 #include "game/play/GameModeMgr.h"
 #include "game/play/EndPanels.h"
 #include "game/play/LetterGrid.h"
@@ -106,6 +107,11 @@ bool IsLocalRacingName(const char* name)
     return false;
 }
 
+void CPlayState::SetScoreErase()
+{
+    g_ScoreDisplay.SetEraseImage(112, 218, "GAME_ERASE_SCORE", 1);
+}
+
 int CPlayState::CountTargetWords()
 {
     return g_WordListPanel.HasGroups() ? g_WordListPanel.CountWords() : 0;
@@ -113,7 +119,7 @@ int CPlayState::CountTargetWords()
 
 int CPlayState::CountFoundTargetWords()
 {
-    return g_WordListPanel.HasGroups() ? g_WordListPanel.CountFound() : 0;
+    return g_WordListPanel.HasGroups() ? g_WordListPanel.CountFoundByPlayer() : 0;
 }
 
 CZubGuiMgr* CPlayState::GetControlList()
@@ -172,6 +178,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     g_PlayCheatCodes.Init(g_hMainWnd);
     if (g_nGameMode == GM_RACING)
         g_RecordGame.New(g_szRacingName);
+    g_PictureMgr.CapUseCounts();
     g_FoundWords.Clear();
     g_FoundWords.Init();
     LoadBackground("Play01", 2, false);
@@ -184,7 +191,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
     g_ScoreDisplay.Reset();
     g_ScoreDisplay.Init("GAME_NUMBERS_SCORELEVEL", 112, 219, 8, 40);
-    g_ScoreDisplay.SetEraseImage(112, 218, "GAME_ERASE_SCORE", 1);
+    SetScoreErase();
     g_ScoreDisplay.SetValue(0, true);
     if (g_nGameMode == GM_RACING)
         g_ScoreDisplay.SetFlags(g_ScoreDisplay.GetFlags() | NDF_HIDDEN);
@@ -293,6 +300,8 @@ void CPlayState::Term()
 {
     LogPrintf("CPlayState::Term() - Enter\n");
     if (g_EngineCore.IsReady()) {
+        // A cue of this screen does not play on into the next; the music goes on.
+        StopSoundEffects();
         if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
             sprites->DeleteAll();
     }
@@ -341,6 +350,7 @@ bool CPlayState::Update()
     HandleHeldKeys();
     UpdateWordAreaMessages();
     UpdatePopupHints();
+    DrawDebugLineWhenAsked();
     g_WordArea.Update();
     g_PuzzleView.Update();
     UpdateMusic();

@@ -88,8 +88,8 @@ public:
     // set (the saved-game file hands it over; it must outlive Init).
     static void SetResumeData(const BYTE* data, size_t size);
 
-    // The target words over the panel's length groups, and those found; 0
-    // when the panel has no groups.
+    // The target words over the panel's length groups, and those the player
+    // found; 0 when the panel has no groups.
     static int CountTargetWords();
     static int CountFoundTargetWords();
 
@@ -116,6 +116,8 @@ private:
     void PostDueTimers();
     bool ResumeSavedGame();
     void RebuildAfterLoad();
+    // The score field's erase image, which its saved record does not name.
+    static void SetScoreErase();
 
     // The steps.
     bool RunStep(int step);
@@ -129,9 +131,11 @@ private:
     bool StepEnd();
     void ForgetResumedGame();
     void OnPanelGone();
+    void TakeDownLevelEndPanel();
     void EmptyMeters();
     void EnableRoundControls(bool enable);
     void StartWordReveal(DWORD start);
+    // Offers the game-play tip of the step; false when none is due.
     bool CheckGameplayTip();
 
     // The word area's timed messages and the first-game pop-up hints, once a frame.
@@ -168,6 +172,10 @@ private:
     void UseHint();
     void TwoUpdates();
     void ShowEndConfirmation();
+    // The end confirmed: game over in 500 ms, whatever the level was doing.
+    void EndGameNow();
+    // The save command: first the screen's own posts, then the write.
+    bool SettleBeforeSave(LPARAM lParam);
     void ShowExitConfirmation();
     bool OnBoxClosed(LPARAM context);
     bool OnMenuClosed(LPARAM choice);

@@ -310,17 +310,45 @@ void CPlayState::RequestSave()
     ShowYesNoBox(SavedGameExists() ? "MSG_SAVECONFIRM2" : "MSG_SAVECONFIRM", true, BOX_CONTEXT_SAVE_CONFIRM);
 }
 
+bool CPlayState::SettleBeforeSave(LPARAM lParam)
+{
+    if (lParam != kSaveSettled) {
+        // What these frames post (a full meter's piece, a level's end) is
+        // queued ahead of the save, so the saved game holds it.
+        TwoUpdates();
+        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_SAVE_NOW, kSaveSettled);
+        return true;
+    }
+    if (IsSavingAllowed())
+        return false;  // the game manager writes the saved game
+    ShowOkBox("CANTSAVERIGHTNOW", true, BOX_CONTEXT_NOTICE);
+    return true;
+}
+
+void CPlayState::EndGameNow()
+{
+    if (g_nGameMode == GM_RACING)
+        g_bRacingQuitEarly = true;
+    // The player's end wins over the level's flow: the level-end panel goes,
+    // and neither its click nor its next level comes after the game over.
+    if (m_nStep == PLAYSTEP_LEVEL_END || m_nStep == PLAYSTEP_NEXT_LEVEL) {
+        TakeDownLevelEndPanel();
+        SetPlayStep(PLAYSTEP_IDLE);
+    }
+    m_nClickStep = 0;
+    m_nClickCommand = m_nClickParam = 0;
+    m_nDelayedCommand = m_nDelayedCommandTime = 0;
+    SetPlayStepDelayed(PLAYSTEP_GAME_OVER, 500);
+    SetInputDeadline(750);
+}
+
 bool CPlayState::OnBoxClosed(LPARAM context)
 {
     int pressed = g_BoxParams.m_nPressedButton;
     switch (context) {
     case BOX_CONTEXT_END_CONFIRM:
-        if (pressed == CMD_BOX_YES) {
-            if (g_nGameMode == GM_RACING)
-                g_bRacingQuitEarly = true;
-            SetPlayStepDelayed(PLAYSTEP_GAME_OVER, 500);
-            SetInputDeadline(750);
-        }
+        if (pressed == CMD_BOX_YES)
+            EndGameNow();
         return true;
     case BOX_CONTEXT_SAVE_CONFIRM:
         if (pressed == CMD_BOX_YES || pressed == BOX_BUTTON_QUIT_AND_SAVE)
@@ -415,7 +443,7 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         else
             RequestSave();
         return true;
-    case CMD_PLAY_SAVE_NOW: return false;  // the game manager writes the saved game
+    case CMD_PLAY_SAVE_NOW: return SettleBeforeSave(lParam);
     case CMD_ACCEL_NEW: PlayNextMusic(3000); return true;
     case CMD_PLAY_STEP_LATER:
         if (!HasDelayedStep())

@@ -6,6 +6,7 @@
 #include "game/play/GameModeMgr.h"
 #include "game/play/LetterGrid.h"
 #include "game/play/LetterSupply.h"
+#include "game/play/LevelParams.h"
 #include "game/play/LogicSteps.h"
 #include "game/play/Meter.h"
 #include "game/play/Music.h"
@@ -292,12 +293,17 @@ bool CPlayState::LoadGameState(CSaveReader& in)
     LoadFoundWords(screen.words.get());
     PlayMusic(screen.track, 1000);
     g_nGameMode = g_GameModeMgr.GetMode();
+    // The level goes on by its own rules, not by those of the level the screen started with.
+    g_LevelParams.SetLevel(g_nLevel);
     RebuildAfterLoad();
     return true;
 }
 
 void CPlayState::RebuildAfterLoad()
 {
+    // The fields erase their old digits as in a game begun here.
+    SetScoreErase();
+    g_GameModeMgr.RestoreLevelField();
     if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL)
         CreateLevelButton(g_nGameMode == GM_WORDDUEL);
     RemoveSpritesById(2501, true);

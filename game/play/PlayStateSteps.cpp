@@ -202,9 +202,15 @@ bool CPlayState::StepTipCheck()
     if (g_bNeverDoGameHints || g_nStartLevel >= 2)
         return SetPlayStep(PLAYSTEP_RESUME);
     g_nTipNumber = std::max(g_nTipNumber, g_nHighestTip);
+    return CheckGameplayTip() || SetPlayStep(PLAYSTEP_RESUME);
+}
+
+bool CPlayState::CheckGameplayTip()
+{
+    // The duel has one tip, offered once a game.
     if (g_nGameMode == GM_WORDDUEL) {
         if (m_bDuelTipShown)
-            return SetPlayStep(PLAYSTEP_RESUME);
+            return false;
         m_bDuelTipShown = true;
     }
     // The game manager opens the box when this tip has a picture; the step
@@ -292,11 +298,16 @@ bool CPlayState::StepLevelEnd()
     return true;
 }
 
-bool CPlayState::StepWaitNextLevel()
+void CPlayState::TakeDownLevelEndPanel()
 {
     m_nClickStep = 0;
     RemoveSpritesById(kPanelPromptSpriteId, false);
     SetSpriteLogicState(kPanelSpriteId, 12049);
+}
+
+bool CPlayState::StepWaitNextLevel()
+{
+    TakeDownLevelEndPanel();
     EnableRoundControls(true);
     if (GetMusicTrack() == kMusicTrackTitle) {
         StopMusic(2000);

@@ -90,3 +90,9 @@ void PlayWordDuelAppearSound() { PlaySoundNamed("GAME_WORDDUELAPPEAR"); }
 void PlayWordDuelFailedSound() { PlaySoundNamed("GAME_WORDDUELFAILED"); }
 void PlayWordDuelShrinkSound() { PlaySoundScaled("GAME_WORDDUELSHRINK", kPanDuelShrink); }
 void PlayPuzzleCompletedSound() { PlaySoundNamed("GAME_PUZZLECOMPLETED"); }
+
+void StopSoundEffects()
+{
+    if (CSoundSetMgr* sets = GetSoundSetMgr(g_EngineCore))
+        sets->StopAllExcept(kSoundCategoryMusic);
+}

@@ -21,6 +21,9 @@ bool PlaySoundScaled(const char* name, int pan);
 // The effects volume scaled by a percent (100 gives the effects volume).
 int ScaleEffectsVolume(int percent);
 
+// Stops every sound but the music.
+void StopSoundEffects();
+
 void PlayBadClickSound();
 void PlayDialogPopupSound();
 void PlayGameplayTipSound();

@@ -370,14 +370,20 @@ int CWordListPanel::CountWords() const
     return count;
 }
 
-int CWordListPanel::CountFound() const
+int CWordListPanel::CountFoundHow(bool byPlayerOnly) const
 {
     int count = 0;
     for (int length = kShortest; length <= kLongest; ++length)
-        for (int i = 0; i < m_Groups[length].m_nCount; ++i)
-            count += m_Groups[length].m_Words[i].m_nFound != 0;
+        for (int i = 0; i < m_Groups[length].m_nCount; ++i) {
+            const CTargetWord& word = m_Groups[length].m_Words[i];
+            count += word.m_nFound != 0 && (!byPlayerOnly || word.m_nHow == kFoundByPlayer);
+        }
     return count;
 }
+
+int CWordListPanel::CountFound() const { return CountFoundHow(false); }
+
+int CWordListPanel::CountFoundByPlayer() const { return CountFoundHow(true); }
 
 int CWordListPanel::CountLetters() const
 {

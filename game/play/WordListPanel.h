@@ -58,6 +58,11 @@ public:
     // Target words over the length groups shortest..longest, found or not.
     int CountWords() const;
     int CountFound() const;
+    // Those the player found, not those the round's end revealed.
+    int CountFoundByPlayer() const;
+    // The round's reveal of the words not found has begun or is due and has
+    // not shown its last word yet.
+    bool IsRevealing() const { return m_bRevealRunning; }
     // Letters of all listed words.
     int CountLetters() const;
     bool HasGroups() const { return m_nShortest > 0; }
@@ -73,6 +78,7 @@ public:
     bool Load(CSaveReader& in);
 
 private:
+    int CountFoundHow(bool byPlayerOnly) const;
     bool IsTemporary() const;
     // The per-length limits of the last dictionary search of count letters.
     bool PassesLengthLimits(int count) const;

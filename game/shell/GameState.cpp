@@ -96,10 +96,15 @@ void CGameState::DropBorrowers() const
 
 bool CGameState::Update()
 {
-    if (g_bDebugKeys && (GetAsyncKeyState(VK_SHIFT) & 0x8000))
-        DrawDebugInfo("");
+    DrawDebugLineWhenAsked();
     Present();
     return true;
+}
+
+void CGameState::DrawDebugLineWhenAsked()
+{
+    if (g_bDebugKeys && (GetAsyncKeyState(VK_SHIFT) & 0x8000))
+        DrawDebugInfo("");
 }
 
 bool CGameState::DrawDebugInfo(const char* text)

@@ -64,6 +64,8 @@ public:
     // "State = <name>, Fps = <rate>" and the text in small red letters at
     // the back buffer's top-left; false when nothing could be drawn.
     bool DrawDebugInfo(const char* text);
+    // The debug line, while the debug keys are on and Shift is held.
+    void DrawDebugLineWhenAsked();
 
 private:
     CRezDir* FindSubFolder(const char* name) const;

@@ -89,6 +89,8 @@ public:
     // The key (an SDL key code) pressed with Alt held, through the window's
     // keyboard as a person types it, so that accelerators see it.
     void PressAltKey(int sdlKey);
+    // The key (an SDL key code) held down or let go, as a person holds Shift.
+    void HoldKey(int sdlKey, bool down) { PushKey(sdlKey, down); }
     // Each character typed as the keyboard gives it to a text field, a frame apart.
     void TypeText(const std::string& text);
     void Click(int x, int y);

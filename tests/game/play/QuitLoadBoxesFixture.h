@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "game/play/Meter.h"
 #include "game/play/PlayCommands.h"
 #include "game/screens/TitleState.h"
 #include "game/shell/BoxParams.h"
@@ -65,21 +67,37 @@ protected:
         m_Game.RunFor(600);
         return ClickButton(FindButton(&CTitleState::Controls(), CMD_TITLE_RESUME));
     }
-    // Pixels of the score's yellow digits in the score box on the screen.
-    int CountScoreDigitPixels() const
+    // Pixels of the shown screen in the rectangle that are of the colour
+    // looked for; -1 without a screenshot.
+    int CountScreenPixels(const RECT& area, const std::function<bool(const RGBQUAD&)>& wanted) const
     {
-        const std::string path =
-            (std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "score-box.png").string();
+        const std::string path = (std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "counted.png").string();
         CxImage shot;
         if (!m_Game.SaveScreenshot(path) || !shot.Load(path.c_str(), CXIMAGE_FORMAT_PNG))
             return -1;
         int count = 0;
-        for (int y = 200; y < 238; ++y)
-            for (int x = 22; x < 204; ++x) {
-                const RGBQUAD p = shot.GetPixelColor(x, y);
-                count += p.rgbRed > 200 && p.rgbGreen > 170 && p.rgbBlue < 160;
-            }
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                count += wanted(shot.GetPixelColor(x, y));
         return count;
+    }
+    // Pixels of the score's yellow digits in the score box on the screen.
+    int CountScoreDigitPixels() const
+    {
+        return CountScreenPixels(RECT{22, 200, 204, 238}, [](const RGBQUAD& p) {
+            return p.rgbRed > 200 && p.rgbGreen > 170 && p.rgbBlue < 160;
+        });
+    }
+    // The level reached with the tester's debug key (Right deals the level
+    // after the current one), the game having begun where it did; true once
+    // it is played.
+    bool JumpToLevel(int level)
+    {
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        g_nLevel = level - 1;
+        m_Player.PressKey(VK_RIGHT);
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        return WaitForStep(PLAYSTEP_PLAYING, 10000) && g_nLevel == level;
     }
     // Plays until words were accepted, then saves through the quit box's
     // Save & Quit; the play snapshot at the save, empty when it failed.
@@ -88,8 +106,10 @@ protected:
         if (!WaitForStep(PLAYSTEP_PLAYING, 10000) ||
             !m_Player.PlayUntil([words] { return g_WordArea.GetWordsAccepted() >= words; }, 120000))
             return "";
-        // The box holds the game still: what it shows is what is saved.
-        if (!ClickQuit() || StateId() != STATE_QUIT)
+        // The box holds the game still: what it shows is what is saved, once
+        // the meter has paid its pieces (a save pays one it owes first).
+        if (!m_Game.RunUntil([] { return g_PieceMeter.GetValue() < g_PieceMeter.GetMax(); }, 20000) ||
+            !ClickQuit() || StateId() != STATE_QUIT)
             return "";
         const std::string snapshot = PlaySnapshot();
         if (!ClickBoxButton(BOX_BUTTON_QUIT_AND_SAVE))

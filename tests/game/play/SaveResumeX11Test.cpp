@@ -23,6 +23,10 @@
 #include <vector>
 
 #include "game/app/GameMgr.h"
+#include "game/play/Meter.h"
+#include "game/play/PuzzleView.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
 #include "game/screens/SelectState.h"
 #include "game/shell/GamePaths.h"
 #include "game/shell/SavedGame.h"
@@ -378,5 +382,70 @@ TEST_F(SaveResumeScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowAndTheGa
         EXPECT_GT(g_nScore, score) << "and it goes on";
         Shoot(g_EngineCore.IsWindowed() ? "alt-enter-window" : "alt-enter-full");
     }
+}
+// The level's target words the player has not found yet, as the panel lists them.
+std::vector<std::string> OpenTargetWords()
+{
+    std::vector<std::string> words;
+    for (int length = 0; length < CWordListPanel::kGroups; ++length) {
+        const CWordListGroup& group = g_WordListPanel.GetGroup(length);
+        for (int i = 0; i < group.m_nCount; ++i)
+            if (!group.m_Words[i].m_nFound)
+                words.emplace_back(group.m_Words[i].m_szWord);
+    }
+    return words;
+}
+
+// A player who knows the level's words types the next one; false when none is left.
+bool TypeNextTargetWord(CHeadlessGame& game, CScriptedPlayer& player)
+{
+    const std::vector<std::string> words = OpenTargetWords();
+    if (words.empty() || !game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000))
+        return false;
+    const int accepted = g_WordArea.GetWordsAccepted();
+    player.TypeWord(words.front());
+    return game.RunUntil([accepted] { return g_WordArea.GetWordsAccepted() > accepted; }, 2000);
+}
+
+TEST_F(SaveResumeScreenTest, ALevel31SavedAsTheMeterFillsIsResumedFinishedWithoutAHintAndEarnsTheTopBonus)
+{
+    // Level 31 of a game begun at level 1.
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_TRUE(JumpToLevel(31));
+    ASSERT_EQ(g_nGameMode, GM_MAIN);
+    const int hints = g_nHintsLeft;
+
+    // Target words until one fills the meter, then Save & Quit at once.
+    do {
+        ASSERT_TRUE(TypeNextTargetWord(m_Game, m_Player));
+        ASSERT_GT(OpenTargetWords().size(), 1u) << "words are left for the resumed game";
+    } while (g_PieceMeter.GetValue() < g_PieceMeter.GetMax());
+    const int piecesBefore = g_PuzzleView.GetGrid().CountState(PIECE_PLAYER);
+    ASSERT_TRUE(ClickQuit());
+    ASSERT_EQ(StateId(), STATE_QUIT);
+    Shoot("bonus-31-save");
+    ASSERT_TRUE(ClickBoxButton(BOX_BUTTON_QUIT_AND_SAVE));
+    ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_TITLE; }, 3000));
+
+    ASSERT_TRUE(ClickResume());
+    ASSERT_TRUE(ClickBoxButton(CMD_SELECT_MAIN));
+    ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_PLAY; }, 3000));
+    EXPECT_EQ(g_nLevel, 31);
+    EXPECT_EQ(g_nHintsLeft, hints) << "no hint used";
+    Shoot("bonus-31-resumed");
+    EXPECT_GT(g_PuzzleView.GetGrid().CountState(PIECE_PLAYER), piecesBefore) << "the full meter's piece is paid";
+
+    while (!OpenTargetWords().empty() && Step() == PLAYSTEP_PLAYING)
+        ASSERT_TRUE(TypeNextTargetWord(m_Game, m_Player)) << OpenTargetWords().size() << " words left";
+    EXPECT_EQ(CPlayState::CountFoundTargetWords(), CPlayState::CountTargetWords());
+    EXPECT_EQ(g_WordArea.GetWordsAccepted(), CPlayState::CountTargetWords()) << "every word, nothing else";
+    ASSERT_TRUE(m_Game.RunUntil([] { return Step() != PLAYSTEP_PLAYING; }, 60000))
+        << "the picture fills from the words' points and the level ends";
+    EXPECT_EQ(g_WordArea.GetLevelBonus(), 20000);
+    const int score = g_nScore;
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
+    EXPECT_EQ(g_nScore, score + 20000) << "the bonus is paid";
+    m_Game.RunFor(2000);  // the score field counts up to it
+    Shoot("bonus-31-level-end");
 }
 }  // namespace

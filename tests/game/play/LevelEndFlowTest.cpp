@@ -1,0 +1,191 @@
+// The level's end against the player's, in the whole game: the end of the
+// game confirmed while the level-end panel is up or leaving, the panel's
+// count of the player's own finds after the missed words were revealed, a
+// game resumed at a later level playing by that level's rules; and the play
+// screen's start and end: picture use counts capped, its sounds stopped when
+// it ends, its debug line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <SDL.h>
+
+#include "game/pictures/PictureDatabase.h"
+#include "game/play/LevelParams.h"
+#include "game/play/PlayFields.h"
+#include "game/play/SoundCues.h"
+#include "game/play/PuzzleView.h"
+#include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
+#include "game/screens/MenuState.h"
+#include "game/screens/SelectState.h"
+#include "game/shell/SavedGame.h"
+#include "libs/DSndMgr/DSndBuffer.h"
+#include "libs/DSndMgr/SoundItem.h"
+#include "libs/DSndMgr/SoundSetMgr.h"
+#include "libs/DSndMgr/SoundStartup.h"
+#include "libs/core/EngineCore.h"
+#include "libs/graphics/ImageSet.h"
+#include "libs/graphics/Sprite.h"
+#include "libs/graphics/SpriteMgr.h"
+#include "libs/graphics/SpriteStartup.h"
+#include "tests/game/play/QuitLoadBoxesFixture.h"
+
+namespace {
+// A part of the level-end panel is on the screen.
+bool LevelEndPanelShows()
+{
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    for (CSprite* sprite = sprites ? sprites->GetFirstSprite() : nullptr; sprite; sprite = sprites->GetNextSprite())
+        if (sprite->m_pImageSet && sprite->m_pImageSet->GetName().rfind("GAME_ENDLEVEL", 0) == 0 &&
+            !(sprite->GetFlags() & SPRITE_DELETE))
+            return true;
+    return false;
+}
+
+class LevelEndFlowTest : public QuitLoadBoxesFixture {
+protected:
+    void SetUp() override
+    {
+        QuitLoadBoxesFixture::SetUp();
+        DeleteSavedGame();
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    }
+    // The level ended at once with the debug key, as a tester ends one.
+    void EndLevelByKey()
+    {
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        m_Player.PressKey(VK_UP);
+        ASSERT_EQ(Step(), PLAYSTEP_ROUND_OVER);
+    }
+    bool WaitForPanelClick()
+    {
+        return m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000);
+    }
+    void ConfirmEndFromMenu()
+    {
+        // As quick as a player who knows the way: the leaving panel is not gone yet.
+        m_Player.PressKey(VK_ESCAPE);
+        ASSERT_EQ(StateId(), STATE_MENU);
+        CZubGuiButton* end = FindBoxButton(MENU_CMD_END_GAME);
+        ASSERT_NE(end, nullptr);
+        m_Player.Click(end->m_nCenterX, end->m_nCenterY);
+        ASSERT_EQ(StateId(), STATE_MESSAGEBOX);
+        m_Player.PressKey('Y');
+    }
+};
+
+struct CEndCase {
+    const char* name;
+    bool panelLeaving;  // else the panel waits for its click
+};
+
+class EndConfirmedOverPanelTest : public LevelEndFlowTest, public testing::WithParamInterface<CEndCase> {};
+
+TEST_P(EndConfirmedOverPanelTest, TheGameOverWinsAndNoNextLevelFollows)
+{
+    ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+    ASSERT_TRUE(WaitForPanelClick());
+    const int level = g_nLevel;
+    if (GetParam().panelLeaving) {
+        m_Player.Click(400, 300);
+        ASSERT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
+    }
+    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu());
+    // A quick click once the confirmation's dead time is over.
+    m_Game.RunFor(800);
+    m_Player.Click(400, 300);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 3000)) << "step " << Step();
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000)) << "step " << Step();
+    EXPECT_EQ(Step(), PLAYSTEP_GAME_OVER);
+    // A panel that has gone counts the next level, but none is dealt.
+    EXPECT_EQ(g_LevelParams.m_nLevel, level) << "no next level after the game over";
+    EXPECT_FALSE(LevelEndPanelShows()) << "the game-over panel stands alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, EndConfirmedOverPanelTest,
+                         testing::Values(CEndCase{"WaitingForItsClick", false}, CEndCase{"Leaving", true}),
+                         [](const testing::TestParamInfo<CEndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelEndFlowTest, ThePanelCountsThePlayersFindsAndComesAfterTheLastMissedWord)
+{
+    ASSERT_TRUE(m_Player.PlayUntil([] { return CPlayState::CountFoundTargetWords() >= 1; }, 120000));
+    const int found = CPlayState::CountFoundTargetWords();
+    ASSERT_LT(found, CPlayState::CountTargetWords());
+    ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+    ASSERT_TRUE(m_Game.RunUntil([] { return LevelEndPanelShows(); }, 30000));
+    EXPECT_FALSE(g_WordListPanel.IsRevealing()) << "every missed word was shown before the panel came";
+    EXPECT_EQ(g_WordListPanel.CountFound(), g_WordListPanel.CountWords()) << "the reveal marks the missed words";
+    EXPECT_EQ(CPlayState::CountFoundTargetWords(), found) << "the panel's figure is the player's own finds";
+}
+
+TEST_F(LevelEndFlowTest, AGameResumedAtALaterLevelPlaysByThatLevelsRules)
+{
+    // Level 31 of a game begun at level 1, one word played, then saved and resumed.
+    ASSERT_TRUE(JumpToLevel(31));
+    const int hints = g_LevelParams.m_nHints;
+    const std::string saved = PlayAndSaveThroughQuitBox(1);
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(ClickResume());
+    ASSERT_TRUE(ClickBoxButton(CMD_SELECT_MAIN));
+    ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_PLAY; }, 3000));
+    EXPECT_EQ(g_nLevel, 31);
+    EXPECT_EQ(g_LevelParams.m_nLevel, 31) << "the level's own rules, not those of the level the game began at";
+    EXPECT_EQ(g_LevelParams.m_nHints, hints);
+    EXPECT_TRUE(g_ScoreDisplay.HasEraseImage()) << "the score field erases its old digits";
+    EXPECT_TRUE(g_LevelDisplay.HasEraseImage()) << "so does the level field";
+}
+
+TEST_F(LevelEndFlowTest, ANewGameCapsThePictureDatabasesUseCountsAsThePacks)
+{
+    // A picture shown many times, as a freshly downloaded one is not.
+    CPicture* slot = g_PictureMgr.GetSlot(0);
+    ASSERT_NE(slot, nullptr);
+    const CPicture kept = *slot;
+    slot->m_nId = 1;
+    slot->m_nOffset = 1;
+    slot->m_nSize = 1;
+    slot->m_nUseCount = 7;
+    ASSERT_TRUE(slot->IsValid());
+    NewGame(GM_MAIN, 1);
+    const uint32_t count = g_PictureMgr.GetSlot(0)->m_nUseCount;
+    *g_PictureMgr.GetSlot(0) = kept;
+    EXPECT_LE(count, 2u) << "capped at the start (and perhaps shown once since)";
+}
+
+TEST_F(LevelEndFlowTest, LeavingThePlayScreenStopsItsSoundEffects)
+{
+    CSoundSetMgr* sounds = GetSoundSetMgr(g_EngineCore);
+    ASSERT_NE(sounds, nullptr);
+    CSoundItem* cue = sounds->GetItem("GAME_GAMEOVER");
+    ASSERT_TRUE(cue && cue->GetSound());
+    const auto playing = [cue] {
+        int count = 0;
+        for (CDSndVoice* voice : cue->GetSound()->GetVoices())
+            count += voice->IsPlaying() ? 1 : 0;
+        return count;
+    };
+    g_bSoundOn = true;
+    PlayGameOverSound();
+    ASSERT_GT(playing(), 0);
+    Command(CMD_SET_STATE, STATE_TITLE);
+    EXPECT_EQ(playing(), 0) << "the cue does not play on into the title";
+}
+
+TEST_F(LevelEndFlowTest, TheDebugLineShowsOnThePlayScreenWhileShiftIsHeld)
+{
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    const auto redPixels = [this] {
+        return CountScreenPixels(RECT{4, 2, 300, 20}, [](const RGBQUAD& p) {
+            return p.rgbRed > 200 && p.rgbGreen < 80 && p.rgbBlue < 80;
+        });
+    };
+    m_Game.RunFor(200);
+    EXPECT_EQ(redPixels(), 0) << "no line without Shift";
+    m_Player.HoldKey(SDLK_LSHIFT, true);
+    m_Game.RunFor(200);
+    EXPECT_GT(redPixels(), 50) << "the state's name and rate in red";
+    m_Player.HoldKey(SDLK_LSHIFT, false);
+    m_Game.RunFor(100);
+}
+}  // namespace

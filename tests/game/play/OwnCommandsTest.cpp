@@ -1,0 +1,177 @@
+// What the play screen posts to itself in the frame a box opens over it or a
+// save is asked for: the full meter's piece, the duel's and the race's end.
+// Each opener a player has (Esc, Help, Ctrl+S, the menu's save, Save & Quit,
+// the dictionary word) meets each of them, and the game goes on as if no box
+// had come: the piece is given (in the saved game too), the level ends.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/play/GameModeMgr.h"
+#include "game/play/Meter.h"
+#include "game/play/Opponent.h"
+#include "game/play/PuzzleView.h"
+#include "game/screens/MenuState.h"
+#include "game/shell/Options.h"
+#include "game/shell/SavedGame.h"
+#include "tests/game/play/QuitLoadBoxesFixture.h"
+
+namespace {
+enum class EOpener { Escape, Help, CtrlS, MenuSave, SaveAndQuit, Dictionary };
+enum class ESituation { MeterTopsUp, DuelLastPiece, RaceLastPiece };
+
+struct COwnCommandCase {
+    EOpener opener;
+    ESituation situation;
+};
+
+int PlayerPieces() { return g_PuzzleView.GetGrid().CountState(PIECE_PLAYER); }
+
+class OwnCommandsTest : public QuitLoadBoxesFixture, public testing::WithParamInterface<COwnCommandCase> {
+protected:
+    void SetUp() override
+    {
+        m_bStartInSetUp = GetParam().situation == ESituation::MeterTopsUp;
+        QuitLoadBoxesFixture::SetUp();
+        if (!m_bStartInSetUp) {
+            ASSERT_TRUE(m_Game.Start());
+            if (GetParam().situation == ESituation::RaceLastPiece) {
+                std::strcpy(g_szRacingName, "#vimbo");
+                NewGame(GM_RACING, 1);
+            } else {
+                NewGame(GM_MAIN, 3);
+            }
+        }
+        DeleteSavedGame();
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
+        ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 8000));
+    }
+
+    // The play screen's next frame posts the situation's command.
+    static void Arrange()
+    {
+        switch (GetParam().situation) {
+        case ESituation::MeterTopsUp:
+            g_PieceMeter.SetValue(g_PieceMeter.GetMax());
+            g_PieceMeter.Draw(false);
+            break;
+        case ESituation::DuelLastPiece:
+        case ESituation::RaceLastPiece:
+            while (g_PuzzleView.GetPercent(PIECE_PLAYER) < 100 && g_PuzzleView.GivePiece(PIECE_PLAYER)) {
+            }
+            if (g_nGameMode == GM_RACING)
+                g_OpponentMgr.CompletePictures();
+            break;
+        }
+    }
+
+    void Press(int key)
+    {
+        m_Player.PressKey(key);
+        m_Game.RunFor(300);
+    }
+
+    // The opener lands in the frame the play screen posts; its box is then
+    // answered as a player would. Arrange runs just before the frame in which
+    // the play screen runs again.
+    void Open()
+    {
+        switch (GetParam().opener) {
+        case EOpener::Escape:
+            Arrange();
+            Press(VK_ESCAPE);
+            ASSERT_EQ(StateId(), STATE_MENU);
+            Press(VK_ESCAPE);
+            break;
+        case EOpener::Help:
+            // The help button's command, as its click sends it.
+            Arrange();
+            Command(CMD_HELP, 0);
+            ASSERT_TRUE(m_Player.CloseTipsIfUp()) << StateId() << " step " << Step();
+            break;
+        case EOpener::CtrlS:
+            Arrange();
+            Command(CMD_ACCEL_SAVE, 0);
+            ASSERT_NE(StateId(), STATE_PLAY);
+            Press(VK_ESCAPE);
+            break;
+        case EOpener::MenuSave:
+            Press(VK_ESCAPE);
+            // A race's menu has no save.
+            if (FindBoxButton(MENU_CMD_SAVE))
+                ASSERT_TRUE(ClickBoxButton(MENU_CMD_SAVE));
+            Arrange();
+            Press(StateId() == STATE_MESSAGEBOX && g_nGameMode != GM_RACING ? 'Y' : VK_ESCAPE);
+            break;
+        case EOpener::SaveAndQuit:
+            ASSERT_TRUE(ClickQuit());
+            Arrange();
+            if (StateId() == STATE_QUIT)
+                ASSERT_TRUE(ClickBoxButton(BOX_BUTTON_QUIT_AND_SAVE));
+            else
+                Press(VK_ESCAPE);  // a race cannot be saved: its end is not confirmed
+            break;
+        case EOpener::Dictionary:
+            Press(VK_ESCAPE);
+            Arrange();
+            ASSERT_TRUE(ClickBoxButton(MENU_CMD_SUBMIT_WORD));
+            ASSERT_EQ(StateId(), STATE_DICTIONARY);
+            Press(VK_ESCAPE);
+            break;
+        }
+    }
+
+    // Any box still up (a save refused because the level has ended) is
+    // closed; a saved game is resumed from the title as a player does.
+    void ComeBackToPlay(int savedMode)
+    {
+        for (int i = 0; i < 5 && StateId() != STATE_PLAY && StateId() != STATE_TITLE; ++i)
+            Press(VK_ESCAPE);
+        if (StateId() == STATE_TITLE) {
+            ASSERT_TRUE(SavedGameExistsForMode(savedMode));
+            Command(CMD_LOAD_GAME, savedMode);
+            m_Game.RunFor(1000);
+        }
+        ASSERT_EQ(StateId(), STATE_PLAY);
+    }
+};
+
+TEST_P(OwnCommandsTest, WhatThePlayScreenPostedInTheOpenersFrameStillHappens)
+{
+    const int piecesBefore = PlayerPieces();
+    const int mode = g_nGameMode;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ComeBackToPlay(mode));
+    if (GetParam().situation == ESituation::MeterTopsUp) {
+        m_Game.RunFor(1000);
+        EXPECT_EQ(PlayerPieces(), piecesBefore + 1) << "the full meter gives its piece, once";
+        EXPECT_EQ(Step(), PLAYSTEP_PLAYING);
+    } else {
+        EXPECT_TRUE(m_Game.RunUntil([] { return Play() && Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 20000))
+            << "the level ends; step " << Step();
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<COwnCommandCase>& info)
+{
+    static const char* const kOpeners[] = {"Escape", "Help", "CtrlS", "MenuSave", "SaveAndQuit", "Dictionary"};
+    static const char* const kSituations[] = {"MeterTopsUp", "DuelLastPiece", "RaceLastPiece"};
+    return std::string(kOpeners[static_cast<int>(info.param.opener)]) +
+           kSituations[static_cast<int>(info.param.situation)];
+}
+
+std::vector<COwnCommandCase> AllCases()
+{
+    std::vector<COwnCommandCase> cases;
+    for (EOpener opener : {EOpener::Escape, EOpener::Help, EOpener::CtrlS, EOpener::MenuSave, EOpener::SaveAndQuit,
+                           EOpener::Dictionary})
+        for (ESituation situation : {ESituation::MeterTopsUp, ESituation::DuelLastPiece, ESituation::RaceLastPiece})
+            cases.push_back({opener, situation});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenersBySituations, OwnCommandsTest, testing::ValuesIn(AllCases()), CaseName);
+}  // namespace
