@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/support/FuzzGame.h"
 #include "game/play/LetterGrid.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayGlobals.h"
@@ -17,9 +18,7 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
-#include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
-#include "tests/support/ScriptedPlayer.h"
 
 namespace {
 const int kKeys[] = {VK_RETURN, VK_BACK, VK_SPACE, VK_HOME, VK_DELETE, VK_INSERT, VK_ESCAPE, VK_PAUSE, VK_UP,
@@ -33,19 +32,7 @@ const DWORD kCommands[] = {
     CMD_BOX_CLOSED,     CMD_ACCEL_CTRL_E,   CMD_ACCEL_SAVE,      CMD_PLAY_CHEAT_GAME_OVER, CMD_HELP,
 };
 
-CHeadlessGame& Game()
-{
-    static CHeadlessGame* game = [] {
-        SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
-        auto* started = new CHeadlessGame();
-        if (!started->Start())
-            std::abort();
-        // The fuzzer ends with exit(): the game stops before the platform's statics go.
-        std::atexit([] { Game().Stop(); });
-        return started;
-    }();
-    return *game;
-}
+CHeadlessGame& Game() { return FuzzGame("fuzz_play_monkey"); }
 
 void Post(DWORD command, LPARAM lParam)
 {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/FuzzGame.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
 #include "game/play/SaveStream.h"
@@ -19,22 +20,11 @@
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
-#include "platform/win32/MessageBox.h"
-#include "tests/support/ScriptedPlayer.h"
 
 namespace {
 CHeadlessGame& Game()
 {
-    static CHeadlessGame* game = [] {
-        SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
-        auto* started = new CHeadlessGame();
-        if (!started->Start() || !started->RunUntil([] { return g_bPlaying; }, 20000))
-            std::abort();
-        // The fuzzer ends with exit(): the game stops before the platform's statics go.
-        std::atexit([] { Game().Stop(); });
-        return started;
-    }();
-    return *game;
+    return FuzzGame("fuzz_saved_play", [](CHeadlessGame& game) { return game.RunUntil([] { return g_bPlaying; }, 20000); });
 }
 
 // Everything of the game that a save holds.
