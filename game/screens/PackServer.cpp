@@ -62,10 +62,13 @@ bool IsPlainName(const std::string& name)
     return name.find("..") == std::string::npos;
 }
 
-bool TakeValue(const std::string& reply, const char* key, size_t bytes, std::string& out)
+// A value of the submission answer, read to the next '&'. One that does not
+// fit its text is cut, unless cut it would be useless (a ticket or link).
+bool TakeValue(const std::string& reply, const char* key, size_t bytes, bool cutIsUseless, std::string& out)
 {
     std::vector<char> value(bytes);
-    if (!FindFormValue(reply.c_str(), key, value.data(), value.size()) || !value[0])
+    const EFormValue found = FindWholeFormValue(reply.c_str(), key, value.data(), value.size());
+    if (found == FORM_VALUE_MISSING || (found == FORM_VALUE_CUT && cutIsUseless) || !value[0])
         return false;
     out = value.data();
     return true;
@@ -176,9 +179,9 @@ bool ParseSubmitAnswer(const char* reply, size_t length, SSubmitAnswer& answer)
     if (!StartsWithNoCase(text.c_str(), text.size(), kOk))
         return false;
     SSubmitAnswer read;
-    if (!TakeValue(text, "claimticket", kTicketBytes, read.m_sClaimTicket) ||
-        !TakeValue(text, "downloadgameurl", kLinkBytes, read.m_sDownloadLink) ||
-        !TakeValue(text, "clipboardtext", kClipboardBytes, read.m_sClipboardText))
+    if (!TakeValue(text, "claimticket", kTicketBytes, true, read.m_sClaimTicket) ||
+        !TakeValue(text, "downloadgameurl", kLinkBytes, true, read.m_sDownloadLink) ||
+        !TakeValue(text, "clipboardtext", kClipboardBytes, false, read.m_sClipboardText))
         return false;
     answer = std::move(read);
     return true;
