@@ -10,6 +10,7 @@
 
 #include "game/pictures/PictureFile.h"
 #include "game/screens/PackServer.h"
+#include "game/shell/GameGlobals.h"
 #include "tests/support/GameTestServer.h"
 
 namespace {
@@ -125,6 +126,26 @@ TEST(GetPackQuery, TheTicketIsEscapedAsAFormValue)
         tickets += key == "claimticket";
     EXPECT_EQ(tickets, 1);
     EXPECT_FALSE(BuildGetPackQuery(std::string(PackServer::kQueryBytes, 'A').c_str(), query)) << "too long to send";
+}
+
+// The pack server is sent the short version and the settings' values, the
+// channel before the partner.
+TEST(GetPackQuery, TheClientValuesComeFromTheServerSettings)
+{
+    const SScoreServerSettings saved = g_ScoreServerSettings;
+    g_ScoreServerSettings.m_sVersion = "v1.1.qzv";
+    g_ScoreServerSettings.m_sDatedVersion = "v1.1 (Tue May 17 08:05:09 2005)";
+    g_ScoreServerSettings.m_sLanguage = "french";
+    g_ScoreServerSettings.m_sRegion = "europe";
+    g_ScoreServerSettings.m_sPartnerId = "P7";
+    g_ScoreServerSettings.m_sChannelId = "C9";
+    std::string query;
+    const bool built = BuildGetPackQuery("T1", query);
+    g_ScoreServerSettings = saved;
+    ASSERT_TRUE(built);
+    EXPECT_NE(query.find("&version=v1.1.qzv&language=french&region=europe&claimticket=T1&channelid=C9&partnerid=P7"),
+              std::string::npos)
+        << query;
 }
 
 TEST(ReceivedPackNames, OnlyPlainFileNamesPass)
