@@ -208,6 +208,24 @@ bool CPackMgr::RemovePack(int index)
     return true;
 }
 
+bool CPackMgr::RemoveCurrentPicture(CPictureMgr* pack)
+{
+    CPicture* slot = pack ? pack->GetSlot(pack->GetCurrent()) : nullptr;
+    if (!slot || !slot->IsValid())
+        return false;
+    const CPicture kept = *slot;
+    const int current = pack->GetCurrent();
+    pack->ReleaseThumbnail();
+    if (pack->DeletePicture(current) && pack->CompactFile()) {
+        m_bDirty = true;
+        return true;
+    }
+    LogPrintf("CPackMgr::RemoveCurrentPicture() - Unable to rewrite %s\n", pack->GetPath().c_str());
+    *slot = kept;
+    pack->SetCurrent(current);
+    return false;
+}
+
 void CPackMgr::InitList(CZubGuiMgr* controls, int x, int y, int visibleRows)
 {
     m_pControls = controls;

@@ -52,6 +52,9 @@ public:
     bool AddPicture(CPictureMgr* pack, const std::string& photoPath);
     // Deletes the pack's file and drops it from the list.
     bool RemovePack(int index);
+    // Removes the pack's current photo and compacts its file; when the file
+    // cannot be written the photo stays, in the pack and in its file.
+    bool RemoveCurrentPicture(CPictureMgr* pack);
 
     // The pack list: its row check boxes go into controls (may be null),
     // the row centres are (x, y - 174 + 70 k), nothing is selected.

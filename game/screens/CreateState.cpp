@@ -2,6 +2,7 @@
 #include "game/screens/CreateState.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "game/pictures/PackMgr.h"
@@ -364,10 +365,20 @@ void CCreateState::UsePicturePath()
         AddPhotoFromPath();
 }
 
+namespace {
+// A path to nothing is told apart from a file that is no picture.
+void ShowCantAddPhoto()
+{
+    std::error_code error;
+    const bool found = std::filesystem::exists(g_szAddPicturePath, error);
+    ShowOkBox(found || error ? "ZUS_CREATE_CANTADDPHOTO" : "ZUS_CREATE_PHOTONOTFOUND", true, BOX_CONTEXT_NOTICE);
+}
+}  // namespace
+
 void CCreateState::CreatePackFromPath()
 {
     if (!g_PackMgr.CreatePack(g_szNewPackName, g_szAddPicturePath)) {
-        ShowOkBox("ZUS_CREATE_CANTADDPHOTO", true, BOX_CONTEXT_NOTICE);
+        ShowCantAddPhoto();
         return;
     }
     g_PackMgr.SetSelection(g_PackMgr.GetPackCount() - 1);
@@ -382,7 +393,7 @@ void CCreateState::AddPhotoFromPath()
     if (pack && g_PackMgr.AddPicture(pack, g_szAddPicturePath))
         RefreshPage();
     else
-        ShowOkBox("ZUS_CREATE_CANTADDPHOTO", true, BOX_CONTEXT_NOTICE);
+        ShowCantAddPhoto();
 }
 
 void CCreateState::AskToRemove(LPARAM context, const char* textKey)
@@ -396,15 +407,17 @@ void CCreateState::OnBoxClosed(LPARAM context)
     CPictureMgr* pack = GetSelectedPack();
     if (!pack || g_BoxParams.m_nPressedButton != CMD_BOX_YES)
         return;
+    // A file that cannot be written or deleted keeps what it held: say so.
     if (context == BOX_CONTEXT_REMOVE_PHOTO) {
-        pack->ReleaseThumbnail();
-        pack->DeletePicture(pack->GetCurrent());
-        pack->CompactFile();
-        g_PackMgr.SetListDirty(true);
+        const bool removed = g_PackMgr.RemoveCurrentPicture(pack);
         RefreshPage();
+        if (!removed)
+            ShowOkBox("ZUS_CREATE_CANTREMOVEPHOTO", true, BOX_CONTEXT_NOTICE);
     } else if (context == BOX_CONTEXT_REMOVE_PACK) {
-        g_PackMgr.RemovePack(g_PackMgr.GetSelection());
+        const bool removed = g_PackMgr.RemovePack(g_PackMgr.GetSelection());
         RefreshPage();
+        if (!removed)
+            ShowOkBox("ZUS_CREATE_CANTDELETEPACK", true, BOX_CONTEXT_NOTICE);
     }
 }
 

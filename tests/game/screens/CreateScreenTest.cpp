@@ -269,12 +269,19 @@ TEST_F(CreateScreenTest, APackIsMadeFromTheChoosersPhotoAndGrowsFromOurPathBox)
 TEST_F(CreateScreenTest, PicturesThatDoNotLoadAreRefusedAndNothingIsAdded)
 {
     OpenCreateScreen();
-    for (const char* name : {"broken.jpg", "notes.jpg", "missing.png"}) {
+    const struct {
+        const char* m_pszName;
+        const char* m_pszSaid;
+    } refused[] = {
+        {"broken.jpg", "could not be added"},
+        {"notes.jpg", "could not be added"},
+        {"missing.png", "was not found"},
+    };
+    for (const auto& [name, said] : refused) {
         CFakeFileChooser chooser("echo '" + Photo(name) + "'");
         NameNewPack("Bad");
         ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << name;
-        EXPECT_NE(std::string(g_BoxParams.m_szBody).find("could not be added"), std::string::npos)
-            << g_BoxParams.m_szBody;
+        EXPECT_NE(std::string(g_BoxParams.m_szBody).find(said), std::string::npos) << g_BoxParams.m_szBody;
         Answer(CMD_BOX_OK);
         EXPECT_EQ(g_PackMgr.GetPackCount(), 0) << name;
     }
@@ -322,6 +329,42 @@ TEST_F(CreateScreenTest, PhotosAndPacksGoOnlyAfterYes)
     EXPECT_FALSE(fs::exists(secondPath));
     EXPECT_EQ(g_PackMgr.GetSelection(), -1);
     EXPECT_TRUE(CCreateState::Controls().FindControl(CMD_CREATE_NEW_PACK)->IsBlinking());
+}
+
+// A pack file the game cannot rewrite or delete (here a folder stands in
+// its place): Yes says so, and the photo and the pack stay.
+TEST_F(CreateScreenTest, ARemovalThatCannotBeWrittenSaysSoAndKeepsWhatWasThere)
+{
+    OpenCreateScreen(1);
+    CPictureMgr* pack = g_PackMgr.GetPack(0);
+    ASSERT_TRUE(g_PackMgr.AddPicture(pack, Photo("tower.png")));
+    const std::string path = pack->GetPath();
+    fs::rename(path, path + ".kept");
+    fs::create_directories(fs::path(path) / "in the way");
+    const struct {
+        int m_nCommand;
+        const char* m_pszSaid;
+    } removals[] = {
+        {CMD_CREATE_REMOVE_PHOTO, "could not be removed"},
+        {CMD_CREATE_DELETE_PACK, "could not be deleted"},
+    };
+    for (const auto& [command, said] : removals) {
+        Command(command);
+        ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+        RunFor(400);
+        Command(CMD_BOX_YES, g_BoxParams.m_nContext);
+        RunFor(800);
+        ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << said;
+        EXPECT_NE(std::string(g_BoxParams.m_szBody).find(said), std::string::npos) << g_BoxParams.m_szBody;
+        Answer(CMD_BOX_OK);
+        ASSERT_EQ(g_PackMgr.GetPackCount(), 1);
+        EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2);
+    }
+    fs::remove_all(path);
+    fs::rename(path + ".kept", path);
+    Command(CMD_CREATE_REMOVE_PHOTO);
+    Answer(CMD_BOX_YES);
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 1) << "once the file can be written";
 }
 
 TEST_F(CreateScreenTest, TheListShowsSixRowsAndOnlyDrawnRowsAnswerClicks)
