@@ -191,6 +191,7 @@ void CCreateState::Reset()
     m_bIgnoreClick = false;
     m_bPhotoShown = false;
     m_ePathUse = EPathUse::None;
+    m_AddPicture.Close();
 }
 
 void CCreateState::CreateControls()
@@ -217,6 +218,7 @@ bool CCreateState::Update()
     DrawPhotoFrame();
     CGameState::Present();
     m_bIgnoreClick = false;
+    PollAddPicture();
     return true;
 }
 
@@ -340,19 +342,29 @@ void CCreateState::MovePhoto(bool forward)
 
 void CCreateState::AskForPicture(EPathUse use)
 {
-    m_bIgnoreClick = true;
-    m_ePathUse = EPathUse::None;
-    switch (ShowAddPictureDialog()) {
+    m_ePathUse = m_AddPicture.Open() == EAddPicture::Cancelled ? EPathUse::None : use;
+}
+
+// Each frame, after drawing: a chooser that has ended hands over its path
+// (used as our path box's is, by command) or our box.
+void CCreateState::PollAddPicture()
+{
+    if (!m_AddPicture.IsChoosing())
+        return;
+    switch (m_AddPicture.Poll()) {
+    case EAddPicture::Choosing:
+        return;
     case EAddPicture::Chosen:
-        m_ePathUse = use;
-        UsePicturePath();
+        PostCommand(CMD_PICTURE_PATH_TYPED);
         break;
     case EAddPicture::Asking:
-        m_ePathUse = use;
         break;
     case EAddPicture::Cancelled:
+        m_ePathUse = EPathUse::None;
         break;
     }
+    // The click that closed the chooser may still arrive.
+    m_bIgnoreClick = true;
 }
 
 void CCreateState::UsePicturePath()
@@ -450,6 +462,8 @@ void CCreateState::OpenBoxState(int stateId)
 
 bool CCreateState::OnCommand(int, int commandId, LPARAM lParam)
 {
+    if (m_AddPicture.IsChoosing())
+        return true;
     const uint32_t rows = static_cast<uint32_t>(g_PackMgr.GetVisibleRows());
     const uint32_t id = static_cast<uint32_t>(commandId);
     if (id >= CPackMgr::kRowOnCommand && id < CPackMgr::kRowOnCommand + rows) {
@@ -546,6 +560,8 @@ bool CCreateState::OnCommand(int, int commandId, LPARAM lParam)
 
 bool CCreateState::OnKeyDown(WPARAM virtualKey, LPARAM)
 {
+    if (m_AddPicture.IsChoosing())
+        return true;
     if (virtualKey == VK_ESCAPE) {
         PostCommand(CMD_TITLE);
         return true;
@@ -567,9 +583,19 @@ bool CCreateState::OnKeyDown(WPARAM virtualKey, LPARAM)
     return true;
 }
 
+bool CCreateState::OnMouseMove(WPARAM keys, int x, int y)
+{
+    return m_AddPicture.IsChoosing() || CMenuScreen::OnMouseMove(keys, x, y);
+}
+
+bool CCreateState::OnLButtonDown(WPARAM keys, int x, int y)
+{
+    return m_AddPicture.IsChoosing() || CMenuScreen::OnLButtonDown(keys, x, y);
+}
+
 bool CCreateState::OnLButtonUp(WPARAM keys, int x, int y)
 {
-    if (g_CreateControls.OnButtonUp(keys, x, y) || m_bIgnoreClick)
+    if (m_AddPicture.IsChoosing() || g_CreateControls.OnButtonUp(keys, x, y) || m_bIgnoreClick)
         return true;
     const int before = g_PackMgr.GetSelection();
     const int hit = g_PackMgr.HitTestList(x, y);

@@ -5,7 +5,11 @@
 // list's rows, scrolling, hit tests and check boxes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/app/GameMgr.h"
@@ -235,17 +239,25 @@ TEST_F(CreateScreenTest, APackIsMadeFromTheChoosersPhotoAndGrowsFromOurPathBox)
     EXPECT_TRUE(CCreateState::Controls().FindControl(CMD_CREATE_ADD_PHOTO)->IsBlinking());
     EXPECT_FALSE(CCreateState::Controls().FindControl(CMD_CREATE_NEW_PACK)->IsBlinking());
 
-    // Without a chooser on the desktop, our own box asks for the path.
+    // Without a chooser on the desktop, our own box asks for the path; "~/"
+    // is the home folder.
     CFakeFileChooser none("");
-    for (const char* name : {"tower.png", "dog.jp2", "cat.bmp"}) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", fs::path(Photo("cat.bmp")).parent_path().c_str(), 1);
+    for (const std::string& typed : {Photo("tower.png"), Photo("dog.jp2"), std::string("~/cat.bmp")}) {
         Command(CMD_CREATE_ADD_PHOTO);
-        ASSERT_EQ(CurrentStateId(), STATE_PICTUREPATH) << name;
+        ASSERT_EQ(CurrentStateId(), STATE_PICTUREPATH) << typed;
         RunFor(400);
-        Type(Photo(name));
+        Type(typed);
         Key(VK_RETURN);
-        ASSERT_GE(RunUntilState(STATE_CREATE, 2000), 0) << name;
+        ASSERT_GE(RunUntilState(STATE_CREATE, 2000), 0) << typed;
         RunFor(200);
     }
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     EXPECT_EQ(pack->GetPictureCount(), 4);
     EXPECT_TRUE(IsEnabled(CMD_CREATE_PREV_PHOTO));
     EXPECT_FALSE(IsEnabled(CMD_CREATE_NEXT_PHOTO)) << "the newest photo is shown";
@@ -526,6 +538,34 @@ TEST_F(CreateScreenTest, TheClickThatClosesTheChooserDoesNotPickAnotherPack)
     EXPECT_EQ(g_PackMgr.GetSelection(), 0);
     Click(CCreateState::kListX, secondRowY);
     EXPECT_EQ(g_PackMgr.GetSelection(), 1) << "later clicks count again";
+}
+
+// The desktop's chooser runs beside the game: the frames go on, the screen
+// takes no input while it is up (a click on another pack, Esc), and the
+// photo comes in once it answers. The chooser waits on a pipe the test
+// opens, so nothing depends on how long anything takes.
+TEST_F(CreateScreenTest, TheScreenRunsOnWhileTheChooserIsUpAndTakesNoInputThen)
+{
+    OpenCreateScreen(2);
+    const std::string gate = (m_Folder / "gate").string();
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    CFakeFileChooser chooser("read go < '" + gate + "'; echo '" + Photo("tower.png") + "'");
+    Command(CMD_CREATE_ADD_PHOTO);
+    RunFor(500);
+    Click(CCreateState::kListX, CCreateState::kListY - 174 + 70);
+    Key(VK_ESCAPE);
+    RunFor(500);
+    EXPECT_EQ(CurrentStateId(), STATE_CREATE);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 0) << "no input while the chooser is up";
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 1);
+
+    std::ofstream(gate) << "go\n";
+    const auto start = std::chrono::steady_clock::now();
+    while (g_PackMgr.GetPack(0)->GetPictureCount() == 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        RunFor(50);
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2) << "the chosen photo is added";
+    Click(CCreateState::kListX, CCreateState::kListY - 174 + 70);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 1) << "input counts again";
 }
 
 TEST_F(CreateScreenTest, InFullScreenTheGameStepsAsideWhileTheChooserIsUpAndComesBackRedrawn)
