@@ -446,6 +446,8 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
+    // An address given in an earlier run whose post never arrived goes again.
+    PostCapturedEmail(kEmailSubmitted, g_ServerPost);
     if (!CheckWindowMode() || !StartEngine())
         return false;
     LogPrintf("Initializing the Photo-Pack manager...\n");
@@ -573,6 +575,7 @@ bool CGameMgr::Tick()
     g_nFramesPerSecond = GetMeasuredRate();
     ++m_nFramesRun;
     g_SoundQueue.Update();
+    PollCapturedEmail(g_ServerPost);
     if (g_bGameTimeFrozen) {
         g_nFrameTime = 0;
     } else {
