@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <iterator>
 #include <cstdlib>
@@ -61,6 +62,7 @@ bool TakeAnswer(std::string answer, std::string& path)
 }
 
 constexpr const char* kPrograms[] = {"zenity", "kdialog"};
+std::atomic<int> g_nChoosersUp{0};
 
 // The child, its standard output on the pipe's write end; -1 when it did not start.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int output)
@@ -137,6 +139,7 @@ bool CDesktopChooser::StartFrom(size_t program)
         }
         ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
         m_nChild = child;
+        ++g_nChoosersUp;
         m_nPipe = fds[0];
         m_sAnswer.clear();
         if (ChooserUpHook())
@@ -184,6 +187,7 @@ bool CDesktopChooser::Poll(EFileChoice& choice, std::string& path)
     ReadAvailable();
     ClosePipe();
     m_nChild = -1;
+    --g_nChoosersUp;
     const int code = ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     // An answer past the bound is unusable, however the chooser ended.
     if (m_sAnswer.size() > kAnswerBytes || code == kCancelledStatus) {
@@ -208,4 +212,10 @@ void CDesktopChooser::End()
     while (::waitpid(m_nChild, &status, 0) < 0 && errno == EINTR) {
     }
     m_nChild = -1;
+    --g_nChoosersUp;
+}
+
+int CDesktopChooser::CountUp()
+{
+    return g_nChoosersUp;
 }

@@ -39,6 +39,8 @@ public:
     bool Poll(EFileChoice& choice, std::string& path);
     // Ends a chooser still up; its answer is dropped.
     void End();
+    // How many choosers are up in this process (tests wait on it).
+    static int CountUp();
 
 private:
     bool StartFrom(size_t program);

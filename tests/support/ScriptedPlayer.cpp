@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -29,6 +30,7 @@
 #include "libs/gui/ZubGuiControl.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Accelerators.h"
+#include "platform/win32/FileChooser.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SdlBridge.h"
@@ -220,6 +222,14 @@ void CHeadlessGame::RunFor(DWORD ms)
 {
     for (DWORD spent = 0; spent < ms; spent += kFrameMs)
         Frame();
+}
+
+void CHeadlessGame::RunWhileChoosing()
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (CDesktopChooser::CountUp() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        Frame();
+    Frame();
 }
 
 bool CHeadlessGame::RunUntil(const std::function<bool()>& condition, DWORD maxMs)

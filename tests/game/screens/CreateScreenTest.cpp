@@ -7,7 +7,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -132,10 +131,12 @@ protected:
             Frame();
         }
     }
+    // The command, and a chooser it opened runs to its answer.
     void Command(int id, LPARAM lParam = 0)
     {
         PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(id), lParam);
         RunFor(300);
+        RunWhileChoosing();
     }
     // The new-pack box from its button, the name typed and Enter.
     void NameNewPack(const std::string& name)
@@ -145,6 +146,7 @@ protected:
         RunFor(400);
         Type(name);
         Key(VK_RETURN);
+        RunWhileChoosing();
         RunFor(400);
     }
     // Answers the open question box with the button.
@@ -533,6 +535,7 @@ TEST_F(CreateScreenTest, TheClickThatClosesTheChooserDoesNotPickAnotherPack)
     PostMessageA(g_hMainWnd, WM_COMMAND, CMD_CREATE_ADD_PHOTO, 0);
     PostMessageA(g_hMainWnd, WM_LBUTTONUP, 0, static_cast<LPARAM>(CCreateState::kListX | (secondRowY << 16)));
     Frame();
+    RunWhileChoosing();
     RunFor(300);
     EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2);
     EXPECT_EQ(g_PackMgr.GetSelection(), 0);
@@ -550,7 +553,7 @@ TEST_F(CreateScreenTest, TheScreenRunsOnWhileTheChooserIsUpAndTakesNoInputThen)
     const std::string gate = (m_Folder / "gate").string();
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     CFakeFileChooser chooser("read go < '" + gate + "'; echo '" + Photo("tower.png") + "'");
-    Command(CMD_CREATE_ADD_PHOTO);
+    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_CREATE_ADD_PHOTO, 0);
     RunFor(500);
     Click(CCreateState::kListX, CCreateState::kListY - 174 + 70);
     Key(VK_ESCAPE);
@@ -560,9 +563,8 @@ TEST_F(CreateScreenTest, TheScreenRunsOnWhileTheChooserIsUpAndTakesNoInputThen)
     EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 1);
 
     std::ofstream(gate) << "go\n";
-    const auto start = std::chrono::steady_clock::now();
-    while (g_PackMgr.GetPack(0)->GetPictureCount() == 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-        RunFor(50);
+    RunWhileChoosing();
+    RunFor(300);
     EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2) << "the chosen photo is added";
     Click(CCreateState::kListX, CCreateState::kListY - 174 + 70);
     EXPECT_EQ(g_PackMgr.GetSelection(), 1) << "input counts again";

@@ -1,6 +1,7 @@
 // The in-process game for the screens' tests.
 #include "tests/game/screens/ScreensGame.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/play/PlayGlobals.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Options.h"
+#include "platform/win32/FileChooser.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameStateMgr.h"
 #include "libs/core/DataDir.h"
@@ -91,6 +93,14 @@ void ScreensGame::RunFor(DWORD ms)
 {
     for (DWORD spent = 0; spent < ms; spent += kFrameMs)
         Frame();
+}
+
+void ScreensGame::RunWhileChoosing()
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (CDesktopChooser::CountUp() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        Frame();
+    Frame();
 }
 
 int ScreensGame::RunUntilState(int id, DWORD maxMs)
