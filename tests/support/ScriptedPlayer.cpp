@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -30,10 +29,10 @@
 #include "libs/gui/ZubGuiControl.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Accelerators.h"
-#include "platform/win32/FileChooser.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SdlBridge.h"
+#include "tests/support/FakeFileChooser.h"
 
 namespace {
 constexpr int kSubmitX = 400;
@@ -226,10 +225,7 @@ void CHeadlessGame::RunFor(DWORD ms)
 
 void CHeadlessGame::RunWhileChoosing()
 {
-    const auto start = std::chrono::steady_clock::now();
-    while (CDesktopChooser::CountUp() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-        Frame();
-    Frame();
+    RunFramesWhileChoosing([this] { Frame(); });
 }
 
 bool CHeadlessGame::RunUntil(const std::function<bool()>& condition, DWORD maxMs)

@@ -21,6 +21,7 @@
 #include "libs/net/NetSettings.h"
 #include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
+#include "tests/support/OtherServerSettings.h"
 
 namespace {
 
@@ -308,18 +309,13 @@ namespace {
 // Both requests carry the program's own values, as every other request does.
 TEST_F(DictUpdateServerTest, BothRequestsSendTheValuesOfTheServerSettings)
 {
-    const SScoreServerSettings saved = g_ScoreServerSettings;
-    g_ScoreServerSettings.m_sVersion = "v1.1.qzv";
-    g_ScoreServerSettings.m_sDatedVersion = "v1.1 (Tue May 17 08:05:09 2005)";
-    g_ScoreServerSettings.m_sLanguage = "french";
-    g_ScoreServerSettings.m_sRegion = "europe";
-    g_ScoreServerSettings.m_sPartnerId = "P7";
-    g_ScoreServerSettings.m_sChannelId = "C9";
-    ASSERT_TRUE(g_DictUpdate.BeginUpdate(0, false));
-    EXPECT_TRUE(SubmitWord("QUOLL", ""));
     const std::string words = GetNetServicePath(NET_SERVICE_WORDS);
+    {
+        const COtherServerSettings other;
+        ASSERT_TRUE(g_DictUpdate.BeginUpdate(0, false));
+        EXPECT_TRUE(SubmitWord("QUOLL", ""));
+    }
     ASSERT_TRUE(PollUntil([&] { return m_Server.ReceivedOn(words).size() == 1; }, 30000));
-    g_ScoreServerSettings = saved;
 
     const struct {
         FormFields m_Fields;

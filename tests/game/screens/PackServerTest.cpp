@@ -10,8 +10,8 @@
 
 #include "game/pictures/PictureFile.h"
 #include "game/screens/PackServer.h"
-#include "game/shell/GameGlobals.h"
 #include "tests/support/GameTestServer.h"
+#include "tests/support/OtherServerSettings.h"
 
 namespace {
 
@@ -132,17 +132,11 @@ TEST(GetPackQuery, TheTicketIsEscapedAsAFormValue)
 // channel before the partner.
 TEST(GetPackQuery, TheClientValuesComeFromTheServerSettings)
 {
-    const SScoreServerSettings saved = g_ScoreServerSettings;
-    g_ScoreServerSettings.m_sVersion = "v1.1.qzv";
-    g_ScoreServerSettings.m_sDatedVersion = "v1.1 (Tue May 17 08:05:09 2005)";
-    g_ScoreServerSettings.m_sLanguage = "french";
-    g_ScoreServerSettings.m_sRegion = "europe";
-    g_ScoreServerSettings.m_sPartnerId = "P7";
-    g_ScoreServerSettings.m_sChannelId = "C9";
     std::string query;
-    const bool built = BuildGetPackQuery("T1", query);
-    g_ScoreServerSettings = saved;
-    ASSERT_TRUE(built);
+    {
+        const COtherServerSettings other;
+        ASSERT_TRUE(BuildGetPackQuery("T1", query));
+    }
     EXPECT_NE(query.find("&version=v1.1.qzv&language=french&region=europe&claimticket=T1&channelid=C9&partnerid=P7"),
               std::string::npos)
         << query;

@@ -1,7 +1,6 @@
 // The in-process game for the screens' tests.
 #include "tests/game/screens/ScreensGame.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "game/play/PlayGlobals.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Options.h"
-#include "platform/win32/FileChooser.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/GameStateMgr.h"
 #include "libs/core/DataDir.h"
@@ -24,6 +22,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SafeFile.h"
+#include "tests/support/FakeFileChooser.h"
 
 void ScreensGame::SetUp()
 {
@@ -97,10 +96,7 @@ void ScreensGame::RunFor(DWORD ms)
 
 void ScreensGame::RunWhileChoosing()
 {
-    const auto start = std::chrono::steady_clock::now();
-    while (CDesktopChooser::CountUp() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-        Frame();
-    Frame();
+    RunFramesWhileChoosing([this] { Frame(); });
 }
 
 int ScreensGame::RunUntilState(int id, DWORD maxMs)
