@@ -9,8 +9,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 extern char** environ;
