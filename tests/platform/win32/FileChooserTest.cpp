@@ -95,7 +95,10 @@ TEST(FileChooser, ZenityIsAskedBeforeKdialog)
 // once, and a chooser still up when the game lets go of it is ended.
 TEST(FileChooser, PollingNeverWaitsAndAChooserLeftUpIsEnded)
 {
-    CFakeFileChooser chooser("echo $$ > '" + (TestScratchDir() / "chooser.pid").string() + "'; exec sleep 600");
+    // The chooser's PATH holds only itself: sleep is named by its own path.
+    const std::string sleep = FindProgramOnPath("sleep");
+    ASSERT_FALSE(sleep.empty());
+    CFakeFileChooser chooser("echo $$ > '" + (TestScratchDir() / "chooser.pid").string() + "'; exec " + sleep + " 600");
     int pid = 0;
     {
         CDesktopChooser up;
