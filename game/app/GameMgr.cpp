@@ -105,13 +105,7 @@ constexpr int kScreenHeight = 600;
 // The build's time stamp in the form "Mon May 16 12:31:15 2005".
 std::string BuildTimeStamp()
 {
-    char month[4] = {}, time[9] = {};
-    int day = 0, year = 0;
-    std::sscanf(__DATE__, "%3s %d %d", month, &day, &year);
-    std::sscanf(__TIME__, "%8s", time);
-    char text[64];
-    std::snprintf(text, sizeof text, "%s %d %s %d", month, day, time, year);
-    return text;
+    return FormatBuildTimeStamp(__DATE__, __TIME__);
 }
 
 void LogInfoSource(EInfoSource source, const std::string& name)
@@ -254,6 +248,8 @@ void CGameMgr::StartNetwork()
         g_ServerPost.m_pLogger = &g_LogFile;
     g_ServerPost.Init();
     g_ScoreServerSettings.m_sVersion = g_sShortVersion;
+    // The picture list and the dictionary update send the version with the build's date, without the build's suffix.
+    g_ScoreServerSettings.m_sDatedVersion = "v1.1 (" + BuildTimeStamp() + ")";
     g_ScoreServerSettings.m_sLanguage = g_sLanguage;
     g_ScoreServerSettings.m_sChannelId = g_BuildKeys.m_sChannelId;
     // Without the boards the game plays on; the score box reports their failure.
@@ -456,6 +452,8 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
 
     LogPrintf("Loading option settings...\n");
     LoadOptions();
+    // An address given in an earlier run whose post never arrived goes again.
+    PostCapturedEmail(kEmailSubmitted, g_ServerPost);
     if (!CheckWindowMode() || !StartEngine())
         return false;
     LogPrintf("Initializing the Photo-Pack manager...\n");
@@ -596,6 +594,7 @@ bool CGameMgr::Tick()
     g_nFramesPerSecond = GetMeasuredRate();
     ++m_nFramesRun;
     g_SoundQueue.Update();
+    PollCapturedEmail(g_ServerPost);
     if (g_bGameTimeFrozen) {
         g_nFrameTime = 0;
     } else {

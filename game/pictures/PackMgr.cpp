@@ -102,13 +102,22 @@ CPictureMgr* CPackMgr::AddPackFromFile(const std::string& path)
     return Append(std::move(pack));
 }
 
-CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name)
+CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name, bool* installedAlready)
 {
+    if (installedAlready)
+        *installedAlready = false;
     if (!bytes || m_nPacks >= kMaxPacks || size < PictureFile::kHeaderSize)
         return nullptr;
     const uint32_t totalSize = ReadLe32(bytes + PictureFile::kTotalSizeOffset);
     if (totalSize != size) {
         LogPrintf("CPackMgr::AddPackFromMem() - Size transfer/buffer size mismatch!\n");
+        return nullptr;
+    }
+    if (const CPictureMgr* copy = FindInstalledCopy(bytes, size)) {
+        if (installedAlready)
+            *installedAlready = true;
+        if (name)
+            *name = copy->GetPackName();
         return nullptr;
     }
     auto pack = std::make_unique<CPictureMgr>();
@@ -118,6 +127,18 @@ CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::st
     if (name)
         *name = pack->GetPackName();
     return Append(std::move(pack));
+}
+
+// The installed pack whose unique name a received pack file's header carries.
+const CPictureMgr* CPackMgr::FindInstalledCopy(const uint8_t* bytes, size_t size) const
+{
+    PictureFile::SHeader header;
+    if (!bytes || !PictureFile::ReadHeader(bytes, size, header) || header.sUniqueName.empty())
+        return nullptr;
+    for (int i = 0; i < m_nPacks; ++i)
+        if (m_apPacks[i]->GetUniqueName() == header.sUniqueName)
+            return m_apPacks[i].get();
+    return nullptr;
 }
 
 CPictureMgr* CPackMgr::CreatePack(const std::string& packName, const std::string& photoPath)
@@ -185,6 +206,24 @@ bool CPackMgr::RemovePack(int index)
         --m_nSelection;  // the removed pack's neighbour above, or the same pack moved up
     m_bDirty = true;
     return true;
+}
+
+bool CPackMgr::RemoveCurrentPicture(CPictureMgr* pack)
+{
+    CPicture* slot = pack ? pack->GetSlot(pack->GetCurrent()) : nullptr;
+    if (!slot || !slot->IsValid())
+        return false;
+    const CPicture kept = *slot;
+    const int current = pack->GetCurrent();
+    pack->ReleaseThumbnail();
+    if (pack->DeletePicture(current) && pack->CompactFile()) {
+        m_bDirty = true;
+        return true;
+    }
+    LogPrintf("CPackMgr::RemoveCurrentPicture() - Unable to rewrite %s\n", pack->GetPath().c_str());
+    *slot = kept;
+    pack->SetCurrent(current);
+    return false;
 }
 
 void CPackMgr::InitList(CZubGuiMgr* controls, int x, int y, int visibleRows)

@@ -40,8 +40,11 @@ public:
     int AddPacksFromFolder(const std::string& folder);
     CPictureMgr* AddPackFromFile(const std::string& path);
     // A pack received from the pack server: the header's total size must be
-    // the buffer's; stored as a new file with its use counts cleared.
-    CPictureMgr* AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name);
+    // the buffer's; stored as a new file with its use counts cleared. A pack
+    // installed already (the same unique name) is not added again: null,
+    // with *installedAlready set and the installed pack's name.
+    CPictureMgr* AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name,
+                                bool* installedAlready = nullptr);
     // A new pack file holding the one photo; nothing stays when that fails.
     CPictureMgr* CreatePack(const std::string& packName, const std::string& photoPath);
     // Fits the photo to 320 by 240, stores it as JPEG and rewrites the table;
@@ -49,6 +52,9 @@ public:
     bool AddPicture(CPictureMgr* pack, const std::string& photoPath);
     // Deletes the pack's file and drops it from the list.
     bool RemovePack(int index);
+    // Removes the pack's current photo and compacts its file; when the file
+    // cannot be written the photo stays, in the pack and in its file.
+    bool RemoveCurrentPicture(CPictureMgr* pack);
 
     // The pack list: its row check boxes go into controls (may be null),
     // the row centres are (x, y - 174 + 70 k), nothing is selected.
@@ -94,6 +100,7 @@ public:
 
 private:
     CPictureMgr* Append(std::unique_ptr<CPictureMgr> pack);
+    const CPictureMgr* FindInstalledCopy(const uint8_t* bytes, size_t size) const;
     CPictureMgr* PackOfPicture(const CPicture* picture) const;
     uint32_t LowestUseCount(bool bPlayableOnly);
     void DrawRow(int index, int row, int x, int y);

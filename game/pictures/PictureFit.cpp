@@ -3,27 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "game/pictures/PictureFile.h"
-
-DWORD GetImageKitType(const char* fileName)
-{
-    if (!fileName || std::strlen(fileName) < 4)
-        return CXIMAGE_FORMAT_UNKNOWN;
-    const char* ending = fileName + std::strlen(fileName) - 3;
-    static const struct {
-        const char* ending;
-        DWORD type;
-    } kTypes[] = {
-        {"jpg", CXIMAGE_FORMAT_JPG}, {"png", CXIMAGE_FORMAT_PNG}, {"tga", CXIMAGE_FORMAT_TGA}, {"jp2", CXIMAGE_FORMAT_JP2},
-        {"pcx", CXIMAGE_FORMAT_PCX}, {"bmp", CXIMAGE_FORMAT_BMP}, {"gif", CXIMAGE_FORMAT_GIF},
-    };
-    for (const auto& entry : kTypes)
-        if (strcasecmp(ending, entry.ending) == 0)
-            return entry.type;
-    return CXIMAGE_FORMAT_UNKNOWN;
-}
 
 DWORD KitTypeOfPictureType(uint32_t pictureType)
 {
@@ -81,8 +62,8 @@ bool LoadPictureCovering(const char* path, long targetW, long targetH, CxImage& 
                          bool& bCropped, long& left, long& top, long& right, long& bottom)
 {
     bScaled = bCropped = false;
-    DWORD type = GetImageKitType(path);
-    if (type == CXIMAGE_FORMAT_UNKNOWN || !image.Load(path, type))
+    // Typed by its bytes: ".jpeg", ".JPE" and ".j2k" are pictures too.
+    if (!image.Load(path, CXIMAGE_FORMAT_UNKNOWN))
         return false;
     if (image.GetWidth() < 32 || image.GetHeight() < 32)
         return false;

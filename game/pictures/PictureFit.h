@@ -1,14 +1,10 @@
-// Fitting a player's photo to the puzzle size: the kit type of a file name,
-// the size that covers the target, the crop that keeps the middle (and more
-// of the top), and the whole pipeline over the imaging kit.
+// Fitting a player's photo to the puzzle size: the size that covers the
+// target, the crop that keeps the middle (and more of the top), and the
+// whole pipeline over the imaging kit.
 #pragma once
 #include <cstdint>
 
 #include "platform/imagekit/xImage.h"
-
-// The imaging kit's type from the last three letters of a file name, in any
-// case: jpg 3, png 4, tga 5, jp2 8, pcx 6, bmp 1, gif 2; else 0 (unsupported).
-DWORD GetImageKitType(const char* fileName);
 
 // The kit type that decodes a picture of an engine image format (a slot's
 // picture type): 1 BMP, 2 PCX, 5 JPG, 6 PNG, 7 JP2, anything else detected.
@@ -32,7 +28,8 @@ bool ComputeCropRect(long w, long h, long targetW, long targetH, long& left, lon
 // Loads the photo at path, raises it to 24 bits, scales it (bicubic) to cover
 // the target and crops it to the target into result: result is then exactly
 // targetW by targetH. The rectangle is the crop's, in the scaled image.
-// False for an unsupported name, an image that does not load or one under 32
-// pixels either way.
+// The file is typed by its bytes, whatever its name; only a regular file is
+// opened, never waiting at the open. False for anything that does not load
+// as a picture and for one under 32 pixels either way.
 bool LoadPictureCovering(const char* path, long targetW, long targetH, CxImage& image, CxImage& result, bool& bScaled,
                          bool& bCropped, long& left, long& top, long& right, long& bottom);

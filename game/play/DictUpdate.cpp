@@ -21,7 +21,6 @@ CDictUpdate g_DictUpdate;
 namespace {
 constexpr const char kOkPrefix[] = "retval=ok";
 constexpr size_t kOkPrefixLength = sizeof(kOkPrefix) - 1;
-constexpr const char kRegion[] = "northamerica";
 constexpr const char kGameId[] = "tavelore";
 constexpr const char kSubmitVersion[] = "v1.1";
 constexpr uint32_t kPlainFlags = SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE | SPF_NO_CHECK;
@@ -78,10 +77,17 @@ void ReadPair(const char* pair, const char* end, std::map<int64_t, CSlot>& slots
     }
 }
 
-void AppendChannel(CBoundedText& body)
+// Language and region, as every request sends them.
+void AppendPlace(CBoundedText& body)
 {
-    // This build has no partner id; the channel id comes from the build keys.
-    body.AppendIfSet("channelid", g_BuildKeys.m_sChannelId.c_str());
+    body.AppendValue("language", g_ScoreServerSettings.m_sLanguage.c_str());
+    body.AppendValue("region", g_ScoreServerSettings.m_sRegion.c_str());
+}
+
+void AppendPartnerAndChannel(CBoundedText& body)
+{
+    body.AppendIfSet("partnerid", g_ScoreServerSettings.m_sPartnerId.c_str());
+    body.AppendIfSet("channelid", g_ScoreServerSettings.m_sChannelId.c_str());
 }
 }  // namespace
 
@@ -142,12 +148,11 @@ bool CDictUpdate::BuildBody(int limit, char* buffer, size_t size) const
     body.Append("action=update&limit=%d&start=%lld", limit, static_cast<long long>(g_nLastUpdateProcessed));
     body.AppendValue("password", g_BuildKeys.m_sDictionaryPassword.c_str());
     body.AppendValue("installguid", g_szAppGuid);
-    body.AppendValue("version", g_sLongVersion.c_str());
+    body.AppendValue("version", g_ScoreServerSettings.m_sDatedVersion.c_str());
     body.Append("&lastgetquestion=%lld", static_cast<long long>(g_nLastGetUpdatesTime));
-    body.AppendValue("language", g_sLanguage.c_str());
-    body.AppendValue("region", kRegion);
+    AppendPlace(body);
     body.Append("&lastquestionupdateindex=%lld", static_cast<long long>(g_nLastUpdateProcessed));
-    AppendChannel(body);
+    AppendPartnerAndChannel(body);
     return !body.Failed();
 }
 
@@ -184,12 +189,13 @@ int CDictUpdate::PollUpdate()
         return DICT_POLL_BUSY;
     const int received = status == SPR_DONE ? g_ServerPost.GetResponseSize(m_pRequest) : 0;
     ReleaseRequest();
-    if (status != SPR_DONE) {
+    // A reply that filled the whole buffer was cut: a word cut short may be
+    // another real word, so none of it is applied.
+    if (status != SPR_DONE || static_cast<size_t>(std::max(received, 0)) >= kReplySize - 1) {
         m_bFailed = true;
         return DICT_POLL_FAILED;
     }
-    // The queue never writes past the buffer; the end is marked here all the same.
-    const size_t length = std::min<size_t>(std::max(received, 0), kReplySize - 1);
+    const size_t length = static_cast<size_t>(received);
     m_Reply[length] = '\0';
     const size_t text = strnlen(m_Reply.data(), length);
     if (text < kOkPrefixLength || std::memcmp(m_Reply.data(), kOkPrefix, kOkPrefixLength) != 0)
@@ -264,11 +270,10 @@ bool SubmitWord(const char* word, const char* definition, CZubServerRequest** re
     body.AppendValue("guid", guid);
     body.AppendValue("game", kGameId);
     body.AppendValue("version", kSubmitVersion);
-    body.AppendValue("language", g_sLanguage.c_str());
-    body.AppendValue("region", kRegion);
+    AppendPlace(body);
     if (hasDefinition)
         body.Append("&definition=%s", escapedDefinition);
-    AppendChannel(body);
+    AppendPartnerAndChannel(body);
     if (body.Failed())
         return false;
     return g_ServerPost.PostText(GetNetServer(NET_SERVICE_WORDS), GetNetServicePath(NET_SERVICE_WORDS), buffer,

@@ -29,7 +29,7 @@ enum EDictPoll {
     DICT_POLL_ENTRIES = 1,
     DICT_POLL_NONE = 2,
     DICT_POLL_REFUSED = 3,  // the reply does not begin with "retval=ok"
-    DICT_POLL_FAILED = 4,
+    DICT_POLL_FAILED = 4,  // no whole answer: not answered, or cut by the reply buffer
 };
 
 class CDictUpdate {

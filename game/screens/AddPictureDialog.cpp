@@ -2,13 +2,12 @@
 #include "game/screens/AddPictureDialog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/screens/BoxCommands.h"
-#include "game/shell/DesktopDialogScope.h"
 #include "game/shell/StateIds.h"
-#include "platform/win32/FileChooser.h"
 
 char g_szAddPicturePath[500] = "";
 
@@ -32,23 +31,34 @@ std::vector<std::string> PicturePatterns()
     return patterns;
 }
 
-EFileChoice ChoosePictureWithDesktop(std::string& path)
-{
-    const CDesktopDialogScope desktopDialog;
-    return ChooseFileWithDesktop(kTitle, "Picture Files", PicturePatterns(), path);
-}
-
 void KeepPath(const std::string& path)
 {
     std::snprintf(g_szAddPicturePath, sizeof g_szAddPicturePath, "%s", path.c_str());
 }
 }  // namespace
 
-EAddPicture ShowAddPictureDialog()
+EAddPicture CAddPictureDialog::Open()
 {
+    Close();
     g_szAddPicturePath[0] = '\0';
+    if (!CDesktopChooser::IsAvailable())
+        return OpenPathBox();
+    m_pSteppedAside = std::make_unique<CDesktopDialogScope>();
+    if (m_Chooser.Start(kTitle, "Picture Files", PicturePatterns()))
+        return EAddPicture::Choosing;
+    m_pSteppedAside.reset();
+    return OpenPathBox();
+}
+
+EAddPicture CAddPictureDialog::Poll()
+{
+    EFileChoice choice = EFileChoice::NoChooser;
     std::string path;
-    switch (ChoosePictureWithDesktop(path)) {
+    if (!m_Chooser.Poll(choice, path))
+        return EAddPicture::Choosing;
+    // The game comes back before it shows anything of its own.
+    m_pSteppedAside.reset();
+    switch (choice) {
     case EFileChoice::Chosen:
         KeepPath(path);
         return EAddPicture::Chosen;
@@ -57,6 +67,17 @@ EAddPicture ShowAddPictureDialog()
     case EFileChoice::NoChooser:
         break;
     }
+    return OpenPathBox();
+}
+
+void CAddPictureDialog::Close()
+{
+    m_Chooser.End();
+    m_pSteppedAside.reset();
+}
+
+EAddPicture CAddPictureDialog::OpenPathBox()
+{
     return OpenSmallBox(STATE_PICTUREPATH, true) ? EAddPicture::Asking : EAddPicture::Cancelled;
 }
 
@@ -68,5 +89,10 @@ bool CPicturePathState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CPicturePathState::Accept(const std::string& line)
 {
-    KeepPath(line);
+    // "~/" is the home folder, as a shell reads it.
+    const char* home = std::getenv("HOME");
+    if (line.rfind("~/", 0) == 0 && home && *home)
+        KeepPath(home + line.substr(1));
+    else
+        KeepPath(line);
 }

@@ -2,6 +2,7 @@
 #include "game/screens/CreateState.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "game/pictures/PackMgr.h"
@@ -189,6 +190,7 @@ void CCreateState::Reset()
     m_bIgnoreClick = false;
     m_bPhotoShown = false;
     m_ePathUse = EPathUse::None;
+    m_AddPicture.Close();
 }
 
 void CCreateState::CreateControls()
@@ -215,6 +217,7 @@ bool CCreateState::Update()
     DrawPhotoFrame();
     CGameState::Present();
     m_bIgnoreClick = false;
+    PollAddPicture();
     return true;
 }
 
@@ -338,19 +341,29 @@ void CCreateState::MovePhoto(bool forward)
 
 void CCreateState::AskForPicture(EPathUse use)
 {
-    m_bIgnoreClick = true;
-    m_ePathUse = EPathUse::None;
-    switch (ShowAddPictureDialog()) {
+    m_ePathUse = m_AddPicture.Open() == EAddPicture::Cancelled ? EPathUse::None : use;
+}
+
+// Each frame, after drawing: a chooser that has ended hands over its path
+// (used as our path box's is, by command) or our box.
+void CCreateState::PollAddPicture()
+{
+    if (!m_AddPicture.IsChoosing())
+        return;
+    switch (m_AddPicture.Poll()) {
+    case EAddPicture::Choosing:
+        return;
     case EAddPicture::Chosen:
-        m_ePathUse = use;
-        UsePicturePath();
+        PostCommand(CMD_PICTURE_PATH_TYPED);
         break;
     case EAddPicture::Asking:
-        m_ePathUse = use;
         break;
     case EAddPicture::Cancelled:
+        m_ePathUse = EPathUse::None;
         break;
     }
+    // The click that closed the chooser may still arrive.
+    m_bIgnoreClick = true;
 }
 
 void CCreateState::UsePicturePath()
@@ -363,10 +376,20 @@ void CCreateState::UsePicturePath()
         AddPhotoFromPath();
 }
 
+namespace {
+// A path to nothing is told apart from a file that is no picture.
+void ShowCantAddPhoto()
+{
+    std::error_code error;
+    const bool found = std::filesystem::exists(g_szAddPicturePath, error);
+    ShowOkBox(found || error ? "ZUS_CREATE_CANTADDPHOTO" : "ZUS_CREATE_PHOTONOTFOUND", true, BOX_CONTEXT_NOTICE);
+}
+}  // namespace
+
 void CCreateState::CreatePackFromPath()
 {
     if (!g_PackMgr.CreatePack(g_szNewPackName, g_szAddPicturePath)) {
-        ShowOkBox("ZUS_CREATE_CANTADDPHOTO", true, BOX_CONTEXT_NOTICE);
+        ShowCantAddPhoto();
         return;
     }
     g_PackMgr.SetSelection(g_PackMgr.GetPackCount() - 1);
@@ -381,7 +404,7 @@ void CCreateState::AddPhotoFromPath()
     if (pack && g_PackMgr.AddPicture(pack, g_szAddPicturePath))
         RefreshPage();
     else
-        ShowOkBox("ZUS_CREATE_CANTADDPHOTO", true, BOX_CONTEXT_NOTICE);
+        ShowCantAddPhoto();
 }
 
 void CCreateState::AskToRemove(LPARAM context, const char* textKey)
@@ -395,15 +418,17 @@ void CCreateState::OnBoxClosed(LPARAM context)
     CPictureMgr* pack = GetSelectedPack();
     if (!pack || g_BoxParams.m_nPressedButton != CMD_BOX_YES)
         return;
+    // A file that cannot be written or deleted keeps what it held: say so.
     if (context == BOX_CONTEXT_REMOVE_PHOTO) {
-        pack->ReleaseThumbnail();
-        pack->DeletePicture(pack->GetCurrent());
-        pack->CompactFile();
-        g_PackMgr.SetListDirty(true);
+        const bool removed = g_PackMgr.RemoveCurrentPicture(pack);
         RefreshPage();
+        if (!removed)
+            ShowOkBox("ZUS_CREATE_CANTREMOVEPHOTO", true, BOX_CONTEXT_NOTICE);
     } else if (context == BOX_CONTEXT_REMOVE_PACK) {
-        g_PackMgr.RemovePack(g_PackMgr.GetSelection());
+        const bool removed = g_PackMgr.RemovePack(g_PackMgr.GetSelection());
         RefreshPage();
+        if (!removed)
+            ShowOkBox("ZUS_CREATE_CANTDELETEPACK", true, BOX_CONTEXT_NOTICE);
     }
 }
 
@@ -436,6 +461,8 @@ void CCreateState::OpenBoxState(int stateId)
 
 bool CCreateState::OnCommand(int, int commandId, LPARAM lParam)
 {
+    if (m_AddPicture.IsChoosing())
+        return true;
     const uint32_t rows = static_cast<uint32_t>(g_PackMgr.GetVisibleRows());
     const uint32_t id = static_cast<uint32_t>(commandId);
     if (id >= CPackMgr::kRowOnCommand && id < CPackMgr::kRowOnCommand + rows) {
@@ -532,6 +559,8 @@ bool CCreateState::OnCommand(int, int commandId, LPARAM lParam)
 
 bool CCreateState::OnKeyDown(WPARAM virtualKey, LPARAM)
 {
+    if (m_AddPicture.IsChoosing())
+        return true;
     if (virtualKey == VK_ESCAPE) {
         PostCommand(CMD_TITLE);
         return true;
@@ -553,9 +582,19 @@ bool CCreateState::OnKeyDown(WPARAM virtualKey, LPARAM)
     return true;
 }
 
+bool CCreateState::OnMouseMove(WPARAM keys, int x, int y)
+{
+    return m_AddPicture.IsChoosing() || CMenuScreen::OnMouseMove(keys, x, y);
+}
+
+bool CCreateState::OnLButtonDown(WPARAM keys, int x, int y)
+{
+    return m_AddPicture.IsChoosing() || CMenuScreen::OnLButtonDown(keys, x, y);
+}
+
 bool CCreateState::OnLButtonUp(WPARAM keys, int x, int y)
 {
-    if (g_CreateControls.OnButtonUp(keys, x, y) || m_bIgnoreClick)
+    if (m_AddPicture.IsChoosing() || g_CreateControls.OnButtonUp(keys, x, y) || m_bIgnoreClick)
         return true;
     const int before = g_PackMgr.GetSelection();
     const int hit = g_PackMgr.HitTestList(x, y);

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/screens/AddPictureDialog.h"
 #include "game/screens/MenuScreen.h"
 
 class CPictureMgr;
@@ -69,6 +70,8 @@ public:
     bool RestoreImageSets() override;
     bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;
     bool OnKeyDown(WPARAM virtualKey, LPARAM flags) override;
+    bool OnMouseMove(WPARAM keys, int x, int y) override;
+    bool OnLButtonDown(WPARAM keys, int x, int y) override;
     bool OnLButtonUp(WPARAM keys, int x, int y) override;
 
     static CZubGuiMgr& Controls();
@@ -86,6 +89,7 @@ private:
     void DrawPhotoFrame();
     void DrawLabel();
     void AskForPicture(EPathUse use);
+    void PollAddPicture();
     void UsePicturePath();
     void CreatePackFromPath();
     void AddPhotoFromPath();
@@ -99,6 +103,8 @@ private:
     bool m_bIgnoreClick = false;
     bool m_bPhotoShown = false;
     EPathUse m_ePathUse = EPathUse::None;
+    // While its chooser is up the screen runs on and takes no input.
+    CAddPictureDialog m_AddPicture;
 };
 
 // The selected pack, null when there is none.

@@ -185,13 +185,13 @@ bool CDownloadState::PostImageList()
         return false;
     }
     m_nThisTime = static_cast<int64_t>(GetTimeSeconds());
-    LogPrintf("CDownloadState::UpdateGetImageList() - sVersion = %s\n", g_sLongVersion.c_str());
+    LogPrintf("CDownloadState::UpdateGetImageList() - sVersion = %s\n", g_ScoreServerSettings.m_sDatedVersion.c_str());
     CPictureListQuery query;
     query.m_nNextImage = g_PictureMgr.GetNextId();
     query.m_nLastTime = g_nLastPictureListTime;
     query.m_nThisTime = m_nThisTime;
     query.m_sInstallGuid = g_szAppGuid;
-    query.m_sVersion = g_sLongVersion;
+    query.m_sVersion = g_ScoreServerSettings.m_sDatedVersion;
     query.m_sLanguage = g_ScoreServerSettings.m_sLanguage;
     query.m_sRegion = g_ScoreServerSettings.m_sRegion;
     query.m_sPartnerId = g_ScoreServerSettings.m_sPartnerId;

@@ -25,6 +25,8 @@ using namespace PackServer;
 
 namespace {
 bool g_bPackAdded = false;
+// A ticket claimed again: its pack is here already, under this name.
+bool g_bPackAlreadyInstalled = false;
 std::string g_sAddedPackName;
 
 // Sent as given, the answer taken plain and unchecked.
@@ -58,9 +60,10 @@ const std::string& GetAddedPackName()
 
 bool ShowPackReceived(bool dim)
 {
-    const std::string text = GetText("GET_PACK_SUCCESS_PREFIX").substr(0, kReceivedTextChars) +
+    const std::string key = g_bPackAdded ? "GET_PACK_SUCCESS" : "GET_PACK_INSTALLED_ALREADY";
+    const std::string text = GetText((key + "_PREFIX").c_str()).substr(0, kReceivedTextChars) +
                              g_sAddedPackName.substr(0, kReceivedTextChars) +
-                             GetText("GET_PACK_SUCCESS_SUFFIX").substr(0, kReceivedTextChars);
+                             GetText((key + "_SUFFIX").c_str()).substr(0, kReceivedTextChars);
     g_BoxParams.m_bKeepCase = true;
     return ShowMessageBoxText(BOX_CONTEXT_PACK_RECEIVED, "GAME_MESSAGEBOXHEADERS_DEFAULT", text.c_str(), CMD_BOX_OK, 0,
                               0, 0, true, 15, dim);
@@ -76,7 +79,7 @@ CGetPackState::~CGetPackState()
 
 bool CGetPackState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    g_bPackAdded = false;
+    g_bPackAdded = g_bPackAlreadyInstalled = false;
     g_sAddedPackName.clear();
     m_nStep = STEP_LIST;
     m_nStepTime = GetTimeMs();
@@ -162,7 +165,8 @@ bool CGetPackState::StartDownload(int64_t timeOutSeconds)
 }
 
 // A whole file, answered with success, is unscrambled and offered to the
-// pack manager, whose checks decide; the name it reports is kept.
+// pack manager, whose checks decide; the name it reports is kept. A pack
+// installed already is taken as it is, and its name kept to say so.
 bool CGetPackState::TakeDownload()
 {
     const size_t size = m_pGet->GetBytesRead();
@@ -172,10 +176,16 @@ bool CGetPackState::TakeDownload()
     if (!DecodeSimpBin(m_Download.data(), pack.data(), size, 0) || !HasPlainHeaderNames(pack.data(), pack.size()))
         return false;
     std::string name;
-    if (!g_PackMgr.AddPackFromMem(pack.data(), pack.size(), &name))
-        return false;
+    bool installedAlready = false;
+    if (!g_PackMgr.AddPackFromMem(pack.data(), pack.size(), &name, &installedAlready)) {
+        if (installedAlready && !g_bPackAdded)
+            g_sAddedPackName = name;
+        g_bPackAlreadyInstalled = g_bPackAlreadyInstalled || installedAlready;
+        return installedAlready;
+    }
     g_bPackAdded = true;
     g_sAddedPackName = name;
+    ++m_nPacksAdded;
     return true;
 }
 
@@ -205,7 +215,6 @@ void CGetPackState::UpdateDownloadPacks()
         return;
     if (status == ZUBHTTP_STATUS_COMPLETED && TakeDownload()) {
         ++m_nEntry;
-        ++m_nPacksAdded;
         m_nFailures = 0;
         DrawCount();
     } else {
@@ -227,7 +236,7 @@ void CGetPackState::UpdateDownloadPacks()
 bool CGetPackState::Update()
 {
     if (m_nStep == STEP_FINISHED) {
-        const int result = g_bPackAdded ? CMD_PACK_RECEIVED : CMD_PACK_FAILED;
+        const int result = g_bPackAdded || g_bPackAlreadyInstalled ? CMD_PACK_RECEIVED : CMD_PACK_FAILED;
         CloseNow();
         PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(result), 0);
         return true;

@@ -2,7 +2,7 @@
 // typed, it asks the pack server for the ticket's pack files, fetches each
 // one, unscrambles it and gives it to the pack manager, whose checks decide
 // whether it is installed. It closes by itself and posts 44041 when a pack
-// was added, else 44042. Depends on the request queue and the pack manager.
+// was added or was installed already, else 44042. Depends on the request queue and the pack manager.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -71,5 +71,6 @@ bool ShowGetPackIfTicket(bool dim);
 // Whether the last download added a pack, and the name of the pack added.
 bool WasPackAdded();
 const std::string& GetAddedPackName();
-// The box that says which pack arrived (command 44041).
+// The box that says which pack arrived, or that it was here already
+// (command 44041).
 bool ShowPackReceived(bool dim);

@@ -26,28 +26,18 @@ constexpr SRacingCount kRacingCounts[] = {
     {"num4th", &CRacingScoreEntry::num4th, &CRacingScoreEntry::dailynum4th},
 };
 
-// A text field: absent reads as empty; one too long for its field is refused.
+// A text field: absent reads as empty; one too long for its field is cut
+// (a name shows its first 31 characters).
 template <size_t N>
-bool ReadText(const CFormAnswer& answer, int index, const char* key, char (&out)[N])
+void ReadText(const CFormAnswer& answer, int index, const char* key, char (&out)[N])
 {
-    if (answer.GetText(index, key, out, N))
-        return true;
-    // The value is either absent (read as empty) or did not fit (refused).
-    char probe[2];
-    out[0] = '\0';
-    return !answer.GetText(index, key, probe, sizeof(probe)) && probe[0] == '\0';
+    answer.GetText(index, key, out, N);
 }
 
 bool ReadCount(const CFormAnswer& answer, int index, const char* key, int* out)
 {
     *out = answer.GetInt(index, key, 0);
     return *out >= 0;
-}
-
-bool ReadRank(const CFormAnswer& answer, int index, const char* key, int* out)
-{
-    *out = answer.GetInt(index, key, 0);
-    return *out >= 1;
 }
 
 }  // namespace
@@ -93,10 +83,11 @@ bool CRacingScoreEntry::Set(const CRacingScoreEntry& row)
 bool ReadHighScoreRow(const CFormAnswer& answer, int nIndex, ERowSource eSource, CHighScoreEntry* pRow)
 {
     CHighScoreEntry row;
-    if (!ReadText(answer, nIndex, "name", row.name) || !IsAcceptedName(row.name))
+    ReadText(answer, nIndex, "name", row.name);
+    if (!IsAcceptedName(row.name))
         return false;
-    if (!ReadText(answer, nIndex, "gameguid", row.gameguid) || !ReadText(answer, nIndex, "installguid", row.installguid))
-        return false;
+    ReadText(answer, nIndex, "gameguid", row.gameguid);
+    ReadText(answer, nIndex, "installguid", row.installguid);
     row.score = answer.GetInt(nIndex, "score", 0);
     row.level = answer.GetInt(nIndex, "level", 0);
     row.averagewordlength = answer.GetInt(nIndex, "averagewordlength", 0);
@@ -125,15 +116,16 @@ bool ReadHighScoreRow(const CFormAnswer& answer, int nIndex, ERowSource eSource,
 bool ReadRacingRow(const CFormAnswer& answer, int nIndex, CRacingScoreEntry* pRow)
 {
     CRacingScoreEntry row;
-    if (!ReadText(answer, nIndex, "name", row.name) || !IsAcceptedName(row.name) ||
-        !ReadRank(answer, nIndex, "rank", &row.rank))
+    ReadText(answer, nIndex, "name", row.name);
+    // A row without a rank stands unranked (0).
+    if (!IsAcceptedName(row.name) || !ReadCount(answer, nIndex, "rank", &row.rank))
         return false;
     for (const SRacingCount& count : kRacingCounts)
         if (!ReadCount(answer, nIndex, count.m_sKey, &(row.*count.m_pAllTime)))
             return false;
 
-    bool dailyOk = ReadText(answer, nIndex, "dailyname", row.dailyname) && row.dailyname[0] &&
-                   ReadRank(answer, nIndex, "dailyrank", &row.dailyrank);
+    ReadText(answer, nIndex, "dailyname", row.dailyname);
+    bool dailyOk = row.dailyname[0] && ReadCount(answer, nIndex, "dailyrank", &row.dailyrank);
     for (const SRacingCount& count : kRacingCounts) {
         std::string key = std::string("daily") + count.m_sKey;
         dailyOk = dailyOk && ReadCount(answer, nIndex, key.c_str(), &(row.*count.m_pDaily));

@@ -1,20 +1,13 @@
 // What the score-name box and the scores screen drive every table through:
-// start a put or a get, poll it each frame, cancel it when the box closes;
-// and the server settings every table's clients are made with.
+// start a put or a get, poll it each frame, cancel it when the box closes.
 #pragma once
 #include <string>
+
+#include "game/shell/GameGlobals.h"
 
 // Results of Update.
 enum EScoreUpdate { SCORES_IDLE = 0, SCORES_BUSY = 1, SCORES_DONE = 2, SCORES_FAILED = 3 };
 
-// The values every request of the score tables carries.
-struct SScoreServerSettings {
-    std::string m_sVersion = "v1.1";
-    std::string m_sLanguage = "english";
-    std::string m_sRegion = "northamerica";
-    std::string m_sPartnerId;
-    std::string m_sChannelId;
-};
 
 class CHighScoreMgrBase {
 public:

@@ -242,6 +242,8 @@ bool COptionsState::OnCommand(int, int commandId, LPARAM)
         Close(commandId);
         return true;
     case OPTIONS_CLEAR_SCORES:
+        // The box closes here too: what was set in it counts, as on OK.
+        ControlsToSettings();
         // The question that follows fades in from this box.
         SaveBoxForCrossFade();
         Close(commandId);

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "game/pictures/PictureFile.h"
-#include "game/shell/BuildKeys.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Options.h"
 #include "libs/core/ByteOrder.h"
@@ -20,7 +19,6 @@ using namespace PackServer;
 namespace {
 constexpr const char kOk[] = "retval=ok";
 constexpr size_t kOkLength = sizeof(kOk) - 1;
-constexpr const char kRegion[] = "northamerica";
 // The submission's text before its data: the values escaped can grow
 // fourfold, and the pack name, the sender and four recipients fit.
 constexpr size_t kSubmitTextBytes = 8192;
@@ -42,16 +40,18 @@ bool EndsPath(unsigned char c)
 
 void AppendClientValues(CBoundedText& text)
 {
+    const SScoreServerSettings& settings = g_ScoreServerSettings;
     text.AppendIfSet("installguid", g_szAppGuid);
-    text.AppendIfSet("version", g_sLongVersion.c_str());
-    text.AppendIfSet("language", g_sLanguage.c_str());
-    text.AppendIfSet("region", kRegion);
+    text.AppendIfSet("version", settings.m_sVersion.c_str());
+    text.AppendIfSet("language", settings.m_sLanguage.c_str());
+    text.AppendIfSet("region", settings.m_sRegion.c_str());
 }
 
-// This build has no partner id; the channel id comes from the build keys.
-void AppendChannel(CBoundedText& text)
+// The pack server takes the channel before the partner.
+void AppendChannelAndPartner(CBoundedText& text)
 {
-    text.AppendIfSet("channelid", g_BuildKeys.m_sChannelId.c_str());
+    text.AppendIfSet("channelid", g_ScoreServerSettings.m_sChannelId.c_str());
+    text.AppendIfSet("partnerid", g_ScoreServerSettings.m_sPartnerId.c_str());
 }
 
 bool IsPlainName(const std::string& name)
@@ -62,10 +62,13 @@ bool IsPlainName(const std::string& name)
     return name.find("..") == std::string::npos;
 }
 
-bool TakeValue(const std::string& reply, const char* key, size_t bytes, std::string& out)
+// A value of the submission answer, read to the next '&'. One that does not
+// fit its text is cut, unless cut it would be useless (a ticket or link).
+bool TakeValue(const std::string& reply, const char* key, size_t bytes, bool cutIsUseless, std::string& out)
 {
     std::vector<char> value(bytes);
-    if (!FindFormValue(reply.c_str(), key, value.data(), value.size()) || !value[0])
+    const EFormValue found = FindWholeFormValue(reply.c_str(), key, value.data(), value.size());
+    if (found == FORM_VALUE_MISSING || (found == FORM_VALUE_CUT && cutIsUseless) || !value[0])
         return false;
     out = value.data();
     return true;
@@ -79,7 +82,7 @@ bool BuildGetPackQuery(const char* ticket, std::string& query)
     text.Append("action=getpack");
     AppendClientValues(text);
     text.AppendIfSet("claimticket", ticket);
-    AppendChannel(text);
+    AppendChannelAndPartner(text);
     if (text.Failed())
         return false;
     query.assign(buffer, text.Length());
@@ -133,7 +136,7 @@ ESubmitBody BuildSubmitBody(const SPackSubmission& submission, std::vector<char>
     CBoundedText text(buffer, sizeof buffer);
     text.Append("action=submitpack");
     AppendClientValues(text);
-    AppendChannel(text);
+    AppendChannelAndPartner(text);
     text.AppendIfSet("fromaddress", submission.m_sSenderEmail.c_str());
     text.AppendIfSet("packname", submission.m_sPackName.c_str());
     text.AppendIfSet("fromname", submission.m_sSenderName.c_str());
@@ -176,9 +179,9 @@ bool ParseSubmitAnswer(const char* reply, size_t length, SSubmitAnswer& answer)
     if (!StartsWithNoCase(text.c_str(), text.size(), kOk))
         return false;
     SSubmitAnswer read;
-    if (!TakeValue(text, "claimticket", kTicketBytes, read.m_sClaimTicket) ||
-        !TakeValue(text, "downloadgameurl", kLinkBytes, read.m_sDownloadLink) ||
-        !TakeValue(text, "clipboardtext", kClipboardBytes, read.m_sClipboardText))
+    if (!TakeValue(text, "claimticket", kTicketBytes, true, read.m_sClaimTicket) ||
+        !TakeValue(text, "downloadgameurl", kLinkBytes, true, read.m_sDownloadLink) ||
+        !TakeValue(text, "clipboardtext", kClipboardBytes, false, read.m_sClipboardText))
         return false;
     answer = std::move(read);
     return true;

@@ -69,6 +69,7 @@ struct SSubmitAnswer {
     std::string m_sClipboardText;
 };
 // Reads an answer "retval=ok..." with the values claimticket,
-// downloadgameurl and clipboardtext: false when one is missing, empty or
-// longer than the shared-pack box shows (a cut ticket would claim nothing).
+// downloadgameurl and clipboardtext, each to the next '&': false when one is
+// missing or empty, or a ticket or link is longer than the shared-pack box
+// holds (cut, it would claim nothing); a long clipboard text is cut.
 bool ParseSubmitAnswer(const char* reply, size_t length, SSubmitAnswer& answer);

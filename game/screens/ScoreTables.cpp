@@ -7,7 +7,6 @@ CHighScoreMgr g_aHighScoreTables[SCORE_TABLE_COUNT];
 CHighScoreMgrRacing g_RacingScoreTable;
 SLastPostedGame g_LastPostedGame;
 SRaceResult g_RaceResult;
-SScoreServerSettings g_ScoreServerSettings;
 
 bool InitWorldScoreTables(CZubServerPost* pQueue)
 {

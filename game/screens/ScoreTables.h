@@ -26,9 +26,6 @@ extern SLastPostedGame g_LastPostedGame;
 // The finished race waiting for the next racing get.
 extern SRaceResult g_RaceResult;
 
-// What every score request carries: set by the game manager at start-up.
-extern SScoreServerSettings g_ScoreServerSettings;
-
 // Start-up, once the request queue runs: the daily, all-time and racing
 // boards ("tavelore_daily", "tavelore_alltime": 20 rows; "tavelore_racing":
 // 21). False when a table's clients cannot be made.

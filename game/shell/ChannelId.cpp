@@ -22,7 +22,8 @@ constexpr const char kPlaymarshKey[] = "SOFTWARE\\Playmarsh\\300";
 bool ReadRegistryText(HKEY root, const char* keyPath, const char* valueName, char* buffer, DWORD size)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyA(root, keyPath, &key) != ERROR_SUCCESS)
+    // Read only: a look-up never makes the key it looks for.
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     DWORD type = 0;
     DWORD length = size - 1;

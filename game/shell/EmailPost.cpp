@@ -12,6 +12,8 @@
 
 namespace {
 constexpr size_t kMaxBody = 511;
+// The post on its way.
+CZubServerRequest* g_pEmailRequest = nullptr;
 }  // namespace
 
 void OfferEmailCapture()
@@ -56,15 +58,29 @@ bool MakeEmailPost(int result, CEmailPost& post)
 bool PostCapturedEmail(int result, CZubServerPost& queue)
 {
     CEmailPost post;
-    if (!MakeEmailPost(result, post))
+    if (g_pEmailRequest || !MakeEmailPost(result, post))
         return false;
     CWaitCursor wait;
-    const bool queued = queue.PostText(post.m_sHost.c_str(), post.m_sPath.c_str(), post.m_sBody.c_str(),
-                                       post.m_nFlags, nullptr, 0, nullptr, post.m_nTimeOut, post.m_nAttempts,
-                                       post.m_nRetryInterval);
-    // Remembered, so that a second submission in this run or a later one
-    // sends nothing.
-    if (queued)
+    return queue.PostText(post.m_sHost.c_str(), post.m_sPath.c_str(), post.m_sBody.c_str(), post.m_nFlags, nullptr,
+                          0, &g_pEmailRequest, post.m_nTimeOut, post.m_nAttempts, post.m_nRetryInterval);
+}
+
+bool IsCapturedEmailOnItsWay()
+{
+    return g_pEmailRequest != nullptr;
+}
+
+void PollCapturedEmail(CZubServerPost& queue)
+{
+    if (!g_pEmailRequest)
+        return;
+    const int status = queue.GetRequestStatus(g_pEmailRequest);
+    if (status == SPR_RUNNING)
+        return;
+    // Remembered once delivered, so that a later submission, in this run or
+    // a later one, sends nothing.
+    if (status == SPR_DONE)
         g_bEmailPosted = true;
-    return queued;
+    queue.ReleaseRequest(g_pEmailRequest);
+    g_pEmailRequest = nullptr;
 }

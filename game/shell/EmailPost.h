@@ -1,5 +1,6 @@
-// The e-mail address the player gave in the capture box, sent once to the
-// build's e-mail server; nobody waits for the answer.
+// The e-mail address the player gave in the capture box, sent to the
+// build's e-mail server until it has arrived once; the game polls the post
+// each frame and never waits for it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,5 +26,10 @@ void OfferEmailCapture();
 // a post text that is not a format of one "%s", or a body over 511
 // characters. The address goes into the body escaped as a form value.
 bool MakeEmailPost(int result, CEmailPost& post);
-// Command 42085: queues the post and remembers that the address was sent.
+// Command 42085 (and at start-up, for an address whose post never arrived):
+// queues the post, one at a time.
 bool PostCapturedEmail(int result, CZubServerPost& queue);
+// Each frame: once the server has taken the post the address counts as
+// sent; a post that failed is let go, and goes again at the next start.
+void PollCapturedEmail(CZubServerPost& queue);
+bool IsCapturedEmailOnItsWay();

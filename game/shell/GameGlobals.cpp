@@ -5,6 +5,7 @@ bool g_bInitialized = false;
 std::string g_sLanguage = "english";
 std::string g_sShortVersion = "v1.1";
 std::string g_sLongVersion = "v1.1";
+SScoreServerSettings g_ScoreServerSettings;
 DWORD g_nGameTime = 0;
 DWORD g_nFrameTime = 0;
 bool g_bGameTimeFrozen = false;

@@ -18,6 +18,21 @@ extern std::string g_sLanguage;
 extern std::string g_sShortVersion;
 extern std::string g_sLongVersion;
 
+// The values the game's requests carry, one source for every request: the
+// short version (score, racing and pack requests), the version with the
+// build's date ("v1.1 (Mon May 16 12:31:15 2005)": the picture list and the
+// dictionary update), language, region, partner id and channel id. Set by
+// the game manager at start-up.
+struct SScoreServerSettings {
+    std::string m_sVersion = "v1.1";
+    std::string m_sDatedVersion = "v1.1";
+    std::string m_sLanguage = "english";
+    std::string m_sRegion = "northamerica";
+    std::string m_sPartnerId;
+    std::string m_sChannelId;
+};
+extern SScoreServerSettings g_ScoreServerSettings;
+
 // The program-wide request queue.
 extern CZubServerPost g_ServerPost;
 

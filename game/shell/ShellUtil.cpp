@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "libs/core/SafeWrite.h"
@@ -198,4 +199,24 @@ bool WriteResourceToFile(HINSTANCE module, const char* name, const char* type, c
     const DWORD size = resource ? SizeofResource(module, resource) : 0;
     const void* data = size ? LockResource(LoadResource(module, resource)) : nullptr;
     return data && SafeWriteFile(path, data, size);
+}
+
+std::string FormatBuildTimeStamp(const char* date, const char* time)
+{
+    static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    char month[4] = {};
+    std::tm when{};
+    if (!date || !time || std::sscanf(date, "%3s %d %d", month, &when.tm_mday, &when.tm_year) != 3 ||
+        std::sscanf(time, "%d:%d:%d", &when.tm_hour, &when.tm_min, &when.tm_sec) != 3)
+        return "";
+    const char* found = std::strstr(kMonths, month);
+    if (!found || std::strlen(month) != 3 || (found - kMonths) % 3 != 0)
+        return "";
+    when.tm_mon = static_cast<int>((found - kMonths) / 3);
+    when.tm_year -= 1900;
+    // timegm fills in the weekday and touches no time zone.
+    if (timegm(&when) == static_cast<time_t>(-1))
+        return "";
+    char text[64];
+    return std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &when) ? text : "";
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/Win32Types.h"
 
@@ -47,6 +48,10 @@ bool MakeGuidString(char* buffer, size_t size);
 // and the minor number two characters after it (three after a two-digit
 // major).
 bool ParseVersion(const char* text, int* major, int* minor);
+// A build's date and time as the compiler writes them ("May 16 2005",
+// "12:31:15") in the form "Mon May 16 12:31:15 2005", weekday included;
+// "" for a date that does not read.
+std::string FormatBuildTimeStamp(const char* date, const char* time);
 
 // The clipboard's text, cut to size - 1 characters and terminated; false
 // without a buffer or when the clipboard holds no text.

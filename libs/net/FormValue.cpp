@@ -102,11 +102,14 @@ char* UnescapeFormValueDup(const char* sText)
     return out;
 }
 
-bool FindFormValue(const char* sAnswer, const char* sKey, char* sOut, size_t nOutSize)
+namespace {
+// The value of key=value, the key standing at the start or right after '&';
+// null when the key is not there. The value ends where ends(byte) is true.
+template <typename EndsValue>
+const char* FindValue(const char* sAnswer, const char* sKey, EndsValue ends, size_t* pLength)
 {
-    if (!sAnswer || !sKey || !*sKey || !sOut || nOutSize < 1)
-        return false;
-    sOut[0] = '\0';
+    if (!sAnswer || !sKey || !*sKey)
+        return nullptr;
     size_t keyLength = std::strlen(sKey);
     for (const char* p = sAnswer; (p = std::strstr(p, sKey)) != nullptr; ++p) {
         bool atStart = p == sAnswer || p[-1] == '&';
@@ -114,13 +117,36 @@ bool FindFormValue(const char* sAnswer, const char* sKey, char* sOut, size_t nOu
             continue;
         const char* value = p + keyLength + 1;
         size_t length = 0;
-        while (value[length] && IsValueByte(static_cast<unsigned char>(value[length])))
+        while (value[length] && !ends(static_cast<unsigned char>(value[length])))
             ++length;
-        if (length == 0)
-            return false;
-        return UnescapeFormSpan(value, length, sOut, nOutSize);
+        *pLength = length;
+        return value;
     }
-    return false;
+    return nullptr;
+}
+}  // namespace
+
+bool FindFormValue(const char* sAnswer, const char* sKey, char* sOut, size_t nOutSize)
+{
+    if (!sOut || nOutSize < 1)
+        return false;
+    sOut[0] = '\0';
+    size_t length = 0;
+    const char* value =
+        FindValue(sAnswer, sKey, [](unsigned char c) { return !IsValueByte(c); }, &length);
+    return value && length > 0 && UnescapeFormSpan(value, length, sOut, nOutSize);
+}
+
+EFormValue FindWholeFormValue(const char* sAnswer, const char* sKey, char* sOut, size_t nOutSize)
+{
+    if (!sOut || nOutSize < 1)
+        return FORM_VALUE_MISSING;
+    sOut[0] = '\0';
+    size_t length = 0;
+    const char* value = FindValue(sAnswer, sKey, [](unsigned char c) { return c == '&'; }, &length);
+    if (!value || length == 0)
+        return FORM_VALUE_MISSING;
+    return UnescapeFormSpan(value, length, sOut, nOutSize) ? FORM_VALUE_WHOLE : FORM_VALUE_CUT;
 }
 
 CBoundedText::CBoundedText(char* pBuffer, size_t nSize) : m_pBuffer(pBuffer), m_nSize(nSize)

@@ -20,6 +20,10 @@ char* UnescapeFormValueDup(const char* sText);
 // '&'. The value runs to '&', the end, or a byte below 32 or above 127, and is
 // unescaped into out. False for a missing or empty value.
 bool FindFormValue(const char* sAnswer, const char* sKey, char* sOut, size_t nOutSize);
+// The same, the value running to the next '&' or the end whatever it holds
+// (line breaks too), and cut to fit out rather than refused.
+enum EFormValue { FORM_VALUE_MISSING, FORM_VALUE_WHOLE, FORM_VALUE_CUT };
+EFormValue FindWholeFormValue(const char* sAnswer, const char* sKey, char* sOut, size_t nOutSize);
 
 // Appends formatted text to a buffer of fixed size, or nothing at all when
 // the result would not fit with its NUL: a request is never sent cut short.

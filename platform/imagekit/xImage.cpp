@@ -2,11 +2,15 @@
 // operations (resample, crop, flip, mirror, rotations).
 #include "platform/imagekit/xImage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "platform/imagekit/Codecs.h"
@@ -128,16 +132,32 @@ bool CxImage::Load(const char* path, DWORD type)
     Destroy();
     if (!path)
         return SetError("no path");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Never blocking at the open: a pipe or a device named like a picture
+    // would wait for a writer for good. Only a regular file is read.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return SetError("cannot open file");
-    in.seekg(0, std::ios::end);
-    std::streamoff length = in.tellg();
-    if (length <= 0 || length > 0x7FFFFFFF)
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return SetError("not a regular file");
+    }
+    if (info.st_size <= 0 || info.st_size > 0x7FFFFFFF) {
+        ::close(fd);
         return SetError("file empty or too large");
-    in.seekg(0, std::ios::beg);
-    std::vector<BYTE> bytes(static_cast<size_t>(length));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got != bytes.size())
         return SetError("cannot read file");
     return Decode(bytes.data(), static_cast<DWORD>(bytes.size()), type);
 }

@@ -3,11 +3,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 extern char** environ;
@@ -44,32 +47,6 @@ std::vector<std::string> ChooserArguments(const std::string& program, const char
             std::string("--file-filter=") + filterName + " | " + JoinPatterns(patterns)};
 }
 
-// The child's standard output, at most limit + 1 bytes (so that an
-// overlong answer shows).
-std::string ReadBounded(int fd, size_t limit)
-{
-    std::string answer;
-    char chunk[256];
-    while (answer.size() <= limit) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        answer.append(chunk, static_cast<size_t>(got));
-    }
-    return answer.substr(0, limit + 1);
-}
-
-int WaitForExit(pid_t child)
-{
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // One line, an absolute path, nothing a file name should not hold.
 bool TakeAnswer(std::string answer, std::string& path)
 {
@@ -84,14 +61,15 @@ bool TakeAnswer(std::string answer, std::string& path)
     return true;
 }
 
-EFileChoice RunChooser(const std::string& program, const std::vector<std::string>& args, std::string& path)
+constexpr const char* kPrograms[] = {"zenity", "kdialog"};
+std::atomic<int> g_nChoosersUp{0};
+
+// The child, its standard output on the pipe's write end; -1 when it did not start.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int output)
 {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return EFileChoice::NoChooser;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
@@ -101,23 +79,7 @@ EFileChoice RunChooser(const std::string& program, const std::vector<std::string
     pid_t child = 0;
     const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (spawned != 0) {
-        ::close(fds[0]);
-        return EFileChoice::NoChooser;
-    }
-    if (ChooserUpHook())
-        ChooserUpHook()();
-    const std::string answer = ReadBounded(fds[0], kAnswerBytes);
-    // Closing first ends a chooser that still writes after an overlong answer.
-    ::close(fds[0]);
-    const int status = WaitForExit(child);
-    // An answer past the bound is unusable, however the chooser ended.
-    if (answer.size() > kAnswerBytes)
-        return EFileChoice::Cancelled;
-    if (status == 0)
-        return TakeAnswer(answer, path) ? EFileChoice::Chosen : EFileChoice::Cancelled;
-    return status == kCancelledStatus ? EFileChoice::Cancelled : EFileChoice::NoChooser;
+    return spawned == 0 ? child : -1;
 }
 }  // namespace
 
@@ -142,16 +104,118 @@ std::string FindProgramOnPath(const char* name)
     return "";
 }
 
-EFileChoice ChooseFileWithDesktop(const char* title, const char* filterName, const std::vector<std::string>& patterns,
-                                  std::string& path)
+bool CDesktopChooser::IsAvailable()
 {
-    for (const char* name : {"zenity", "kdialog"}) {
-        const std::string program = FindProgramOnPath(name);
-        if (program.empty())
+    for (const char* name : kPrograms)
+        if (!FindProgramOnPath(name).empty())
+            return true;
+    return false;
+}
+
+bool CDesktopChooser::Start(const char* title, const char* filterName, const std::vector<std::string>& patterns)
+{
+    End();
+    m_sTitle = title;
+    m_sFilterName = filterName;
+    m_Patterns = patterns;
+    return StartFrom(0);
+}
+
+bool CDesktopChooser::StartFrom(size_t program)
+{
+    for (m_nNextProgram = program; m_nNextProgram < std::size(kPrograms);) {
+        const std::string path = FindProgramOnPath(kPrograms[m_nNextProgram++]);
+        if (path.empty())
             continue;
-        const EFileChoice choice = RunChooser(program, ChooserArguments(program, title, filterName, patterns), path);
-        if (choice != EFileChoice::NoChooser)
-            return choice;
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        const pid_t child = Spawn(path, ChooserArguments(path, m_sTitle.c_str(), m_sFilterName.c_str(), m_Patterns),
+                                  fds[1]);
+        ::close(fds[1]);
+        if (child < 0) {
+            ::close(fds[0]);
+            continue;
+        }
+        ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+        m_nChild = child;
+        ++g_nChoosersUp;
+        m_nPipe = fds[0];
+        m_sAnswer.clear();
+        if (ChooserUpHook())
+            ChooserUpHook()();
+        return true;
     }
-    return EFileChoice::NoChooser;
+    return false;
+}
+
+// Reads what is there without waiting. Past the bound the answer is
+// unusable: the pipe is closed, which also ends a chooser that keeps writing.
+void CDesktopChooser::ReadAvailable()
+{
+    char chunk[256];
+    while (m_nPipe >= 0 && m_sAnswer.size() <= kAnswerBytes) {
+        const ssize_t got = ::read(m_nPipe, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        m_sAnswer.append(chunk, static_cast<size_t>(got));
+    }
+    ClosePipe();
+}
+
+void CDesktopChooser::ClosePipe()
+{
+    if (m_nPipe >= 0)
+        ::close(m_nPipe);
+    m_nPipe = -1;
+}
+
+bool CDesktopChooser::Poll(EFileChoice& choice, std::string& path)
+{
+    choice = EFileChoice::NoChooser;
+    if (!IsUp())
+        return true;
+    ReadAvailable();
+    int status = 0;
+    pid_t ended = ::waitpid(m_nChild, &status, WNOHANG);
+    while (ended < 0 && errno == EINTR)
+        ended = ::waitpid(m_nChild, &status, WNOHANG);
+    if (ended == 0)
+        return false;
+    ReadAvailable();
+    ClosePipe();
+    m_nChild = -1;
+    --g_nChoosersUp;
+    const int code = ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // An answer past the bound is unusable, however the chooser ended.
+    if (m_sAnswer.size() > kAnswerBytes || code == kCancelledStatus) {
+        choice = EFileChoice::Cancelled;
+        return true;
+    }
+    if (code == 0) {
+        choice = TakeAnswer(m_sAnswer, path) ? EFileChoice::Chosen : EFileChoice::Cancelled;
+        return true;
+    }
+    // It could not show itself: the next chooser on PATH, if any.
+    return !StartFrom(m_nNextProgram);
+}
+
+void CDesktopChooser::End()
+{
+    ClosePipe();
+    if (!IsUp())
+        return;
+    ::kill(m_nChild, SIGTERM);
+    int status = 0;
+    while (::waitpid(m_nChild, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_nChild = -1;
+    --g_nChoosersUp;
+}
+
+int CDesktopChooser::CountUp()
+{
+    return g_nChoosersUp;
 }

@@ -1,6 +1,8 @@
 // Registry keys as sections of an ini-format store file.
 #include "platform/win32/Registry.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -74,6 +76,25 @@ LSTATUS RegCreateKeyA(HKEY root, const char* subKey, HKEY* result)
         return ERROR_INVALID_PARAMETER;
     *result = reinterpret_cast<HKEY>(new CRegistryKey{std::string(rootName) + "\\" + subKey});
     return ERROR_SUCCESS;
+}
+
+LSTATUS RegOpenKeyExA(HKEY root, const char* subKey, DWORD, DWORD, HKEY* result)
+{
+    if (result)
+        *result = nullptr;
+    const char* rootName = RootName(root);
+    if (!rootName || !subKey || !result || !IsValidPath(subKey) || StorePath().empty())
+        return ERROR_INVALID_PARAMETER;
+    const std::string section = std::string(rootName) + "\\" + subKey;
+    std::vector<char> names(64 * 1024);
+    GetPrivateProfileStringA(nullptr, nullptr, nullptr, names.data(), static_cast<DWORD>(names.size()),
+                             StorePath().c_str());
+    for (const char* name = names.data(); *name; name += std::strlen(name) + 1)
+        if (strcasecmp(name, section.c_str()) == 0) {
+            *result = reinterpret_cast<HKEY>(new CRegistryKey{section});
+            return ERROR_SUCCESS;
+        }
+    return ERROR_FILE_NOT_FOUND;
 }
 
 LSTATUS RegCloseKey(HKEY key)

@@ -1,7 +1,7 @@
 // The registry stand-in: keys below the predefined roots, holding text
 // values, kept in an ini-format file (one section per key path) whose place
 // the program sets at start. Only what the game uses: creating and opening a
-// key, reading and writing text values.
+// key (a key exists once it holds a value), reading and writing text values.
 #pragma once
 #include <string>
 
@@ -23,6 +23,11 @@ void SetRegistryStorePath(const std::string& path);
 
 // Opens the key at subKey below root, making it when missing.
 LSTATUS RegCreateKeyA(HKEY root, const char* subKey, HKEY* result);
+// Opens an existing key for reading only: a missing key is
+// ERROR_FILE_NOT_FOUND, and nothing is made. Options and access are taken
+// for the calls' sake (KEY_READ).
+constexpr DWORD KEY_READ = 0x20019;
+LSTATUS RegOpenKeyExA(HKEY root, const char* subKey, DWORD options, DWORD access, HKEY* result);
 LSTATUS RegCloseKey(HKEY key);
 LSTATUS RegFlushKey(HKEY key);
 // A null or empty value name is the key's default value (stored as "@").

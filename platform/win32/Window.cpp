@@ -330,6 +330,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     if (!record)
         return FALSE;
     BOOL wasVisible = record->visible ? TRUE : FALSE;
+    const bool wasMinimized = record->minimized;
     switch (command) {
     case SW_HIDE:
         SDL_HideWindow(record->sdl);
@@ -350,7 +351,9 @@ BOOL ShowWindow(HWND hwnd, int command)
     record->visible = true;
     record->minimized = false;
     record->needsPaint = true;
-    if (!wasVisible) {
+    // A window shown again, or brought back from the task bar, comes to the
+    // front: restored alone it could stay behind the desktop.
+    if (!wasVisible || wasMinimized) {
         SDL_RaiseWindow(record->sdl);
         // A window shown by the foreground program takes the focus.
         SetApplicationActive(true, true);

@@ -4,6 +4,7 @@
 // body leaves the folder without any chooser. WhileUp runs a check in the
 // game's process each time the chooser has started and is still up.
 #pragma once
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,16 @@
 
 #include "platform/win32/FileChooser.h"
 #include "tests/support/ScratchDir.h"
+
+// Runs frames while a desktop chooser is up (it runs on real time: at most
+// 20 s), then one more, so that the game has taken its answer.
+inline void RunFramesWhileChoosing(const std::function<void()>& frame)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (CDesktopChooser::CountUp() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        frame();
+    frame();
+}
 
 class CFakeFileChooser {
 public:

@@ -51,10 +51,13 @@ FormFields ParseFormFields(const std::string& sText)
             fields.emplace_back(key, sText.substr(equals + 1));
             break;
         }
-        size_t amp = sText.find('&', equals + 1);
+        // A text posted with its NUL ends there; only the data runs past it.
+        size_t amp = sText.find_first_of(std::string("&\0", 2), equals + 1);
         if (amp == std::string::npos)
             amp = sText.size();
         fields.emplace_back(key, sText.substr(equals + 1, amp - equals - 1));
+        if (amp < sText.size() && sText[amp] == '\0')
+            break;
         pos = amp + 1;
     }
     return fields;
@@ -93,8 +96,6 @@ SUnwrapped UnwrapBody(const std::string& sBody)
     } else {
         result.m_Plain = sBody;
     }
-    if (!result.m_Plain.empty() && result.m_Plain.back() == '\0')
-        result.m_Plain.pop_back();
     return result;
 }
 

@@ -14,7 +14,8 @@
 
 #include "tests/support/LoopbackServer.h"
 
-// One form field; "data" takes the rest of the text raw.
+// One form field; "data" takes the rest of the text raw, and the fields of
+// a text posted with its NUL end at the NUL.
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 FormFields ParseFormFields(const std::string& sText);
 std::string FormField(const FormFields& fields, const std::string& sKey);
@@ -23,8 +24,9 @@ std::string EscapeForTest(const std::string& sValue);
 
 enum class EWireScheme { Plain, ZubEnc1, SimpBin };
 
-// A body unwrapped: its scheme and the plain bytes (one trailing NUL of a
-// text posted with its NUL is dropped).
+// A body unwrapped: its scheme and the plain bytes exactly as sent (a text
+// posted with its NUL keeps it; a recording or pack after "data=" keeps
+// every byte).
 struct SUnwrapped {
     EWireScheme m_eScheme = EWireScheme::Plain;
     bool m_bOk = true;

@@ -32,6 +32,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SdlBridge.h"
+#include "tests/support/FakeFileChooser.h"
 
 namespace {
 constexpr int kSubmitX = 400;
@@ -220,6 +221,11 @@ void CHeadlessGame::RunFor(DWORD ms)
 {
     for (DWORD spent = 0; spent < ms; spent += kFrameMs)
         Frame();
+}
+
+void CHeadlessGame::RunWhileChoosing()
+{
+    RunFramesWhileChoosing([this] { Frame(); });
 }
 
 bool CHeadlessGame::RunUntil(const std::function<bool()>& condition, DWORD maxMs)

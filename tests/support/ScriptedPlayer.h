@@ -45,6 +45,9 @@ public:
     void RunFor(DWORD ms);
     // Frames until the condition holds or maxMs of game time have passed; true when it held.
     bool RunUntil(const std::function<bool()>& condition, DWORD maxMs);
+    // Frames while a desktop chooser is up (it runs on real time, at most
+    // 20 s), then one more, so that the game has taken its answer.
+    void RunWhileChoosing();
     // The shown screen as a PNG file.
     bool SaveScreenshot(const std::string& path) const;
     HWND Window() const;

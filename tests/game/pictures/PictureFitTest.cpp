@@ -1,24 +1,50 @@
 // Fitting photos to 320 by 240: kit types, the cover and crop table, and the
 // whole pipeline on wide, tall and small photos.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "PictureFixtures.h"
 #include "game/pictures/PictureFit.h"
 
-TEST(PictureFit, KitTypeFromTheNamesEnding)
+namespace {
+bool LoadsCovering(const std::string& path)
 {
-    struct Case {
+    CxImage image, result;
+    bool scaled, cropped;
+    long l, t, r, b;
+    return LoadPictureCovering(path.c_str(), 320, 240, image, result, scaled, cropped, l, t, r, b);
+}
+}  // namespace
+
+// A photo is typed by its bytes: every ending the chooser offers loads, and
+// a name that lies about its content does not matter.
+TEST(PictureFit, APhotoIsTypedByItsBytesNotItsName)
+{
+    const std::string folder = FreshFolder("typed");
+    const struct {
         const char* name;
         DWORD type;
     } cases[] = {
-        {"holiday.jpg", CXIMAGE_FORMAT_JPG}, {"HOLIDAY.JPG", CXIMAGE_FORMAT_JPG}, {"a.png", CXIMAGE_FORMAT_PNG},
-        {"a.tga", CXIMAGE_FORMAT_TGA},       {"a.jp2", CXIMAGE_FORMAT_JP2},       {"a.pcx", CXIMAGE_FORMAT_PCX},
-        {"a.bmp", CXIMAGE_FORMAT_BMP},       {"a.Gif", CXIMAGE_FORMAT_GIF},       {"photo.jpeg", 0},
-        {"notes.txt", 0},                    {"jpg", 0},                          {"", 0},
+        {"a.jpeg", CXIMAGE_FORMAT_JPG}, {"B.JPEG", CXIMAGE_FORMAT_JPG}, {"c.jpe", CXIMAGE_FORMAT_JPG},
+        {"d.j2k", CXIMAGE_FORMAT_JP2},  {"e.jpg", CXIMAGE_FORMAT_PNG},  {"no ending", CXIMAGE_FORMAT_BMP},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(GetImageKitType(c.name), c.type) << c.name;
-    EXPECT_EQ(GetImageKitType(nullptr), 0u);
+    for (const auto& c : cases) {
+        WriteTestPhoto(folder + c.name, 400, 300, c.type);
+        EXPECT_TRUE(LoadsCovering(folder + c.name)) << c.name;
+    }
+}
+
+// Only a regular file is read, and the open never waits: a pipe named like
+// a photo (which would wait for a writer for good) and a folder are refused.
+TEST(PictureFit, OnlyARegularFileIsOpenedAndNeverWaitedFor)
+{
+    const std::string folder = FreshFolder("special");
+    ASSERT_EQ(::mkfifo((folder + "pipe.jpg").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder + "folder.png");
+    for (const char* name : {"pipe.jpg", "folder.png", "missing.jpg"})
+        EXPECT_FALSE(LoadsCovering(folder + name)) << name;
 }
 
 TEST(PictureFit, CoverSizeAndCropTable)
@@ -100,11 +126,6 @@ TEST(PictureFit, PhotosComeOutExactlyThePuzzleSize)
         EXPECT_FALSE(LoadPictureCovering((folder + name).c_str(), 320, 240, image, result, scaled, cropped, l, t, r, b))
             << name;
     }
-    CxImage image, result;
-    bool scaled, cropped;
-    long l, t, r, b;
-    WriteTestPhoto(folder + "photo.jpeg", 400, 300, CXIMAGE_FORMAT_JPG);
-    EXPECT_FALSE(LoadPictureCovering((folder + "photo.jpeg").c_str(), 320, 240, image, result, scaled, cropped, l, t, r, b));
     WriteFileBytes(folder + "broken.jpg", {0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3});
-    EXPECT_FALSE(LoadPictureCovering((folder + "broken.jpg").c_str(), 320, 240, image, result, scaled, cropped, l, t, r, b));
+    EXPECT_FALSE(LoadsCovering(folder + "broken.jpg"));
 }

@@ -21,6 +21,7 @@
 #include "libs/net/NetSettings.h"
 #include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
+#include "tests/support/OtherServerSettings.h"
 
 namespace {
 
@@ -299,6 +300,67 @@ TEST_F(DictUpdateServerTest, AProposedWordTravelsEscapedAsOneValue)
     EXPECT_EQ(FormField(quoll, "version"), "v1.1");
     EXPECT_EQ(FormField(quoll, "guid").front(), '{');
     EXPECT_EQ(words[1].m_Plain.find("definition="), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Both requests carry the program's own values, as every other request does.
+TEST_F(DictUpdateServerTest, BothRequestsSendTheValuesOfTheServerSettings)
+{
+    const std::string words = GetNetServicePath(NET_SERVICE_WORDS);
+    {
+        const COtherServerSettings other;
+        ASSERT_TRUE(g_DictUpdate.BeginUpdate(0, false));
+        EXPECT_TRUE(SubmitWord("QUOLL", ""));
+    }
+    ASSERT_TRUE(PollUntil([&] { return m_Server.ReceivedOn(words).size() == 1; }, 30000));
+
+    const struct {
+        FormFields m_Fields;
+        const char* m_pszVersion;
+    } requests[] = {
+        {Updates().at(0).m_Fields, "v1.1 (Tue May 17 08:05:09 2005)"},
+        {m_Server.ReceivedOn(words).at(0).m_Fields, "v1.1"},
+    };
+    for (const auto& r : requests) {
+        EXPECT_EQ(FormField(r.m_Fields, "version"), EscapeForTest(r.m_pszVersion));
+        EXPECT_EQ(FormField(r.m_Fields, "language"), "french");
+        EXPECT_EQ(FormField(r.m_Fields, "region"), "europe");
+        EXPECT_EQ(FormField(r.m_Fields, "partnerid"), "P7");
+        EXPECT_EQ(FormField(r.m_Fields, "channelid"), "C9");
+    }
+}
+
+// A reply cut by the reply buffer may end in a word cut to another real
+// word: none of it is applied.
+TEST_F(DictUpdateServerTest, AReplyThatFillsItsBufferIsRefusedWhole)
+{
+    // The server's answer, written alongside it so that the buffer's end
+    // falls right after "CAT" of the last edit's "CATERPILLAR".
+    const auto pair = [](int n, long long id, const std::string& action, const std::string& word) {
+        const std::string i = std::to_string(n);
+        return "&id[" + i + "]=" + std::to_string(id) + "&action[" + i + "]=" + action + "&data[" + i + "]=" + word;
+    };
+    const size_t held = CDictUpdate::kReplySize - 1;
+    std::string answer = "retval=ok";
+    int n = 1;
+    for (; answer.size() < held - 400; ++n) {
+        answer += pair(n, 100 + n, "addwordtobadlist", "ZZZ");
+        m_Server.AddDictionaryEdit(100 + n, "addwordtobadlist", "ZZZ");
+    }
+    const size_t pad = held - answer.size() - pair(n, 100 + n, "addwordtobadlist", "").size() -
+                       pair(n + 1, 101 + n, "removewordfromremovelist", "").size() - 3;
+    m_Server.AddDictionaryEdit(100 + n, "addwordtobadlist", std::string(pad, 'Q'));
+    m_Server.AddDictionaryEdit(101 + n, "removewordfromremovelist", "CATERPILLAR");
+    ASSERT_TRUE(g_RemoveWords.AddWord("CAT"));
+
+    ASSERT_TRUE(g_DictUpdate.BeginUpdate(0, true));
+    EXPECT_EQ(Poll(), DICT_POLL_FAILED);
+    EXPECT_EQ(g_DictUpdate.ApplyAll(), 0);
+    EXPECT_TRUE(g_RemoveWords.IsWord("CAT")) << "no word cut short is applied";
+    EXPECT_EQ(g_nLastUpdateProcessed, 99);
 }
 
 }  // namespace

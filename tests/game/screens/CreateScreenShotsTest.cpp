@@ -67,6 +67,7 @@ protected:
         m_Game.RunFor(500);
         m_Player.TypeText(name);
         m_Player.PressKey(VK_RETURN);
+        m_Game.RunWhileChoosing();
         ASSERT_TRUE(WaitFor(STATE_CREATE));
         m_Game.RunFor(500);
     }
@@ -99,6 +100,7 @@ TEST_F(CreateScreenShotsTest, APlayerMakesPacksFromPhotosOnDisk)
     {
         CFakeFileChooser chooser("echo '" + Photo("hill.png") + "'");
         m_Player.Click(600, 397);
+        m_Game.RunWhileChoosing();
         m_Game.RunFor(500);
     }
     // A desktop without a chooser: our own path box.

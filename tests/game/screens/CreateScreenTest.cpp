@@ -5,7 +5,10 @@
 // list's rows, scrolling, hit tests and check boxes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/app/GameMgr.h"
@@ -128,10 +131,12 @@ protected:
             Frame();
         }
     }
+    // The command, and a chooser it opened runs to its answer.
     void Command(int id, LPARAM lParam = 0)
     {
         PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(id), lParam);
         RunFor(300);
+        RunWhileChoosing();
     }
     // The new-pack box from its button, the name typed and Enter.
     void NameNewPack(const std::string& name)
@@ -141,6 +146,7 @@ protected:
         RunFor(400);
         Type(name);
         Key(VK_RETURN);
+        RunWhileChoosing();
         RunFor(400);
     }
     // Answers the open question box with the button.
@@ -235,17 +241,25 @@ TEST_F(CreateScreenTest, APackIsMadeFromTheChoosersPhotoAndGrowsFromOurPathBox)
     EXPECT_TRUE(CCreateState::Controls().FindControl(CMD_CREATE_ADD_PHOTO)->IsBlinking());
     EXPECT_FALSE(CCreateState::Controls().FindControl(CMD_CREATE_NEW_PACK)->IsBlinking());
 
-    // Without a chooser on the desktop, our own box asks for the path.
+    // Without a chooser on the desktop, our own box asks for the path; "~/"
+    // is the home folder.
     CFakeFileChooser none("");
-    for (const char* name : {"tower.png", "dog.jp2", "cat.bmp"}) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", fs::path(Photo("cat.bmp")).parent_path().c_str(), 1);
+    for (const std::string& typed : {Photo("tower.png"), Photo("dog.jp2"), std::string("~/cat.bmp")}) {
         Command(CMD_CREATE_ADD_PHOTO);
-        ASSERT_EQ(CurrentStateId(), STATE_PICTUREPATH) << name;
+        ASSERT_EQ(CurrentStateId(), STATE_PICTUREPATH) << typed;
         RunFor(400);
-        Type(Photo(name));
+        Type(typed);
         Key(VK_RETURN);
-        ASSERT_GE(RunUntilState(STATE_CREATE, 2000), 0) << name;
+        ASSERT_GE(RunUntilState(STATE_CREATE, 2000), 0) << typed;
         RunFor(200);
     }
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     EXPECT_EQ(pack->GetPictureCount(), 4);
     EXPECT_TRUE(IsEnabled(CMD_CREATE_PREV_PHOTO));
     EXPECT_FALSE(IsEnabled(CMD_CREATE_NEXT_PHOTO)) << "the newest photo is shown";
@@ -269,12 +283,19 @@ TEST_F(CreateScreenTest, APackIsMadeFromTheChoosersPhotoAndGrowsFromOurPathBox)
 TEST_F(CreateScreenTest, PicturesThatDoNotLoadAreRefusedAndNothingIsAdded)
 {
     OpenCreateScreen();
-    for (const char* name : {"broken.jpg", "notes.jpg", "missing.png"}) {
+    const struct {
+        const char* m_pszName;
+        const char* m_pszSaid;
+    } refused[] = {
+        {"broken.jpg", "could not be added"},
+        {"notes.jpg", "could not be added"},
+        {"missing.png", "was not found"},
+    };
+    for (const auto& [name, said] : refused) {
         CFakeFileChooser chooser("echo '" + Photo(name) + "'");
         NameNewPack("Bad");
         ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << name;
-        EXPECT_NE(std::string(g_BoxParams.m_szBody).find("could not be added"), std::string::npos)
-            << g_BoxParams.m_szBody;
+        EXPECT_NE(std::string(g_BoxParams.m_szBody).find(said), std::string::npos) << g_BoxParams.m_szBody;
         Answer(CMD_BOX_OK);
         EXPECT_EQ(g_PackMgr.GetPackCount(), 0) << name;
     }
@@ -322,6 +343,42 @@ TEST_F(CreateScreenTest, PhotosAndPacksGoOnlyAfterYes)
     EXPECT_FALSE(fs::exists(secondPath));
     EXPECT_EQ(g_PackMgr.GetSelection(), -1);
     EXPECT_TRUE(CCreateState::Controls().FindControl(CMD_CREATE_NEW_PACK)->IsBlinking());
+}
+
+// A pack file the game cannot rewrite or delete (here a folder stands in
+// its place): Yes says so, and the photo and the pack stay.
+TEST_F(CreateScreenTest, ARemovalThatCannotBeWrittenSaysSoAndKeepsWhatWasThere)
+{
+    OpenCreateScreen(1);
+    CPictureMgr* pack = g_PackMgr.GetPack(0);
+    ASSERT_TRUE(g_PackMgr.AddPicture(pack, Photo("tower.png")));
+    const std::string path = pack->GetPath();
+    fs::rename(path, path + ".kept");
+    fs::create_directories(fs::path(path) / "in the way");
+    const struct {
+        int m_nCommand;
+        const char* m_pszSaid;
+    } removals[] = {
+        {CMD_CREATE_REMOVE_PHOTO, "could not be removed"},
+        {CMD_CREATE_DELETE_PACK, "could not be deleted"},
+    };
+    for (const auto& [command, said] : removals) {
+        Command(command);
+        ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
+        RunFor(400);
+        Command(CMD_BOX_YES, g_BoxParams.m_nContext);
+        RunFor(800);
+        ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << said;
+        EXPECT_NE(std::string(g_BoxParams.m_szBody).find(said), std::string::npos) << g_BoxParams.m_szBody;
+        Answer(CMD_BOX_OK);
+        ASSERT_EQ(g_PackMgr.GetPackCount(), 1);
+        EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2);
+    }
+    fs::remove_all(path);
+    fs::rename(path + ".kept", path);
+    Command(CMD_CREATE_REMOVE_PHOTO);
+    Answer(CMD_BOX_YES);
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 1) << "once the file can be written";
 }
 
 TEST_F(CreateScreenTest, TheListShowsSixRowsAndOnlyDrawnRowsAnswerClicks)
@@ -499,11 +556,39 @@ TEST_F(CreateScreenTest, TheClickThatClosesTheChooserDoesNotPickAnotherPack)
     PostMessageA(g_hMainWnd, WM_COMMAND, CMD_CREATE_ADD_PHOTO, 0);
     PostMessageA(g_hMainWnd, WM_LBUTTONUP, 0, static_cast<LPARAM>(CCreateState::kListX | (secondRowY << 16)));
     Frame();
+    RunWhileChoosing();
     RunFor(300);
     EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2);
     EXPECT_EQ(g_PackMgr.GetSelection(), 0);
     Click(CCreateState::kListX, secondRowY);
     EXPECT_EQ(g_PackMgr.GetSelection(), 1) << "later clicks count again";
+}
+
+// The desktop's chooser runs beside the game: the frames go on, the screen
+// takes no input while it is up (a click on another pack, Esc), and the
+// photo comes in once it answers. The chooser waits on a pipe the test
+// opens, so nothing depends on how long anything takes.
+TEST_F(CreateScreenTest, TheScreenRunsOnWhileTheChooserIsUpAndTakesNoInputThen)
+{
+    OpenCreateScreen(2);
+    const std::string gate = (m_Folder / "gate").string();
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    CFakeFileChooser chooser("read go < '" + gate + "'; echo '" + Photo("tower.png") + "'");
+    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_CREATE_ADD_PHOTO, 0);
+    RunFor(500);
+    Click(CCreateState::kListX, CCreateState::kListY - 174 + 70);
+    Key(VK_ESCAPE);
+    RunFor(500);
+    EXPECT_EQ(CurrentStateId(), STATE_CREATE);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 0) << "no input while the chooser is up";
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 1);
+
+    std::ofstream(gate) << "go\n";
+    RunWhileChoosing();
+    RunFor(300);
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2) << "the chosen photo is added";
+    Click(CCreateState::kListX, CCreateState::kListY - 174 + 70);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 1) << "input counts again";
 }
 
 TEST_F(CreateScreenTest, InFullScreenTheGameStepsAsideWhileTheChooserIsUpAndComesBackRedrawn)

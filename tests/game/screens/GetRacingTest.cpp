@@ -8,8 +8,10 @@
 #include <string>
 
 #include "game/play/PieceGrid.h"
+#include "game/play/PlayCommands.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/RacingData.h"
+#include "game/play/RecordGame.h"
 #include "tests/game/screens/RacingDownloadGame.h"
 
 namespace {
@@ -70,6 +72,49 @@ TEST_F(RacingDownload, CancelWhileWaitingShowsTheErrorFrameAndOkStartsNoRace)
     m_Game.RunFor(1000);
     EXPECT_EQ(CurrentId(), STATE_SELECT);
     EXPECT_FALSE(g_OpponentData.IsComplete());
+}
+
+}  // namespace
+
+namespace {
+
+// The race a player ends goes to the racing board through the score box
+// with its recorded game whole, down to the NUL every recording ends in.
+TEST_F(RacingDownload, AnEndedRaceReachesTheRacingBoardWithItsWholeRecordedGame)
+{
+    ASSERT_TRUE(m_Game.ChooseRaceFromTitle("Speedy"));
+    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_PLAY; }, 5000));
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_TRUE(m_Player.PlayOneWord(false));
+    const std::string path = GetNetServicePath(NET_SERVICE_RACING);
+    const auto posted = [&] {
+        for (const SReceived& r : m_Server.ReceivedOn(path))
+            if (FormField(r.m_Fields, "action") == "addscores")
+                return true;
+        return false;
+    };
+    // The race ends at once (the game's own game-over command), its panel
+    // clicked away, and the score box posts it by itself.
+    Command(CMD_PLAY_CHEAT_GAME_OVER, 0);
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+    m_Game.RunFor(1000);
+    m_Player.Click(400, 300);
+    ASSERT_TRUE(m_Game.RunUntil(posted, 20000)) << "the score box posts the race";
+    size_t size = 0;
+    const BYTE* recorded = g_RecordGame.SaveToMemory(&size);
+    ASSERT_GT(size, 0u);
+    ASSERT_EQ(recorded[size - 1], 0) << "a recorded game ends in a NUL";
+    const SReceived race = m_Server.ReceivedOn(path).back();
+    EXPECT_EQ(FormField(race.m_Fields, "name"), "Speedy");
+    // Byte for byte, but for the saving time (8 bytes at 72) each copy stamps.
+    std::string sent = FormField(race.m_Fields, "data");
+    ASSERT_EQ(sent.size(), size);
+    std::string made(recorded, recorded + size);
+    sent.replace(72, 8, 8, '-');
+    made.replace(72, 8, 8, '-');
+    EXPECT_EQ(sent, made);
+    ASSERT_EQ(m_Server.RacingBoard().size(), 1u);
+    EXPECT_EQ(m_Server.RacingBoard()[0].m_sName, "Speedy");
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(ScoreServer, OnlyTheBoardThatTookTheRowsCountsThem)
     EXPECT_EQ(m_Ranks.m_nAllTime, 0);
 }
 
-TEST_F(ScoreServer, BoardRowsThatBreakTheRulesAreNotShown)
+TEST_F(ScoreServer, BoardRowsThatBreakTheRulesAreNotShownAndLongTextsAreCut)
 {
     const std::vector<FormFields> rows = {
         {{"name", "Good"}, {"score", "900"}, {"level", "3"}},
@@ -182,10 +182,13 @@ TEST_F(ScoreServer, BoardRowsThatBreakTheRulesAreNotShown)
         m_Server.AddLeaderRow("tavelore_daily", row);
     ASSERT_TRUE(m_Daily.BeginGetEntriesFromServer());
     ASSERT_EQ(RunToEnd(m_Daily), SCORES_DONE);
-    ASSERT_EQ(m_Daily.GetCount(), 2);
+    ASSERT_EQ(m_Daily.GetCount(), 4);
     EXPECT_STREQ(m_Daily.GetEntry(0).name, "Good");
-    EXPECT_STREQ(m_Daily.GetEntry(1).name, "Also Good");
-    EXPECT_EQ(m_Daily.GetEntry(1).details.size(), CHighScoreEntry::kDetailsSize - 1) << "cut, not refused";
+    EXPECT_EQ(m_Daily.GetEntry(1).name, std::string(CHighScoreEntry::kNameSize - 1, 'L')) << "cut, not refused";
+    EXPECT_STREQ(m_Daily.GetEntry(2).name, "LongGuid");
+    EXPECT_EQ(m_Daily.GetEntry(2).gameguid, std::string(CHighScoreEntry::kGuidSize - 1, 'g'));
+    EXPECT_STREQ(m_Daily.GetEntry(3).name, "Also Good");
+    EXPECT_EQ(m_Daily.GetEntry(3).details.size(), CHighScoreEntry::kDetailsSize - 1) << "cut, not refused";
 }
 
 TEST_F(ScoreServer, ATableWithNothingToPostStaysIdle)

@@ -170,14 +170,14 @@ TEST_F(ScoreTable, RoundTripsThroughTheSettingsFile)
     }
 }
 
-TEST_F(ScoreTable, RefusesStoredRowsThatBreakTheRules)
+TEST_F(ScoreTable, RefusesStoredRowsThatBreakTheRulesAndCutsLongTexts)
 {
     struct Case { std::string field, value; bool kept; };
     const Case cases[] = {
         {"name", "Eve", true},
         {"name", "0Eve", false},
-        {"name", "a name that is longer than its field", false},
-        {"gameguid", std::string(64, 'g'), false},
+        {"name", "a name that is longer than its field", true},
+        {"gameguid", std::string(64, 'g'), true},
         {"score", "-5", false},
         {"level", "-1", false},
         {"gameend", "-1", false},
@@ -197,6 +197,10 @@ TEST_F(ScoreTable, RefusesStoredRowsThatBreakTheRules)
         ASSERT_TRUE(writer.SaveOffline("tavelore", m_sIni.c_str(), "Scores"));
         EXPECT_EQ(m_Table.Load(m_sIni.c_str()), c.kept ? 2 : 1) << c.field << "=" << c.value;
         EXPECT_STREQ(m_Table.GetEntry(0).name, "Eve");
+        if (c.kept && c.field == "name")
+            EXPECT_EQ(m_Table.GetEntry(1).name, c.value.substr(0, CHighScoreEntry::kNameSize - 1));
+        if (c.kept && c.field == "gameguid")
+            EXPECT_EQ(m_Table.GetEntry(1).gameguid, c.value.substr(0, CHighScoreEntry::kGuidSize - 1));
     }
 }
 

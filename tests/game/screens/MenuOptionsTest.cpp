@@ -319,6 +319,37 @@ TEST_F(MenuOptionsTest, TheFullScreenBoxTogglesTheDisplayOnceOnOk)
     EXPECT_EQ(CurrentStateId(), STATE_PLAY);
 }
 
+// Clear High Scores closes the box too: what was set in it just before
+// (a music volume moved, a box ticked) is kept, as OK keeps it.
+TEST_F(MenuOptionsTest, ClearingTheHighScoresKeepsTheBoxsSettings)
+{
+    SetVolumes(100, 100);
+    const bool tips = g_bNeverDoGameHints;
+    OpenOptions();
+    CMessageBoxSlider* music = Options()->GetSlider(COptionsState::SLIDER_MUSIC);
+    ASSERT_NE(music, nullptr);
+    const int trackLeft = Box()->GetFrameLeft() + 61, trackWidth = 252;
+    g_GameMgr.OnLButtonDown(MK_LBUTTON, music->m_nKnobX, music->m_nKnobY);
+    g_GameMgr.OnMouseMove(MK_LBUTTON, trackLeft + trackWidth * 30 / 100, music->m_nKnobY);
+    g_GameMgr.OnLButtonUp(0, trackLeft + trackWidth * 30 / 100, music->m_nKnobY);
+    for (const CPosted& p : TakeCommands())
+        g_GameMgr.OnCommand(0, p.command, p.lParam);
+    const int moved = music->GetValue();
+    ASSERT_NEAR(moved, 30, 1);
+    const POINT label = Label(COptionsState::CHECK_SHOW_TIPS);
+    ClickAndAnswer(label.x, label.y);
+
+    CZubGuiControl* clear = Box()->GetControls().FindControl(99);
+    ASSERT_NE(clear, nullptr);
+    const std::vector<CPosted> closed = ClickAndAnswer(clear->m_nCenterX, clear->m_nCenterY);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_EQ(closed.back().lParam, OPTIONS_CLEAR_SCORES);
+    EXPECT_EQ(g_nMusicVolume, moved);
+    EXPECT_EQ(g_bNeverDoGameHints, !tips);
+    g_bNeverDoGameHints = tips;
+    SetVolumes(100, 0);
+}
+
 TEST_F(MenuOptionsTest, ClearingTheHighScoresAsksFirst)
 {
     CHighScoreMgr& table = g_aHighScoreTables[SCORE_TABLE_LOCAL];

@@ -136,6 +136,7 @@ TEST_F(PackJourneyShotsTest, NewPicturesComeInThenAPackIsSharedClaimedIntoAFresh
         m_Game.RunFor(500);
         m_Player.TypeText("By the lake");
         m_Player.PressKey(VK_RETURN);
+        m_Game.RunWhileChoosing();
         ASSERT_TRUE(WaitFor(STATE_CREATE));
         m_Game.RunFor(800);
     }

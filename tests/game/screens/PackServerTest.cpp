@@ -11,6 +11,7 @@
 #include "game/pictures/PictureFile.h"
 #include "game/screens/PackServer.h"
 #include "tests/support/GameTestServer.h"
+#include "tests/support/OtherServerSettings.h"
 
 namespace {
 
@@ -89,6 +90,30 @@ TEST(SubmitAnswer, TakesTicketLinkAndTextOnlyWhenAllAreThereAndFit)
     }
 }
 
+// The clipboard text is shown and copied, never used to claim: a text of
+// several lines arrives whole, one too long for the box arrives cut, and
+// neither turns a stored submission into a failure.
+TEST(SubmitAnswer, TheClipboardTextRunsToTheNextAmpersandAndIsCutNotRefused)
+{
+    const std::string longText(3000, 'c');
+    const struct {
+        std::string m_sText;
+        std::string m_sTaken;
+    } cases[] = {
+        {"Line one\nLine two\r\nLine three", "Line one\nLine two\r\nLine three"},
+        {"Tab\there and caf\351", "Tab\there and caf\351"},
+        {longText, longText.substr(0, PackServer::kClipboardBytes - 1)},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = "retval=ok&claimticket=T1&downloadgameurl=http://x/y&clipboardtext=" +
+                                  EscapeForTest(c.m_sText) + "&extra=1";
+        SSubmitAnswer answer;
+        ASSERT_TRUE(ParseSubmitAnswer(reply.c_str(), reply.size(), answer)) << c.m_sText.substr(0, 40);
+        EXPECT_EQ(answer.m_sClipboardText, c.m_sTaken);
+        EXPECT_EQ(answer.m_sClaimTicket, "T1");
+    }
+}
+
 TEST(GetPackQuery, TheTicketIsEscapedAsAFormValue)
 {
     std::string query;
@@ -101,6 +126,20 @@ TEST(GetPackQuery, TheTicketIsEscapedAsAFormValue)
         tickets += key == "claimticket";
     EXPECT_EQ(tickets, 1);
     EXPECT_FALSE(BuildGetPackQuery(std::string(PackServer::kQueryBytes, 'A').c_str(), query)) << "too long to send";
+}
+
+// The pack server is sent the short version and the settings' values, the
+// channel before the partner.
+TEST(GetPackQuery, TheClientValuesComeFromTheServerSettings)
+{
+    std::string query;
+    {
+        const COtherServerSettings other;
+        ASSERT_TRUE(BuildGetPackQuery("T1", query));
+    }
+    EXPECT_NE(query.find("&version=v1.1.qzv&language=french&region=europe&claimticket=T1&channelid=C9&partnerid=P7"),
+              std::string::npos)
+        << query;
 }
 
 TEST(ReceivedPackNames, OnlyPlainFileNamesPass)

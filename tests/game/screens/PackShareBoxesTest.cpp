@@ -6,6 +6,7 @@
 // server that is down fails each box cleanly.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -28,6 +29,7 @@
 #include "game/shell/ShellUtil.h"
 #include "libs/core/DataDir.h"
 #include "libs/net/NetSettings.h"
+#include "libs/rez/ZubInfo.h"
 #include "platform/win32/WindowRecord.h"
 #include "tests/game/pictures/PictureFixtures.h"
 #include "tests/game/screens/PackShareStates.h"
@@ -142,6 +144,14 @@ protected:
         EXPECT_NE(pack, nullptr);
         g_PackMgr.SetSelection(g_PackMgr.GetPackCount() - 1);
         return pack;
+    }
+    // A pack file as another player sends it: made here, then removed again.
+    std::vector<uint8_t> PackOfAnotherPlayer(const std::string& name)
+    {
+        CPictureMgr* pack = MakeSelectedPack(name);
+        const std::vector<uint8_t> sent = pack ? AsSent(ReadFileBytes(pack->GetPath())) : std::vector<uint8_t>();
+        EXPECT_TRUE(g_PackMgr.RemovePack(g_PackMgr.GetSelection()));
+        return sent;
     }
     // Types the ticket into the claim-ticket box and runs the download the
     // game manager opens after it; the download's commands.
@@ -263,11 +273,38 @@ TEST_F(PackShareBoxesTest, EveryHostileAnswerIsRefusedAndTheInstalledPacksStayAs
     EXPECT_FALSE(std::filesystem::exists("/tmp/tavelore-x.tlp"));
     EXPECT_FALSE(std::filesystem::exists(GetDataDir() + "../x.tlp"));
 
-    // The same ticket installs the pack beside the first, and a second file
+    // Another player's pack installs beside the first, and a second file
     // that fails after it does not undo it.
+    const std::vector<uint8_t> other = PackOfAnotherPlayer("Other");
+    m_Server.AddPack("OTHER", std::string(other.begin(), other.end()));
     m_Server.SetPackFault(EPackFault::MissingSecondFile);
-    EXPECT_EQ(ClaimPack("GOOD"), (std::vector<CPosted>{{CMD_PACK_RECEIVED, 0}}));
+    EXPECT_EQ(ClaimPack("OTHER"), (std::vector<CPosted>{{CMD_PACK_RECEIVED, 0}}));
+    EXPECT_TRUE(WasPackAdded());
     EXPECT_EQ(g_PackMgr.GetPackCount(), 2);
+}
+
+TEST_F(PackShareBoxesTest, ATicketClaimedAgainSaysItsPackIsInstalledAlready)
+{
+    const std::vector<uint8_t> pack = PackOfAnotherPlayer("Twice");
+    m_Server.AddPack("TWICE", std::string(pack.begin(), pack.end()));
+    ASSERT_EQ(ClaimPack("TWICE"), (std::vector<CPosted>{{CMD_PACK_RECEIVED, 0}}));
+    ASSERT_EQ(g_PackMgr.GetPackCount(), 1);
+    const auto installed = PackFiles();
+    for (int claim = 0; claim < 2; ++claim) {
+        EXPECT_EQ(ClaimPack("TWICE"), (std::vector<CPosted>{{CMD_PACK_RECEIVED, 0}}));
+        EXPECT_FALSE(WasPackAdded());
+        EXPECT_EQ(GetAddedPackName(), "Twice");
+        EXPECT_EQ(g_PackMgr.GetPackCount(), 1) << "no second copy of the same pack";
+        EXPECT_EQ(PackFiles(), installed);
+    }
+    // The box says so in the game's own words.
+    const std::vector<uint8_t> texts =
+        ReadFileBytes(std::string(std::getenv("TL_SOURCE_DIR")) + "/data/MAIN/info/lang-english.zuf");
+    g_Info.LoadFromMemory(reinterpret_cast<const char*>(texts.data()), texts.size());
+    ASSERT_TRUE(ShowPackReceived(true));
+    g_Info.Clear();
+    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("\"Twice\" is installed already"), std::string::npos)
+        << g_BoxParams.m_szBody;
 }
 
 TEST_F(PackShareBoxesTest, CancelEndsTheDownloadAndReportsWhatArrivedBefore)

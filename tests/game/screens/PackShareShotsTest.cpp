@@ -122,23 +122,27 @@ TEST_F(PackShareShotsTest, EveryPackBoxIsSavedAsThePlayerSeesIt)
     g_StateMgr.PopState();
     m_Server.Http().SetFault({});
 
-    // The pack just shared, fetched back by its ticket.
+    // The pack just shared, fetched by its ticket on a computer without it,
+    // then claimed there once more.
     std::vector<uint8_t> pack = ReadFileBytes(g_PackMgr.GetPack(0)->GetPath());
     const uint32_t length = static_cast<uint32_t>(pack.size());
     for (int i = 0; i < 4; ++i)
         pack[PictureFile::kTotalSizeOffset + i] = static_cast<uint8_t>(length >> (8 * i));
     m_Server.AddPack("T1000", std::string(pack.begin(), pack.end()));
-    ASSERT_TRUE(ShowGetPack(true));
-    ASSERT_TRUE(PollUntil([] {
-        if (Box())
-            Box()->Update();
-        return !Box();
-    }));
-    ASSERT_TRUE(WasPackAdded());
-    CleanScreen();
-    ASSERT_TRUE(ShowPackReceived(true));
-    Show("getpack-received");
-    g_StateMgr.PopState();
+    ASSERT_TRUE(g_PackMgr.RemovePack(0));
+    for (const char* shot : {"getpack-received", "getpack-installed-already"}) {
+        ASSERT_TRUE(ShowGetPack(true));
+        ASSERT_TRUE(PollUntil([] {
+            if (Box())
+                Box()->Update();
+            return !Box();
+        }));
+        ASSERT_EQ(g_PackMgr.GetPackCount(), 1) << shot;
+        CleanScreen();
+        ASSERT_TRUE(ShowPackReceived(true));
+        Show(shot);
+        g_StateMgr.PopState();
+    }
 
     CleanScreen();
     ASSERT_TRUE(ShowSubmitSuccess("http://www.tavelore.localhost/get?ticket=T1000", "T1000",

@@ -3,6 +3,7 @@
 // with the get, the racing rows that come back and the ones refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -200,18 +201,19 @@ TEST_F(PostScore, AFailedRacingGetKeepsTheRaceForTheNextOne)
     EXPECT_EQ(g_RacingScoreTable.GetCount(), 1);
 }
 
-TEST(RacingRows, RowsThatBreakTheRulesAreRefused)
+TEST(RacingRows, RowsThatBreakTheRulesAreRefusedAndTheOthersTakenAsTheyCome)
 {
     const std::string daily = "&dailyname[1]=Flo&dailyrank[1]=1&dailygamesplayed[1]=2";
     struct Case { std::string answer; bool taken; bool dailyKept; };
     const Case cases[] = {
         {"name[1]=Ed&rank[1]=1&num1st[1]=2" + daily, true, true},
-        {"name[1]=Ed&rank[1]=0" + daily, false, false},
-        {"name[1]=Ed&num1st[1]=2" + daily, false, false},
+        {"name[1]=Ed&rank[1]=0" + daily, true, true},
+        {"name[1]=Ed&num1st[1]=2" + daily, true, true},  // no rank: ranked 0
+        {"name[1]=Ed&rank[1]=-1" + daily, false, false},
         {"name[1]=Ed&rank[1]=1&num2nd[1]=-1", false, false},
         {"name[1]=0Ed&rank[1]=1", false, false},
         {"rank[1]=1" + daily, false, false},
-        {"name[1]=" + std::string(32, 'E') + "&rank[1]=1", false, false},
+        {"name[1]=" + std::string(32, 'E') + "&rank[1]=1", true, false},  // the name cut to 31
         {"name[1]=Ed&rank[1]=1&dailyname[1]=Flo&dailyrank[1]=-4", true, false},
         {"name[1]=Ed&rank[1]=1&dailyname[1]=Flo&dailyrank[1]=1&dailynum4th[1]=-1", true, false},
     };
@@ -219,6 +221,7 @@ TEST(RacingRows, RowsThatBreakTheRulesAreRefused)
         CRacingScoreEntry row;
         EXPECT_EQ(ReadRacingRow(CFormAnswer(c.answer.c_str()), 1, &row), c.taken) << c.answer;
         if (c.taken) {
+            EXPECT_EQ(row.name, c.answer.substr(8, std::min<size_t>(c.answer.find('&') - 8, 31))) << c.answer;
             EXPECT_EQ(row.dailyname[0] != '\0', c.dailyKept) << c.answer;
             EXPECT_EQ(row.dailyrank, c.dailyKept ? 1 : 0);
             EXPECT_EQ(row.dailygamesplayed, c.dailyKept ? 2 : 0);

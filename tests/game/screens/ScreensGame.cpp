@@ -22,6 +22,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SafeFile.h"
+#include "tests/support/FakeFileChooser.h"
 
 void ScreensGame::SetUp()
 {
@@ -91,6 +92,11 @@ void ScreensGame::RunFor(DWORD ms)
 {
     for (DWORD spent = 0; spent < ms; spent += kFrameMs)
         Frame();
+}
+
+void ScreensGame::RunWhileChoosing()
+{
+    RunFramesWhileChoosing([this] { Frame(); });
 }
 
 int ScreensGame::RunUntilState(int id, DWORD maxMs)

@@ -29,6 +29,9 @@ protected:
     // One frame: queued messages to the window, the clock on by ms, a tick.
     void Frame(DWORD ms = kFrameMs);
     void RunFor(DWORD ms);
+    // Frames while a desktop chooser is up (it runs on real time, at most
+    // 20 s), then one more, so that the game has taken its answer.
+    void RunWhileChoosing();
     // Frames until the current state is the id; the game time it took, or
     // -1 after maxMs.
     int RunUntilState(int id, DWORD maxMs);

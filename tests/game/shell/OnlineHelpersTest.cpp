@@ -14,6 +14,8 @@
 #include "game/shell/Options.h"
 #include "libs/net/ZubServerPost.h"
 #include "platform/win32/Registry.h"
+#include "tests/libs/net/NetTestUtil.h"
+#include "tests/support/GameTestServer.h"
 #include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -79,14 +81,35 @@ TEST_F(EmailPostTest, NothingIsSentWithoutASubmittedNewAddressOrWithABadPostText
     EXPECT_FALSE(MakeEmailPost(kEmailSubmitted, post)) << "a body over 511 characters is not sent cut short";
 }
 
-TEST_F(EmailPostTest, AnAddressIsQueuedOnceAndRememberedAsSent)
+// The address counts as sent only once the server has taken it: a post
+// that failed goes again, one that arrived never does.
+TEST_F(EmailPostTest, AnAddressIsRememberedAsSentOnlyOnceItHasArrived)
 {
+    CGameTestServer server;
+    ASSERT_TRUE(server.Start());
+    server.SetEmailPath(g_BuildKeys.m_sEmailFile);
     CZubServerPost queue;
     ASSERT_TRUE(queue.Init());
-    EXPECT_TRUE(PostCapturedEmail(kEmailSubmitted, queue));
+    // Posts and polls until the post has ended.
+    const auto postAndWait = [&] {
+        if (!PostCapturedEmail(kEmailSubmitted, queue))
+            return false;
+        EXPECT_FALSE(PostCapturedEmail(kEmailSubmitted, queue)) << "one post at a time";
+        return PollUntil([&] {
+            PollCapturedEmail(queue);
+            return !IsCapturedEmailOnItsWay();
+        }, 30000);
+    };
+    server.Http().SetFault({EServerFault::Drop, 0, 0});
+    ASSERT_TRUE(postAndWait());
+    EXPECT_FALSE(g_bEmailPosted) << "a post that never arrived is not remembered";
+    server.Http().SetFault({});
+    ASSERT_TRUE(postAndWait()) << "so it goes again";
     EXPECT_TRUE(g_bEmailPosted);
-    EXPECT_FALSE(PostCapturedEmail(kEmailSubmitted, queue)) << "a second submission sends nothing";
+    EXPECT_EQ(server.ReceivedOn(g_BuildKeys.m_sEmailFile).size(), 1u);
+    EXPECT_FALSE(PostCapturedEmail(kEmailSubmitted, queue)) << "a later submission sends nothing";
     queue.Term();
+    server.Stop();
 }
 
 namespace {

@@ -103,6 +103,24 @@ TEST(Checks, LettersAddressesAndVersions)
     EXPECT_FALSE(ParseVersion("v1", &major, &minor));
 }
 
+TEST(Formatters, ABuildsDateAndTimeReadWithTheirWeekday)
+{
+    const struct {
+        const char* m_pszDate;
+        const char* m_pszTime;
+        const char* m_pszStamp;
+    } cases[] = {
+        {"May 16 2005", "12:31:15", "Mon May 16 12:31:15 2005"},
+        {"Feb 29 2024", "00:00:01", "Thu Feb 29 00:00:01 2024"},
+        {"Dec  4 2026", "23:59:59", "Fri Dec  4 23:59:59 2026"},
+        {"Mxy 16 2005", "12:31:15", ""},
+        {"ayM 16 2005", "12:31:15", ""},
+        {"May 16 2005", "noon", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatBuildTimeStamp(c.m_pszDate, c.m_pszTime), c.m_pszStamp) << c.m_pszDate;
+}
+
 TEST(Guid, TextFitsItsBoundAndIsNewEachTime)
 {
     char first[kGuidTextSize], second[kGuidTextSize];

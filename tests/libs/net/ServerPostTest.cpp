@@ -126,7 +126,7 @@ TEST_F(ServerPost, BodiesFollowTheFlags)
     EXPECT_EQ(zub.m_Plain, "a=1&b=2");
     EXPECT_EQ(requests[2].m_Body.compare(0, 39, kSimpBinPrefix), 0);
     EXPECT_EQ(requests[2].m_Body.size(), 39u + 8u);
-    EXPECT_EQ(UnwrapBody(requests[2].m_Body).m_Plain, "a=1&b=2");
+    EXPECT_EQ(UnwrapBody(requests[2].m_Body).m_Plain, std::string("a=1&b=2\0", 8)) << "unwrapped, every byte kept";
 }
 
 TEST_F(ServerPost, FaultsEndInTheirStates)

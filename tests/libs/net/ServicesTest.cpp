@@ -102,7 +102,8 @@ TEST_F(Services, RaceResultAsksForThePlainRankKeys)
     ASSERT_TRUE(board->Init(&m_Queue, GetNetServer(NET_SERVICE_RACING), GetNetServicePath(NET_SERVICE_RACING), "tl",
                             "v1.1", nullptr, nullptr, ZUBLB_FLAG_SIMPBIN, nullptr, nullptr));
     std::string body = "action=addscores&version=v1.1&name=Ed&gametime=1000&placed=2&data=";
-    body += std::string("\x01\x02\x00\x03", 4);
+    // Like every recorded game, it ends in a NUL.
+    body += std::string("\x01\x02\x00\x03\x00", 5);
     int rank = 0, daily = 0;
     ASSERT_EQ(board->GetScores("tavelore_racing", 1, 20, &rank, -1, body.data(), static_cast<int>(body.size()), &daily, -1),
               ZUBLB_STARTED);

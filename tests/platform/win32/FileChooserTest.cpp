@@ -4,15 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
 #include "tests/support/FakeFileChooser.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
+// Starts the chooser and polls it until it has ended.
 EFileChoice Choose(std::string& path)
 {
-    return ChooseFileWithDesktop("Pick one; rm -rf $HOME", "Picture Files", {"*.jpg", "*.png"}, path);
+    CDesktopChooser chooser;
+    if (!chooser.Start("Pick one; rm -rf $HOME", "Picture Files", {"*.jpg", "*.png"}))
+        return EFileChoice::NoChooser;
+    EFileChoice choice = EFileChoice::NoChooser;
+    while (!chooser.Poll(choice, path))
+        ::usleep(1000);
+    return choice;
 }
 
 std::string ReadAll(const std::filesystem::path& file)
@@ -78,4 +89,26 @@ TEST(FileChooser, ZenityIsAskedBeforeKdialog)
     std::ofstream(chooser.Folder() / "zenity") << "#!/bin/sh\nexit 255\n";
     ASSERT_EQ(Choose(path), EFileChoice::Chosen);
     EXPECT_EQ(path, "/from-kdialog.jpg");
+}
+
+// The game never waits for the chooser: a poll while it is up comes back at
+// once, and a chooser still up when the game lets go of it is ended.
+TEST(FileChooser, PollingNeverWaitsAndAChooserLeftUpIsEnded)
+{
+    // The chooser's PATH holds only itself: sleep is named by its own path.
+    const std::string sleep = FindProgramOnPath("sleep");
+    ASSERT_FALSE(sleep.empty());
+    CFakeFileChooser chooser("echo $$ > '" + (TestScratchDir() / "chooser.pid").string() + "'; exec " + sleep + " 600");
+    int pid = 0;
+    {
+        CDesktopChooser up;
+        ASSERT_TRUE(up.Start("t", "f", {"*.jpg"}));
+        EFileChoice choice;
+        std::string path;
+        EXPECT_FALSE(up.Poll(choice, path)) << "still up";
+        EXPECT_TRUE(up.IsUp());
+        while (!(std::ifstream(TestScratchDir() / "chooser.pid") >> pid))
+            ::usleep(1000);
+    }
+    EXPECT_NE(::kill(pid, 0), 0) << "ended with its owner";
 }

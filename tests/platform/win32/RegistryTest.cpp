@@ -62,6 +62,26 @@ TEST_F(RegistryTest, ValuesSurviveReopeningAndReportTheirSize)
     EXPECT_EQ(Read("ChannelID", buffer, &size), ERROR_FILE_NOT_FOUND);
 }
 
+// A read-only open finds only a key that exists, and makes none.
+TEST_F(RegistryTest, AReadOnlyOpenFindsExistingKeysAndMakesNone)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Maker\\Game", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_sPath)) << "nothing was written";
+
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Maker\\Game", &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\x"), 4), ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\maker\\game", 0, KEY_READ, &key), ERROR_SUCCESS);
+    char value[16];
+    DWORD size = sizeof value;
+    EXPECT_EQ(RegQueryValueExA(key, "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
+    EXPECT_STREQ(value, "C:\\x");
+    RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Maker\\Game", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(RegistryTest, RefusesWhatWouldBreakTheStore)
 {
     HKEY key = nullptr;
