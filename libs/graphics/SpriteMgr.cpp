@@ -110,6 +110,8 @@ void CSpriteMgr::DeleteAll()
         Unlink(sprite);
         delete sprite;
     }
+    // The world sprites of the other planes are on no list: they go too.
+    PurgeUnlisted();
     m_Listed.clear();
     m_AllObjects.clear();
     m_Cursor = m_List.end();

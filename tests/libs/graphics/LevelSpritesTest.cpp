@@ -171,6 +171,21 @@ TEST_F(LevelSpritesTest, ObjectRecordsBecomeWorldSpritesHeldOutsideTheList)
     EXPECT_TRUE(grids.GetGrid(1)->GetCell(0, 0)->IsEmpty());
 }
 
+TEST_F(LevelSpritesTest, DeleteAllDeletesTheWorldSpritesOfEveryPlane)
+{
+    SLevelSpec spec = World({});
+    SLevelPlaneSpec back = spec.planes[0];
+    back.flags = 0;
+    back.objects = {Object("Idle", 10, 10)};
+    spec.planes.push_back(back);
+    ASSERT_TRUE(Load(spec));
+    CSpriteGridSet& grids = *Level().GetPlane(1)->GetSpriteGrids();
+    ASSERT_FALSE(grids.GetGrid(0)->GetCell(0, 0)->IsEmpty());
+    Sprites()->DeleteAll();
+    // A deleted sprite leaves its cell; one left alive would be lost with the level.
+    EXPECT_TRUE(grids.GetGrid(0)->GetCell(0, 0)->IsEmpty());
+}
+
 TEST_F(LevelSpritesTest, ReloadingFreesTheHeldSprites)
 {
     const uint32_t firstId = CLogicObject::PeekNextUniqueId();
