@@ -402,13 +402,7 @@ DWORD InternetGetLastErrorCode()
     return t_nLastError;
 }
 
-void InternetPreload(bool wait)
-{
-    if (wait)
-        Curl();
-    else
-        StartLoadingCurl();
-}
+void InternetPreload() { StartLoadingCurl(); }
 
 HINTERNET InternetOpenA(const char* lpszAgent, DWORD, const char*, const char*, DWORD)
 {

@@ -106,9 +106,8 @@ BOOL InternetCheckConnectionA(const char* lpszUrl, DWORD dwFlags, DWORD dwReserv
 BOOL InternetCheckConnectionTimed(const char* lpszUrl, int nTimeOutSeconds, const std::atomic<bool>* pCancel);
 
 // Begins opening the library that the internet functions run on, in the
-// background (the first of them waits for it); with wait, returns once it is
-// open.
-void InternetPreload(bool wait = false);
+// background (the first of them waits for it).
+void InternetPreload();
 
 // Sends every host name to address:port (null or empty address: no override).
 // Requests made after the call use it; proxies are not used while it is set.
