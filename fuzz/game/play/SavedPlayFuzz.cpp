@@ -17,6 +17,7 @@
 #include "game/play/SaveStream.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/ScreenPictures.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
@@ -67,9 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (g_nGameMode != mode || play->GetStep() != PLAYSTEP_PLAYING || play->GetClickStep() != 0 || !g_bPlaying)
         std::abort();
-    // The sprites the load replaced go, as the next frame would free them.
+    // The sprites the load replaced go and the fields it drew land, as the next
+    // frame would: an input that leaves more allocated than it found makes the
+    // fuzzer run it again and search the whole heap for leaks.
     if (CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore))
         sprites->PurgeDeleted();
+    DrawQueuedObjects();
     held = Saved(*play);
     return 0;
 }
