@@ -21,9 +21,9 @@
 #include "game/play/WordLists.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Options.h"
+#include "game/shell/ScreenPictures.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/ShellUtil.h"
-#include "libs/DDrawMgr/Display.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/ObjectMgr.h"
 #include "libs/graphics/SpriteStartup.h"
@@ -48,16 +48,6 @@ void PlaceImage(int x, int y, const char* set, int frame)
 {
     if (CObjectMgr* objects = GetObjectMgr(g_EngineCore))
         objects->CreateImageObject(x, y, set, frame, false);
-}
-
-// Placed images wait for the next shown frame; what is drawn straight onto
-// the screen over them (the racers' panels) needs them there first.
-void LandPlacedImages()
-{
-    CDisplay* display = GetDisplay(g_EngineCore);
-    CObjectMgr* objects = GetObjectMgr(g_EngineCore);
-    if (display && objects)
-        objects->Update(display->GetBack(), display->GetWork());
 }
 
 void InitLevelField(int x, int y, int eraseX, int eraseY)
@@ -333,7 +323,9 @@ void CGameModeMgr::DrawRacing()
     PlaceImage(658, 300, "GAME_LAYOUTS_RACING", 1);
     PlaceImage(100, 97, "GAME_LAYOUTS_RACING", 7);
     PlaceImage(112, 322, "GAME_LAYOUTS_RACING", 8);
-    LandPlacedImages();
+    // Placed images wait for the next shown frame; the racers' panels are
+    // drawn straight onto the screen over them, so they land first.
+    DrawQueuedObjects();
     g_OpponentMgr.Draw();
     if (g_nLevel >= kRacingFinalRound)
         PlaceImage(111, 164, "GAME_LAYOUTS_RACING", 5);
