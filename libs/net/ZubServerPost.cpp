@@ -188,6 +188,15 @@ int CZubServerPost::GetRequestStatus(CZubServerRequest* hRequest)
     return hRequest->m_nState;
 }
 
+bool CZubServerPost::HasRunningRequests()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (const CZubServerRequest* r = m_pPending; r; r = r->m_pNext)
+        if (r->m_nState == SPR_RUNNING)
+            return true;
+    return false;
+}
+
 int CZubServerPost::GetResponseSize(CZubServerRequest* hRequest)
 {
     if (!hRequest || !m_bInitialized)

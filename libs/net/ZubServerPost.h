@@ -94,6 +94,8 @@ public:
     int GetResponseSize(CZubServerRequest* hRequest);
     bool CancelRequest(CZubServerRequest* hRequest);
     bool ReleaseRequest(CZubServerRequest* hRequest);
+    // Whether a request is still running: in flight or waiting for its next attempt.
+    bool HasRunningRequests();
 
     CLogFile* m_pLogger = nullptr;
 

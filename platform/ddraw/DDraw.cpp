@@ -65,6 +65,8 @@ bool DDrawReadPresentedFrame(std::vector<DWORD>& pixels, DWORD& width, DWORD& he
 
 DWORD DDrawPresentCount() { return CSdlPresenter::Get().PresentCount(); }
 
+DWORD DDrawShownCount() { return CSdlPresenter::Get().ShownCount(); }
+
 void DDrawSetPresentHookForTests(std::function<void(const IDirectDrawSurface3& primary)> hook)
 {
     CSdlPresenter::Get().SetPresentHook(std::move(hook));

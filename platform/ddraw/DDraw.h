@@ -192,7 +192,8 @@ public:
 
 // One memory surface. Pixels are packed rows of 1 to 4 bytes a pixel with the
 // pitch rounded to 4 bytes. The primary surface presents itself to the window
-// whenever a blit or a flip changes it.
+// at every blit or flip, and tells the presenter when a flip left its pixels
+// as they were last presented.
 class IDirectDrawSurface3 {
 public:
     ULONG AddRef();
@@ -230,7 +231,7 @@ private:
     friend class IDirectDraw2;
     IDirectDrawSurface3(IDirectDraw2* owner, DWORD width, DWORD height, DWORD bpp, DWORD caps);
     ~IDirectDrawSurface3();
-    void PresentIfPrimary();
+    void PresentIfPrimary(bool unchanged = false);
     // A screen rectangle of the window's client area in the picture of a
     // primary under a clipper: moved by the client's origin and cut to size.
     RECT ClientToPicture(const RECT& screen) const;
@@ -253,6 +254,7 @@ private:
     DWORD m_nModeSerial;  // the display mode it was made in
     bool m_bLost = false;
     bool m_bClipped = false;  // a primary bound to its window by a clipper
+    bool m_bAsPresented = false;  // a primary whose pixels are those it last presented
     IDirectDrawPalette* m_pPalette = nullptr;
     friend void DDrawLoseSurfaces(bool wrongMode);
 };
@@ -326,6 +328,9 @@ void DDrawResetTestHooks();
 bool DDrawReadPresentedFrame(std::vector<DWORD>& pixels, DWORD& width, DWORD& height);
 // Number of frames presented since start.
 DWORD DDrawPresentCount();
+// Number of those drawn into the window (or kept without one): a flip that
+// changed nothing is not drawn again while the window still shows it.
+DWORD DDrawShownCount();
 // Called with the primary surface after each present, the pieces of a wipe
 // and the steps of a fade included (empty: none).
 void DDrawSetPresentHookForTests(std::function<void(const IDirectDrawSurface3& primary)> hook);

@@ -249,6 +249,20 @@ void DispatchBlit(DWORD bytesPerPixel, const BlitJob& job)
     }
 }
 
+// Whether the blit is a plain copy whose destination already holds every
+// pixel it would write.
+bool CopiesWhatIsThere(DWORD bytesPerPixel, const BlitJob& job)
+{
+    if (job.dw != job.sw || job.dh != job.sh || job.mirrorX || job.mirrorY || job.keyed)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(job.dw) * bytesPerPixel;
+    for (LONG y = 0; y < job.dh; ++y)
+        if (std::memcmp(job.dst + static_cast<ptrdiff_t>(y) * job.dstPitch,
+                        job.src + static_cast<ptrdiff_t>(y) * job.srcPitch, rowBytes) != 0)
+            return false;
+    return true;
+}
+
 bool Inside(const RECT& r, DWORD width, DWORD height)
 {
     return r.left >= 0 && r.top >= 0 && r.right > r.left && r.bottom > r.top && r.right <= static_cast<LONG>(width) &&
@@ -323,6 +337,7 @@ HRESULT IDirectDrawSurface3::Restore()
     if (m_nModeSerial != m_pOwner->ModeSerial())
         return DDERR_WRONGMODE;
     m_bLost = false;
+    m_bAsPresented = false;
     std::memset(m_pBits, 0, PixelBytes());  // the pixels are gone
     if (m_pBackBuffer) {
         m_pBackBuffer->m_bLost = false;
@@ -342,6 +357,7 @@ HRESULT IDirectDrawSurface3::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD /*flags
     if (!Inside(r, m_nWidth, m_nHeight))
         return DDERR_INVALIDRECT;
     GetSurfaceDesc(desc);
+    m_bAsPresented = false;  // the caller may write any pixel
     desc->lpSurface = m_pBits + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * (m_nBpp / 8);
     ++m_nLocks;
     return DD_OK;
@@ -352,6 +368,7 @@ HRESULT IDirectDrawSurface3::Unlock(void* /*bits*/)
     if (m_nLocks == 0)
         return DDERR_NOTLOCKED;
     --m_nLocks;
+    m_bAsPresented = false;  // what was written while it was locked
     return DD_OK;
 }
 
@@ -440,10 +457,12 @@ HRESULT IDirectDrawSurface3::GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurfac
     return DD_OK;
 }
 
-void IDirectDrawSurface3::PresentIfPrimary()
+void IDirectDrawSurface3::PresentIfPrimary(bool unchanged)
 {
-    if (m_nCaps & DDSCAPS_PRIMARYSURFACE)
-        CSdlPresenter::Get().Present(m_pOwner->Window(), *this);
+    if (!(m_nCaps & DDSCAPS_PRIMARYSURFACE))
+        return;
+    CSdlPresenter::Get().Present(m_pOwner->Window(), *this, unchanged);
+    m_bAsPresented = true;
 }
 
 HRESULT IDirectDrawSurface3::Flip(IDirectDrawSurface3* /*target*/, DWORD /*flags*/)
@@ -453,9 +472,12 @@ HRESULT IDirectDrawSurface3::Flip(IDirectDrawSurface3* /*target*/, DWORD /*flags
     if (m_bLost || m_pBackBuffer->m_bLost)
         return DDERR_SURFACELOST;
     // The back buffer keeps its picture, as in a window: the engine puts the
-    // background back after every frame anyway.
-    std::memcpy(m_pBits, m_pBackBuffer->m_pBits, PixelBytes());
-    PresentIfPrimary();
+    // background back after every frame anyway. A still screen flips the
+    // same picture again and again, which the presenter need not show again.
+    const bool unchanged = m_bAsPresented && std::memcmp(m_pBits, m_pBackBuffer->m_pBits, PixelBytes()) == 0;
+    if (!unchanged)
+        std::memcpy(m_pBits, m_pBackBuffer->m_pBits, PixelBytes());
+    PresentIfPrimary(unchanged);
     return DD_OK;
 }
 
@@ -521,10 +543,15 @@ HRESULT IDirectDrawSurface3::Blt(RECT* destRect, IDirectDrawSurface3* source, RE
         case 3: PaletteRows<3>(job, pixelOfIndex); break;
         default: PaletteRows<4>(job, pixelOfIndex); break;
         }
-    } else {
-        DispatchBlit(bytes, job);
+        PresentIfPrimary();
+        return DD_OK;
     }
-    PresentIfPrimary();
+    // A window's still screen blits the same picture again and again, which
+    // the presenter need not show again.
+    const bool unchanged = m_bAsPresented && CopiesWhatIsThere(bytes, job);
+    if (!unchanged)
+        DispatchBlit(bytes, job);
+    PresentIfPrimary(unchanged);
     return DD_OK;
 }
 

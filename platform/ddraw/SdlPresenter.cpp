@@ -103,16 +103,34 @@ static void KeepFrame(const IDirectDrawSurface3& primary, std::vector<DWORD>& fr
     }
 }
 
-void CSdlPresenter::Present(HWND window, const IDirectDrawSurface3& primary)
+void CSdlPresenter::Present(HWND window, const IDirectDrawSurface3& primary, bool unchanged)
 {
     ++m_nPresents;
-    Show(window, primary);
+    if (!unchanged || !StillShown(window, primary))
+        Show(window, primary);
     if (m_PresentHook)
         m_PresentHook(primary);
 }
 
+// Whether the window (or the frame kept without one) still holds what this
+// primary last presented. An 8-bit primary's colours may change with its
+// palette alone, so it is always shown again.
+bool CSdlPresenter::StillShown(HWND window, const IDirectDrawSurface3& primary) const
+{
+    if (&primary != m_pShown || primary.BitCount() == 8)
+        return false;
+    SDL_Window* sdl = window ? GetSdlWindow(window) : nullptr;
+    if (!sdl)
+        return !m_frame.empty();
+    return sdl == m_pWindow && m_pTexture && SDL_GetRenderer(sdl) == m_pRenderer &&
+           GetSdlWindowRepaints(window) == m_nShownRepaints;
+}
+
 void CSdlPresenter::Show(HWND window, const IDirectDrawSurface3& primary)
 {
+    ++m_nShown;
+    m_pShown = &primary;
+    m_nShownRepaints = window ? GetSdlWindowRepaints(window) : 0;
     SDL_Window* sdl = window ? GetSdlWindow(window) : nullptr;
     if (primary.BitCount() == 8) {
         // Indices are shown through the primary's palette as XRGB8888.
@@ -150,8 +168,10 @@ void CSdlPresenter::SetFullScreen(HWND window, bool fullScreen)
     if (!sdl)
         return;
     const bool now = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (now != fullScreen)
+    if (now != fullScreen) {
         SDL_SetWindowFullscreen(sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        m_pShown = nullptr;
+    }
 }
 
 bool CSdlPresenter::ReadBack(std::vector<DWORD>& pixels, DWORD& width, DWORD& height)

@@ -247,6 +247,12 @@ HWND FirstWindow()
     return first;
 }
 
+void CountRepaint(HWND hwnd)
+{
+    if (CWindowRecord* record = FindWindowRecord(hwnd))
+        ++record->repaints;
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& w, HWND hwnd, std::vector<MSG>* out)
 {
     switch (w.event) {
@@ -254,6 +260,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, HWND hwnd, std::vector<MSG>*
         out->push_back(InputMessage(hwnd, WM_CLOSE, 0, 0));
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        CountRepaint(hwnd);
         InvalidateRect(hwnd, nullptr, FALSE);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -272,6 +279,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, HWND hwnd, std::vector<MSG>*
         out->push_back(InputMessage(hwnd, WM_MOVE, 0, MouseLParam(w.data1, w.data2)));
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        CountRepaint(hwnd);
         out->push_back(InputMessage(hwnd, WM_SIZE, SIZE_RESTORED, MouseLParam(w.data1, w.data2)));
         break;
     default:

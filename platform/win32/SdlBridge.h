@@ -8,3 +8,6 @@
 
 // The SDL window of a top-level window; null for a handle that names none.
 SDL_Window* GetSdlWindow(HWND hwnd);
+// How many times the desktop has asked for the window's picture again (it
+// was exposed or resized): a picture shown before the last time is gone.
+DWORD GetSdlWindowRepaints(HWND hwnd);

@@ -137,6 +137,12 @@ SDL_Window* GetSdlWindow(HWND hwnd)
     return record ? record->sdl : nullptr;
 }
 
+DWORD GetSdlWindowRepaints(HWND hwnd)
+{
+    CWindowRecord* record = FindWindowRecord(hwnd);
+    return record ? record->repaints : 0;
+}
+
 BOOL IsApplicationActive() { return Registry().active ? TRUE : FALSE; }
 
 void SetApplicationActive(bool active, bool immediate)

@@ -20,6 +20,7 @@ struct CWindowRecord {
     bool visible = false;
     bool minimized = false;
     bool needsPaint = false;
+    DWORD repaints = 0;  // times the desktop asked for the window's picture again
 };
 
 // The frame's thickness on each side (top includes the caption) for a style.

@@ -33,6 +33,7 @@ BOOL Fail(DWORD error)
 }
 
 std::atomic<int> g_nOpenHandles{0};
+std::atomic<int> g_nOpenRequests{0};
 
 struct SHostOverride {
     std::mutex m_Lock;
@@ -332,11 +333,18 @@ struct CInternetHandle {
     DWORD_PTR m_nContext = 0;
     std::shared_ptr<CTransfer> m_pTransfer;
 
-    explicit CInternetHandle(Kind kind) : m_nKind(kind) { ++g_nOpenHandles; }
+    explicit CInternetHandle(Kind kind) : m_nKind(kind)
+    {
+        ++g_nOpenHandles;
+        if (kind == kRequest)
+            ++g_nOpenRequests;
+    }
     ~CInternetHandle()
     {
         m_nMagic = 0;
         --g_nOpenHandles;
+        if (m_nKind == kRequest)
+            --g_nOpenRequests;
     }
 };
 
@@ -699,4 +707,9 @@ void InternetSetHostOverride(const char* lpszAddress, int nPort)
 int InternetOpenHandleCount()
 {
     return g_nOpenHandles.load();
+}
+
+int InternetOpenRequestCount()
+{
+    return g_nOpenRequests.load();
 }

@@ -114,3 +114,5 @@ void InternetPreload();
 void InternetSetHostOverride(const char* lpszAddress, int nPort);
 // Handles not yet closed (a leak check for tests).
 int InternetOpenHandleCount();
+// Request handles not yet closed: requests someone still waits on or reads.
+int InternetOpenRequestCount();

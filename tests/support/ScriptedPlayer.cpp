@@ -33,6 +33,7 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/SdlBridge.h"
 #include "tests/support/FakeFileChooser.h"
+#include "tests/support/NetworkPace.h"
 
 namespace {
 constexpr int kSubmitX = 400;
@@ -210,6 +211,7 @@ double ThreadCpuMs()
 void CHeadlessGame::Frame(DWORD ms)
 {
     PumpMessages();
+    PaceFrameToNetwork(ms);
     m_Clock.Advance(ms);
     const double start = m_pFrameTimes ? ThreadCpuMs() : 0;
     g_GameMgr.Tick();

@@ -23,6 +23,7 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/SafeFile.h"
 #include "tests/support/FakeFileChooser.h"
+#include "tests/support/NetworkPace.h"
 
 void ScreensGame::SetUp()
 {
@@ -84,6 +85,7 @@ void ScreensGame::PumpMessages()
 void ScreensGame::Frame(DWORD ms)
 {
     PumpMessages();
+    PaceFrameToNetwork(ms);
     m_Clock.Advance(ms);
     g_GameMgr.Tick();
 }

@@ -1,8 +1,13 @@
 // The DirectDraw manager and the display: start-up failures and their codes,
 // the depth fallback, the mode list, presenting and the error reporter.
+#include <SDL.h>
+
 #include <string>
+#include <vector>
 
 #include "libs/core/LogFile.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/SdlBridge.h"
 #include "tests/libs/graphics/EngineFixture.h"
 
 namespace {
@@ -113,6 +118,60 @@ TEST_F(DisplayTest, WindowSwitchesRebuildTheDisplay)
     EXPECT_EQ(Display()->GetBack()->GetBpp(), 16);
     EXPECT_TRUE(Display()->SaveBackToWork());
     EXPECT_TRUE(Display()->CaptureScreenToWork());
+}
+
+// The desktop asks for the window's picture again, as when another window
+// stopped covering it.
+void ExposeWindow(HWND window)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(GetSdlWindow(window));
+    SDL_PushEvent(&e);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+DWORD ShownPixel()
+{
+    std::vector<DWORD> pixels;
+    DWORD width = 0, height = 0;
+    return DDrawReadPresentedFrame(pixels, width, height) ? pixels[300 * width + 400] : 0;
+}
+
+TEST_F(DisplayTest, AStillScreenIsDrawnIntoTheWindowOnceUntilItChangesOrTheDesktopExposesIt)
+{
+    for (const uint32_t flags : {0u, static_cast<uint32_t>(ENGINE_WINDOWED)}) {
+        SCOPED_TRACE(flags ? "in a window" : "full screen");
+        ASSERT_TRUE(m_core.Init(m_hWnd, 800, 600, 32, flags));
+        CDirSurf* back = Display()->GetBack()->GetSurface();
+        ASSERT_TRUE(back->Fill(0x336699));
+        ASSERT_TRUE(Display()->Present());
+        const DWORD presents = DDrawPresentCount(), shown = DDrawShownCount();
+        ASSERT_TRUE(Display()->Present());
+        ASSERT_TRUE(Display()->Present());
+        EXPECT_EQ(DDrawPresentCount() - presents, 2u) << "every present counts";
+        EXPECT_EQ(DDrawShownCount(), shown) << "the window already shows it";
+
+        ExposeWindow(m_hWnd);
+        ASSERT_TRUE(Display()->Present());
+        EXPECT_EQ(DDrawShownCount(), shown + 1) << "exposed: drawn again";
+
+        ASSERT_TRUE(back->Fill(0x112233));
+        ASSERT_TRUE(Display()->Present());
+        EXPECT_EQ(DDrawShownCount(), shown + 2);
+        EXPECT_EQ(ShownPixel(), 0x112233u);
+
+        // Pixels written into the primary itself are not what the window shows.
+        CDirSurf* front = Display()->GetFront()->GetSurface();
+        ASSERT_NE(front->Lock(nullptr), nullptr);
+        front->Unlock();
+        ASSERT_TRUE(Display()->Present());
+        EXPECT_EQ(DDrawShownCount(), shown + 3);
+        m_core.Term();
+    }
 }
 
 TEST(DDrawReporter, SilentUnlessSwitchedOn)
