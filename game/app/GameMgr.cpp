@@ -93,6 +93,7 @@
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Window.h"
+#include "platform/wininet/WinINet.h"
 
 CGameMgr g_GameMgr;
 
@@ -374,6 +375,10 @@ bool CGameMgr::StartStates()
             new CScoreNameState(g_GameMgr.GetHighScoreDefaultName(), [] { g_GameMgr.SaveSettingsFile(); }));
     });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
+    // The network's library opens once the first frame is up: while it opens
+    // it holds the loader's lock, which every thread the start makes (the
+    // sound device's among them) waits for.
+    InternetPreload();
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
     CreateBoxStatics(g_EngineCore);
