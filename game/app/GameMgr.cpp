@@ -380,6 +380,8 @@ bool CGameMgr::StartStates()
     // sound device's among them) waits for.
     InternetPreload();
     LoadGlobalResources();
+    // The dictionary was parsed beside the loading; the screens from here on read it.
+    FinishWordTrees();
     LogPrintf("Initializing message box draw statics...\n");
     CreateBoxStatics(g_EngineCore);
     SetBoxPopupCue(&PlayDialogPopupSound);

@@ -2,12 +2,17 @@
 #include "game/play/WordLists.h"
 
 #include <cstring>
+#include <new>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/SafeWrite.h"
 #include "libs/core/TextResource.h"
+#include "libs/rez/RezFileReader.h"
 
 CWordFinder g_Dictionary;
 CWordTree g_UsedPuzzleWords;
@@ -19,6 +24,41 @@ CWordTree g_FoundWords;
 namespace {
 // Lists whose unreadable file could not be moved aside: that file stays.
 std::set<const CWordTree*> g_ListsNotToSave;
+
+// The dictionary's text is parsed on a thread of its own while the start goes
+// on; nothing else touches g_Dictionary or the text until FinishWordTrees has
+// joined it.
+std::thread g_DictionaryParse;
+std::vector<uint8_t> g_DictionaryText;
+bool g_bWordTreesFinished = true;
+
+void ParseDictionary()
+{
+    try {
+        // The item carries no NUL: the text is read by its length.
+        g_Dictionary.Deserialize(reinterpret_cast<const char*>(g_DictionaryText.data()), g_DictionaryText.size());
+    } catch (const std::bad_alloc&) {
+        g_Dictionary.Clear();  // no half a dictionary
+    }
+}
+
+void JoinDictionaryParse()
+{
+    if (g_DictionaryParse.joinable())
+        g_DictionaryParse.join();
+    std::vector<uint8_t>().swap(g_DictionaryText);
+}
+
+void StartDictionaryParse(CRezFileReader& reader)
+{
+    if (!reader.ReadFile(kDictionaryItem, &g_DictionaryText) || g_DictionaryText.empty())
+        return;
+    try {
+        g_DictionaryParse = std::thread(ParseDictionary);
+    } catch (const std::system_error&) {
+        ParseDictionary();  // no thread to spare: parsed here
+    }
+}
 
 // A list from its file; when the file gives no word (missing, empty, holding
 // none or unreadable), from its text resource when it has one. A file that
@@ -56,11 +96,13 @@ void SaveWordList(CWordTree& list, const char* fileName)
 
 void InitWordTrees(CRezFileReader* reader)
 {
+    JoinDictionaryParse();  // a start again without a shut-down between
     g_ListsNotToSave.clear();
     LogPrintf("Loading the main dictionary...\n");
     g_Dictionary.Init(nullptr, nullptr, true, false, true);
+    g_bWordTreesFinished = false;
     if (reader)
-        g_Dictionary.LoadFromResource(*reader, kDictionaryItem);
+        StartDictionaryParse(*reader);
 
     LogPrintf("Initializing the global words...\n");
     LoadWordList(g_UsedPuzzleWords, kUsedPuzzleWordsFile, nullptr);
@@ -73,17 +115,24 @@ void InitWordTrees(CRezFileReader* reader)
     LogPrintf("Initializing the add words...\n");
     LoadWordList(g_AddWords, kAddWordsFile, "ADDWORDS");
     LogPrintf("Number of add words = %i\n", g_AddWords.GetTotal());
+    g_FoundWords.Init(nullptr, nullptr, false, false, true);
+}
 
+void FinishWordTrees()
+{
+    if (g_bWordTreesFinished)
+        return;
+    g_bWordTreesFinished = true;
+    JoinDictionaryParse();
     // A word on both the add and the remove list ends up removed.
     g_Dictionary.AddAll(g_AddWords);
     g_Dictionary.RemoveAll(g_RemoveWords);
     LogPrintf("Number of dictionary words = %i\n", g_Dictionary.GetTotal());
-
-    g_FoundWords.Init(nullptr, nullptr, false, false, true);
 }
 
 void TermWordTrees()
 {
+    FinishWordTrees();
     LogPrintf("Terminating the word manager...\n");
     g_Dictionary.Term();
     LogPrintf("Saving global words...\n");
