@@ -555,6 +555,8 @@ void CGameMgr::Term()
 
 void CGameMgr::LoadOptions()
 {
+    // Every key and the score table come from one reading of the file.
+    CProfileBatch batch(g_Paths.m_sSettings.c_str());
     ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
     g_nNumRuns = m_Own.m_nNumRuns;
     LoadLocalScoreTable(&g_ServerPost, g_Paths.m_sSettings.c_str());
