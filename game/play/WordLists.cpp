@@ -27,8 +27,8 @@ std::set<const CWordTree*> g_ListsNotToSave;
 
 // The dictionary's text is parsed on a thread of its own while the start goes
 // on; nothing else touches g_Dictionary or the text until FinishWordTrees has
-// joined it.
-std::thread g_DictionaryParse;
+// joined it. An exit during the start joins it too, before g_Dictionary goes.
+std::jthread g_DictionaryParse;
 std::vector<uint8_t> g_DictionaryText;
 bool g_bWordTreesFinished = true;
 
@@ -54,7 +54,7 @@ void StartDictionaryParse(CRezFileReader& reader)
     if (!reader.ReadFile(kDictionaryItem, &g_DictionaryText) || g_DictionaryText.empty())
         return;
     try {
-        g_DictionaryParse = std::thread(ParseDictionary);
+        g_DictionaryParse = std::jthread(ParseDictionary);
     } catch (const std::system_error&) {
         ParseDictionary();  // no thread to spare: parsed here
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -209,6 +210,17 @@ TEST_F(WordListsTest, AStartAgainWithoutAShutDownWaitsForTheFirstParse)
     InitWordTrees(&m_Reader);
     FinishWordTrees();
     EXPECT_EQ(g_Dictionary.GetTotal(), 4);
+}
+
+TEST_F(WordListsTest, AnExitDuringTheStartEndsCleanly)
+{
+    // As when the display goes away before the start has finished.
+    EXPECT_EXIT(
+        {
+            InitWordTrees(&m_Reader);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WordListsTest, ShutDownWithoutStartUpOrAnInterruptedWriteKeepsTheFiles)
