@@ -25,40 +25,48 @@ namespace {
 // Lists whose unreadable file could not be moved aside: that file stays.
 std::set<const CWordTree*> g_ListsNotToSave;
 
-// The dictionary's text is parsed on a thread of its own while the start goes
-// on; nothing else touches g_Dictionary or the text until FinishWordTrees has
-// joined it. An exit during the start joins it too, before g_Dictionary goes.
-std::jthread g_DictionaryParse;
-std::vector<uint8_t> g_DictionaryText;
+// The dictionary's text, parsed into g_Dictionary on a thread of its own
+// while the start goes on. Nothing else touches g_Dictionary or the text
+// until Join. An exit during the start joins too, before the text goes, and
+// g_Dictionary, made before this object, outlives it.
+class CDictionaryParse {
+public:
+    ~CDictionaryParse() { Join(); }
+
+    void Start(CRezFileReader& reader)
+    {
+        if (!reader.ReadFile(kDictionaryItem, &m_Text) || m_Text.empty())
+            return;
+        try {
+            m_Thread = std::thread([this] { Parse(); });
+        } catch (const std::system_error&) {
+            Parse();  // no thread to spare: parsed here
+        }
+    }
+
+    void Join()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+        std::vector<uint8_t>().swap(m_Text);
+    }
+
+private:
+    void Parse()
+    {
+        try {
+            // The item carries no NUL: the text is read by its length.
+            g_Dictionary.Deserialize(reinterpret_cast<const char*>(m_Text.data()), m_Text.size());
+        } catch (const std::bad_alloc&) {
+            g_Dictionary.Clear();  // no half a dictionary
+        }
+    }
+
+    std::vector<uint8_t> m_Text;
+    std::thread m_Thread;
+};
+CDictionaryParse g_DictionaryParse;
 bool g_bWordTreesFinished = true;
-
-void ParseDictionary()
-{
-    try {
-        // The item carries no NUL: the text is read by its length.
-        g_Dictionary.Deserialize(reinterpret_cast<const char*>(g_DictionaryText.data()), g_DictionaryText.size());
-    } catch (const std::bad_alloc&) {
-        g_Dictionary.Clear();  // no half a dictionary
-    }
-}
-
-void JoinDictionaryParse()
-{
-    if (g_DictionaryParse.joinable())
-        g_DictionaryParse.join();
-    std::vector<uint8_t>().swap(g_DictionaryText);
-}
-
-void StartDictionaryParse(CRezFileReader& reader)
-{
-    if (!reader.ReadFile(kDictionaryItem, &g_DictionaryText) || g_DictionaryText.empty())
-        return;
-    try {
-        g_DictionaryParse = std::jthread(ParseDictionary);
-    } catch (const std::system_error&) {
-        ParseDictionary();  // no thread to spare: parsed here
-    }
-}
 
 // A list from its file; when the file gives no word (missing, empty, holding
 // none or unreadable), from its text resource when it has one. A file that
@@ -96,13 +104,13 @@ void SaveWordList(CWordTree& list, const char* fileName)
 
 void InitWordTrees(CRezFileReader* reader)
 {
-    JoinDictionaryParse();  // a start again without a shut-down between
+    g_DictionaryParse.Join();  // a start again without a shut-down between
     g_ListsNotToSave.clear();
     LogPrintf("Loading the main dictionary...\n");
     g_Dictionary.Init(nullptr, nullptr, true, false, true);
     g_bWordTreesFinished = false;
     if (reader)
-        StartDictionaryParse(*reader);
+        g_DictionaryParse.Start(*reader);
 
     LogPrintf("Initializing the global words...\n");
     LoadWordList(g_UsedPuzzleWords, kUsedPuzzleWordsFile, nullptr);
@@ -123,7 +131,7 @@ void FinishWordTrees()
     if (g_bWordTreesFinished)
         return;
     g_bWordTreesFinished = true;
-    JoinDictionaryParse();
+    g_DictionaryParse.Join();
     // A word on both the add and the remove list ends up removed.
     g_Dictionary.AddAll(g_AddWords);
     g_Dictionary.RemoveAll(g_RemoveWords);
