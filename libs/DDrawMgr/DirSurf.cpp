@@ -141,13 +141,21 @@ void BlendRow16(uint16_t* d, const uint16_t* s, LONG width, int tableLevel, bool
     }
 }
 
-// A row of 24-bit pixels (blue first when bgr) to 32-bit ones: every photo
-// and background comes this way, so it has a loop without the choices of the
-// general conversion.
+// A row of 24-bit pixels (blue first when kBgr) to 32-bit ones: every photo
+// and background comes this way, so it has a loop of its own, one four-byte
+// read per pixel. The last pixel is read byte by byte: its fourth byte may lie
+// past the source.
 template <bool kBgr>
 void Convert24To32Row(const BYTE* s, BYTE* d, int width)
 {
-    for (int x = 0; x < width; ++x, s += 3, d += 4) {
+    int x = 0;
+    for (; x + 1 < width; ++x, s += 3, d += 4) {
+        uint32_t bytes;
+        std::memcpy(&bytes, s, 4);
+        const uint32_t pixel = kBgr ? bytes & 0xFFFFFF : __builtin_bswap32(bytes) >> 8;
+        std::memcpy(d, &pixel, 4);
+    }
+    if (x < width) {
         d[0] = kBgr ? s[0] : s[2];
         d[1] = s[1];
         d[2] = kBgr ? s[2] : s[0];
