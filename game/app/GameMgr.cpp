@@ -93,6 +93,7 @@
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Window.h"
+#include "platform/wininet/WinINet.h"
 
 CGameMgr g_GameMgr;
 
@@ -374,7 +375,13 @@ bool CGameMgr::StartStates()
             new CScoreNameState(g_GameMgr.GetHighScoreDefaultName(), [] { g_GameMgr.SaveSettingsFile(); }));
     });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
+    // The network's library opens once the first frame is up: while it opens
+    // it holds the loader's lock, which every thread the start makes (the
+    // sound device's among them) waits for.
+    InternetPreload();
     LoadGlobalResources();
+    // The dictionary was parsed beside the loading; the screens from here on read it.
+    FinishWordTrees();
     LogPrintf("Initializing message box draw statics...\n");
     CreateBoxStatics(g_EngineCore);
     SetBoxPopupCue(&PlayDialogPopupSound);
@@ -548,6 +555,8 @@ void CGameMgr::Term()
 
 void CGameMgr::LoadOptions()
 {
+    // Every key and the score table come from one reading of the file.
+    CProfileBatch batch(g_Paths.m_sSettings.c_str());
     ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
     g_nNumRuns = m_Own.m_nNumRuns;
     LoadLocalScoreTable(&g_ServerPost, g_Paths.m_sSettings.c_str());

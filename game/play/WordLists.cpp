@@ -2,12 +2,17 @@
 #include "game/play/WordLists.h"
 
 #include <cstring>
+#include <new>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/SafeWrite.h"
 #include "libs/core/TextResource.h"
+#include "libs/rez/RezFileReader.h"
 
 CWordFinder g_Dictionary;
 CWordTree g_UsedPuzzleWords;
@@ -19,6 +24,49 @@ CWordTree g_FoundWords;
 namespace {
 // Lists whose unreadable file could not be moved aside: that file stays.
 std::set<const CWordTree*> g_ListsNotToSave;
+
+// The dictionary's text, parsed into g_Dictionary on a thread of its own
+// while the start goes on. Nothing else touches g_Dictionary or the text
+// until Join. An exit during the start joins too, before the text goes, and
+// g_Dictionary, made before this object, outlives it.
+class CDictionaryParse {
+public:
+    ~CDictionaryParse() { Join(); }
+
+    void Start(CRezFileReader& reader)
+    {
+        if (!reader.ReadFile(kDictionaryItem, &m_Text) || m_Text.empty())
+            return;
+        try {
+            m_Thread = std::thread([this] { Parse(); });
+        } catch (const std::system_error&) {
+            Parse();  // no thread to spare: parsed here
+        }
+    }
+
+    void Join()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+        std::vector<uint8_t>().swap(m_Text);
+    }
+
+private:
+    void Parse()
+    {
+        try {
+            // The item carries no NUL: the text is read by its length.
+            g_Dictionary.Deserialize(reinterpret_cast<const char*>(m_Text.data()), m_Text.size());
+        } catch (const std::bad_alloc&) {
+            g_Dictionary.Clear();  // no half a dictionary
+        }
+    }
+
+    std::vector<uint8_t> m_Text;
+    std::thread m_Thread;
+};
+CDictionaryParse g_DictionaryParse;
+bool g_bWordTreesFinished = true;
 
 // A list from its file; when the file gives no word (missing, empty, holding
 // none or unreadable), from its text resource when it has one. A file that
@@ -56,11 +104,13 @@ void SaveWordList(CWordTree& list, const char* fileName)
 
 void InitWordTrees(CRezFileReader* reader)
 {
+    g_DictionaryParse.Join();  // a start again without a shut-down between
     g_ListsNotToSave.clear();
     LogPrintf("Loading the main dictionary...\n");
     g_Dictionary.Init(nullptr, nullptr, true, false, true);
+    g_bWordTreesFinished = false;
     if (reader)
-        g_Dictionary.LoadFromResource(*reader, kDictionaryItem);
+        g_DictionaryParse.Start(*reader);
 
     LogPrintf("Initializing the global words...\n");
     LoadWordList(g_UsedPuzzleWords, kUsedPuzzleWordsFile, nullptr);
@@ -73,17 +123,24 @@ void InitWordTrees(CRezFileReader* reader)
     LogPrintf("Initializing the add words...\n");
     LoadWordList(g_AddWords, kAddWordsFile, "ADDWORDS");
     LogPrintf("Number of add words = %i\n", g_AddWords.GetTotal());
+    g_FoundWords.Init(nullptr, nullptr, false, false, true);
+}
 
+void FinishWordTrees()
+{
+    if (g_bWordTreesFinished)
+        return;
+    g_bWordTreesFinished = true;
+    g_DictionaryParse.Join();
     // A word on both the add and the remove list ends up removed.
     g_Dictionary.AddAll(g_AddWords);
     g_Dictionary.RemoveAll(g_RemoveWords);
     LogPrintf("Number of dictionary words = %i\n", g_Dictionary.GetTotal());
-
-    g_FoundWords.Init(nullptr, nullptr, false, false, true);
 }
 
 void TermWordTrees()
 {
+    FinishWordTrees();
     LogPrintf("Terminating the word manager...\n");
     g_Dictionary.Term();
     LogPrintf("Saving global words...\n");

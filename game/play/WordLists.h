@@ -6,6 +6,8 @@
 #pragma once
 #include "game/play/WordTree.h"
 
+class CRezFileReader;
+
 extern CWordFinder g_Dictionary;
 extern CWordTree g_UsedPuzzleWords;
 extern CWordTree g_BadWords;
@@ -21,15 +23,18 @@ inline constexpr const char* kAddWordsFile = "Tavelore.awl";
 
 inline constexpr const char* kDictionaryItem = "Data\\wordtree.zwt";
 
-// Start-up: the dictionary from the archive item through the reader (a
-// missing item, or no reader, leaves it empty), the four lists from their
-// files or defaults, then the add words joined to the dictionary and the
-// remove words taken out. Each step is logged; nothing here stops the game
-// from starting.
+// Start-up in two halves. InitWordTrees reads the dictionary's archive item
+// through the reader (a missing item, or no reader, leaves it empty) and
+// parses it on a thread of its own, and loads the four lists from their
+// files or defaults. FinishWordTrees, before anything reads g_Dictionary,
+// waits for the parse, joins the add words to the dictionary and takes the
+// remove words out; later calls do nothing. Each step is logged; nothing
+// here stops the game from starting.
 void InitWordTrees(CRezFileReader* reader);
+void FinishWordTrees();
 
-// Shut-down: frees the dictionary, saves the four lists to their files and
-// frees every tree.
+// Shut-down (after a start cut short too): finishes the start, frees the
+// dictionary, saves the four lists to their files and frees every tree.
 void TermWordTrees();
 
 // The main mode refuses the bad words; the duel and racing accept them.

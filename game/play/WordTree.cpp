@@ -11,7 +11,6 @@
 #include "libs/core/Random.h"
 #include "libs/core/SafeWrite.h"
 #include "libs/core/WholeFile.h"
-#include "libs/rez/RezFileReader.h"
 
 namespace {
 constexpr int kNodesPerBlock = 1024;
@@ -629,15 +628,6 @@ int CWordTree::LoadFromFile(const std::string& path, bool* pDamaged)
     if (pDamaged)
         *pDamaged = words < 0;
     return std::max(words, 0);
-}
-
-int CWordTree::LoadFromResource(CRezFileReader& reader, const char* itemName)
-{
-    std::vector<uint8_t> data;
-    if (!Root() || !itemName || !reader.ReadFile(itemName, &data) || data.empty())
-        return 0;
-    // The item carries no NUL: the text is read by its length.
-    return Deserialize(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
 void CWordTree::WriteNode(const WordNode& node, bool isRoot, TextWriter& writer) const

@@ -1,16 +1,13 @@
 // The game's word container: a trie of upper-case words of up to 63 letters
 // with counts per length, its plain-text form (the dictionary item, the word
 // list files and the saved game), random picks and the search for the words
-// a set of letters spells. Depends on libs/core (random numbers, safe write)
-// and libs/rez (the archive reader).
+// a set of letters spells. Depends on libs/core (random numbers, safe write).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-class CRezFileReader;
 
 // One child of a node, packed in 5 bytes: the letter, then the index of the
 // child's node, or kLeafChild when the word ending with this letter is in the
@@ -70,8 +67,6 @@ public:
     // The same from a file. damaged (when given) tells a file that is there
     // but cannot be read or is malformed from one that is missing or empty.
     int LoadFromFile(const std::string& path, bool* pDamaged = nullptr);
-    // Reads a whole archive item ("Data\\wordtree.zwt") through the reader.
-    int LoadFromResource(CRezFileReader& reader, const char* itemName);
 
     // Writes the plain-text form without a terminator; returns the bytes
     // written, or -1 when the tree is not initialised, there is no buffer or

@@ -141,6 +141,28 @@ void BlendRow16(uint16_t* d, const uint16_t* s, LONG width, int tableLevel, bool
     }
 }
 
+// A row of 24-bit pixels (blue first when kBgr) to 32-bit ones: every photo
+// and background comes this way, so it has a loop of its own, one four-byte
+// read per pixel. The last pixel is read byte by byte: its fourth byte may lie
+// past the source.
+template <bool kBgr>
+void Convert24To32Row(const BYTE* s, BYTE* d, int width)
+{
+    int x = 0;
+    for (; x + 1 < width; ++x, s += 3, d += 4) {
+        uint32_t bytes;
+        std::memcpy(&bytes, s, 4);
+        const uint32_t pixel = kBgr ? bytes & 0xFFFFFF : __builtin_bswap32(bytes) >> 8;
+        std::memcpy(d, &pixel, 4);
+    }
+    if (x < width) {
+        d[0] = kBgr ? s[0] : s[2];
+        d[1] = s[1];
+        d[2] = kBgr ? s[2] : s[0];
+        d[3] = 0;
+    }
+}
+
 }  // namespace
 
 const SChannelFormat& GetChannelFormat() { return g_format; }
@@ -624,6 +646,11 @@ bool CDirSurf::ConvertDepth(const BYTE* bits, size_t size, int sourceBpp, const 
     for (int y = 0; y < height; ++y) {
         const BYTE* s = bits + static_cast<size_t>(bottomUp ? height - 1 - y : y) * stride;
         BYTE* d = dstBits + static_cast<size_t>(y) * m_desc.lPitch;
+        if (sourceBpp == 24 && m_nBpp == 32) {
+            // Bottom-up rows come from the kit as B, G, R; top-down ones as R, G, B.
+            (bottomUp ? Convert24To32Row<true> : Convert24To32Row<false>)(s, d, width);
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             // The source pixel as red, green, blue.
             int r = 0, g = 0, b = 0;

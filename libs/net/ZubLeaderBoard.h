@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "libs/core/ZeroedBuffer.h"
+#include "platform/win32/ZeroedBuffer.h"
 
 class CZubServerPost;
 struct CZubServerRequest;

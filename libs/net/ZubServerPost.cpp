@@ -67,7 +67,6 @@ bool CZubServerPost::Init()
     if (m_bInitialized)
         return false;
     NetLogPrintf(m_pLogger, "CZubServerPost::Init\n");
-    InternetPreload();
     m_bStop = m_bFinished = false;
     try {
         m_Worker = std::thread([this] { ThreadProc(); });

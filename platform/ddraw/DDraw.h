@@ -12,6 +12,7 @@
 
 #include "platform/win32/SystemPalette.h"
 #include "platform/win32/Win32Types.h"
+#include "platform/win32/ZeroedBuffer.h"
 
 // Results.
 constexpr HRESULT DD_OK = S_OK;
@@ -243,7 +244,7 @@ private:
     DWORD m_nPitch;
     DWORD m_nCaps;
     size_t PixelBytes() const { return static_cast<size_t>(m_nPitch) * m_nHeight; }
-    std::vector<BYTE> m_storage;  // the pixels start at the first 64-byte boundary
+    CZeroedBuffer m_storage;  // the pixels start at the first 64-byte boundary
     BYTE* m_pBits = nullptr;
     IDirectDrawSurface3* m_pBackBuffer = nullptr;  // of a flipping primary
     IDirectDrawSurface3* m_pFront = nullptr;       // of a back buffer: its primary

@@ -291,9 +291,11 @@ IDirectDrawSurface3::IDirectDrawSurface3(IDirectDraw2* owner, DWORD width, DWORD
     // loads and stores collide on the same cache sets.
     static unsigned serial = 0;
     const size_t stagger = (serial++ % 16) * 256;
-    m_storage.assign(PixelBytes() + 64 + stagger, 0);
-    const uintptr_t start = reinterpret_cast<uintptr_t>(m_storage.data());
-    m_pBits = m_storage.data() + ((64 - start % 64) % 64) + stagger;
+    // Zeroed pages cost nothing until drawn on: a display's three full-screen
+    // surfaces would otherwise be written over once before the first frame.
+    m_storage = MakeZeroedBuffer(PixelBytes() + 64 + stagger);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(m_storage.get());
+    m_pBits = reinterpret_cast<BYTE*>(m_storage.get()) + ((64 - start % 64) % 64) + stagger;
     LiveSurfaces().insert(this);
 }
 

@@ -1,7 +1,7 @@
 // libcurl, opened while the program runs rather than when it starts: the
 // library and the two dozen it needs take longer to map than the game takes
 // to show its first frame, and nothing needs the network before then. The
-// library is opened on a thread of its own from the first call of Start;
+// library is opened on a thread of its own from the first StartLoadingCurl;
 // each call through Curl() waits until it is there. Where libcurl cannot be
 // opened every call fails, as curl calls fail on handles that do not exist.
 #pragma once

@@ -127,6 +127,7 @@ TEST_F(DictionaryData, StartUpLogsTheWordCountAndTheListsCombine)
     ASSERT_TRUE(g_LogFile.Open(log.c_str(), true));
     g_bLogging = true;
     InitWordTrees(&g_RezFileReader);
+    FinishWordTrees();
     g_bLogging = false;
     g_LogFile.Close();
 
@@ -149,7 +150,8 @@ TEST_F(DictionaryData, FindWordsFromLettersMatchesABruteForceFinderOnTheRealWord
 {
     CWordFinder finder;
     ASSERT_TRUE(finder.Init(nullptr, nullptr, true, false, true));
-    ASSERT_TRUE(finder.LoadFromResource(g_RezFileReader, kDictionaryItem) > 0);
+    const std::string item = Item();
+    ASSERT_TRUE(finder.Deserialize(item.data(), item.size()) > 0);
     std::vector<std::string> words;
     CWordTreeIterator it;
     it.Init(&finder);
@@ -183,6 +185,7 @@ TEST_F(DictionaryData, FindWordsFromLettersMatchesABruteForceFinderOnTheRealWord
 TEST_F(DictionaryData, SixAndSevenLetterSetsOftenMakeAMainLevel)
 {
     InitWordTrees(&g_RezFileReader);
+    FinishWordTrees();
     SetOffensiveWordsAccepted(false);
     for (int n : {6, 7}) {
         std::vector<std::string> sets;

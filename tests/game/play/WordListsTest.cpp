@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,10 @@ protected:
 TEST_F(WordListsTest, FirstRunTakesTheDefaultsCombinesAndWritesFourFiles)
 {
     InitWordTrees(&m_Reader);
+    EXPECT_EQ(ReadAll(m_sLog).find("Number of dictionary words"), std::string::npos)
+        << "the lists combine with the dictionary once its parse is joined";
+    FinishWordTrees();
+    FinishWordTrees();
     EXPECT_EQ(g_BadWords.GetTotal(), 2) << "a repeated line adds nothing";
     EXPECT_EQ(g_RemoveWords.GetTotal(), 2);
     EXPECT_EQ(g_AddWords.GetTotal(), 2);
@@ -99,10 +104,14 @@ TEST_F(WordListsTest, FirstRunTakesTheDefaultsCombinesAndWritesFourFiles)
     EXPECT_EQ(g_UsedPuzzleWords.GetTotal(), 0);
 
     const std::string log = ReadAll(m_sLog);
+    size_t at = 0;
     for (const char* line : {"Loading the main dictionary...\n", "Initializing the global words...\n",
                              "Number of bad words = 2\n", "Number of remove words = 2\n",
-                             "Number of add words = 2\n", "Number of dictionary words = 4\n"})
-        EXPECT_NE(log.find(line), std::string::npos) << line;
+                             "Number of add words = 2\n", "Number of dictionary words = 4\n"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "in its order";
+    }
+    EXPECT_EQ(log.find("Number of dictionary words", at + 1), std::string::npos) << "a second finish does nothing";
 
     g_UsedPuzzleWords.AddWord("TOAST");
     TermWordTrees();
@@ -169,6 +178,7 @@ TEST_F(WordListsTest, AnUnreadableFileIsKeptAsideInsteadOfOverwritten)
 TEST_F(WordListsTest, OffensiveWordsAreRefusedOnlyInTheMainMode)
 {
     InitWordTrees(&m_Reader);
+    FinishWordTrees();
     SetOffensiveWordsAccepted(false);
     EXPECT_FALSE(g_Dictionary.IsWord("CATS"));
     EXPECT_TRUE(g_Dictionary.IsWord("CAT"));
@@ -186,10 +196,31 @@ TEST_F(WordListsTest, NoDictionaryItemLeavesTheDictionaryEmpty)
 {
     CFakeReader broken("CD0AO0T1s0t0O");  // the node DO is missing
     InitWordTrees(&broken);
+    FinishWordTrees();
     EXPECT_EQ(g_Dictionary.GetTotal(), 1) << "only the add word";
     TermWordTrees();
     InitWordTrees(nullptr);
+    FinishWordTrees();
     EXPECT_EQ(g_Dictionary.GetTotal(), 1);
+}
+
+TEST_F(WordListsTest, AStartAgainWithoutAShutDownWaitsForTheFirstParse)
+{
+    InitWordTrees(&m_Reader);
+    InitWordTrees(&m_Reader);
+    FinishWordTrees();
+    EXPECT_EQ(g_Dictionary.GetTotal(), 4);
+}
+
+TEST_F(WordListsTest, AnExitDuringTheStartEndsCleanly)
+{
+    // As when the display goes away before the start has finished.
+    EXPECT_EXIT(
+        {
+            InitWordTrees(&m_Reader);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WordListsTest, ShutDownWithoutStartUpOrAnInterruptedWriteKeepsTheFiles)
