@@ -83,7 +83,7 @@ std::string SafeTemporaryPath(const std::string& path)
 
 bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path)
 {
-    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    if (FailsAt(ESafeWriteStep::Rename) || std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
         std::remove(temporaryPath.c_str());
         return false;
     }
@@ -132,10 +132,6 @@ bool SafeWriteFile(const std::string& path, const void* data, size_t size)
     }
     if (g_bInterrupt)
         return false;  // the temporary file stays, as after a crash
-    if (FailsAt(ESafeWriteStep::Rename)) {
-        std::remove(temporary.c_str());
-        return false;
-    }
     return SafeReplaceFile(temporary, path);
 }
 

@@ -40,6 +40,7 @@ void SetSafeWriteInterruptForTests(bool interrupt);
 
 // Test hook: the next SafeWriteFile calls fail at this step (None clears), as
 // a full disk or a failing rename would: opening the temporary file, writing
-// it (after half its bytes), flushing it, or putting it in place.
+// it (after half its bytes), flushing it, or putting it in place (which
+// SafeReplaceFile, and so every writer, refuses too).
 enum class ESafeWriteStep { None, Open, Write, Flush, Rename };
 void SetSafeWriteFailureForTests(ESafeWriteStep step);
