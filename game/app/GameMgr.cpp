@@ -425,6 +425,9 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     // A second copy ends here, before its log or anything else is written.
     if (!HoldDataFolderOrSaySo())
         return false;
+    // A write killed midway left its temporary file beside the settings, the
+    // saved game, a pack...: they go now, not at that file's next write.
+    RemoveStaleTemporaryFilesIn(g_Paths.m_sBaseDir);
     ResetFailedWriteNotice();
     StartLogging();
     LogPrintf("CGameMgr::Init() - Enter\n");
@@ -471,8 +474,6 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     g_PackMgr.AddPacksFromFolder(g_Paths.m_sBaseDir);
     m_nStarted |= STARTED_PACKS;
     SetSavedGameContent(&g_PlaySavedGame);
-    // A save killed midway left its temporary file: it goes now, not at the next save.
-    RemoveStaleTemporaryFiles(g_Paths.m_sSavedGame);
     if (!StartStates())
         return false;
 

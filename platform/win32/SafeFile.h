@@ -28,6 +28,9 @@ std::string SafeTemporaryPath(const std::string& path);
 // running left behind when they were killed midway (SafeWriteFile does this
 // before each write).
 void RemoveStaleTemporaryFiles(const std::string& path);
+// The same for every file in the folder: start-up clears what any safe write
+// killed midway left there.
+void RemoveStaleTemporaryFilesIn(const std::string& folder);
 
 // Fuzz targets only: skips the flushes to disk, which guard against power
 // loss rather than bad input and would take most of a fuzzer's time. The

@@ -1,15 +1,21 @@
 // The player's files as the whole game keeps them, played as a person plays:
 // a data folder that refuses every write is told once in a box and the game
-// plays on.
+// plays on; start-up clears what writers killed midway left; and a game of
+// no points is no high score.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/app/GameMgr.h"
 #include "game/pictures/PackMgr.h"
 #include "game/screens/CreateState.h"
+#include "game/screens/ScoreNameState.h"
+#include "game/screens/ScoreTables.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/Options.h"
 #include "libs/gui/ZubGuiCheckBox.h"
@@ -104,4 +110,54 @@ TEST_F(KeptFilesTest, APackChoiceThatCannotBeWrittenIsTold)
     EXPECT_FALSE(g_PackMgr.GetPack(0)->IsEnabled()) << "the choice still counts in this session";
 }
 
+// Temporary files of every safe-written file whose writer was killed go at
+// start-up; a running writer's and other files stay.
+TEST_F(KeptFilesTest, TheStartClearsWhatKilledWritersLeft)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string running = std::to_string(getppid());
+    fs::create_directories(DataFolder());
+    const char* const staleNames[] = {"Tavelore.ini.tmp", "Tavelore.dat.tmp", "Tavelore.sav.tmp", "Tavelore.reg.tmp",
+                                      "Tavelore_00001_ABC.zpk.tmp"};
+    for (const char* name : staleNames)
+        std::ofstream(DataFolder() / (name + dead + "-0")) << "half";
+    const fs::path kept[] = {DataFolder() / ("Tavelore.ini.tmp" + running + "-2"), DataFolder() / "notes.tmp",
+                             DataFolder() / ("notes.tmp" + dead + "-x")};
+    for (const fs::path& path : kept)
+        std::ofstream(path) << "keep";
+
+    ASSERT_TRUE(m_Game.StartAtTitle());
+    for (const char* name : staleNames)
+        EXPECT_FALSE(fs::exists(DataFolder() / (name + dead + "-0"))) << name;
+    for (const fs::path& path : kept)
+        EXPECT_TRUE(fs::exists(path)) << path;
+}
+
+// A game ended with no points asks no name and adds no row; the boards come
+// as after any game.
+TEST_F(KeptFilesTest, AGameOfNoPointsIsNoHighScore)
+{
+    ASSERT_TRUE(m_Game.Start());
+    g_bDisableWorldRecords = true;  // no server here
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_EQ(g_nScore, 0);
+    g_BoxParams.m_nPressedButton = CMD_BOX_YES;
+    Command(CMD_BOX_CLOSED, BOX_CONTEXT_END_CONFIRM);
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+    m_Game.RunFor(1000);
+    m_Player.Click(400, 300);
+    bool asked = false;
+    ASSERT_TRUE(m_Game.RunUntil([&] {
+        auto* box = dynamic_cast<CScoreNameState*>(g_StateMgr.GetCurrentState());
+        asked = asked || (box && !box->IsWorking());
+        return CHeadlessGame::CurrentStateId() == STATE_SCORES;
+    }, 10000));
+    EXPECT_FALSE(asked) << "no name box";
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_LOCAL].GetCount(), 0);
+}
 }  // namespace
