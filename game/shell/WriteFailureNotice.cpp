@@ -20,7 +20,7 @@ bool g_bTold = false;
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 // Between games, with no box up and nothing on its way to the screen.

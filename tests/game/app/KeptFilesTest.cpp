@@ -74,6 +74,8 @@ TEST_F(KeptFilesTest, AFolderThatRefusesWritesIsToldOnceAndTheGamePlaysOn)
     ASSERT_EQ(CHeadlessGame::CurrentStateId(), STATE_MESSAGEBOX);
     EXPECT_NE(m_sLastBox.find("scores and settings could not be written"), std::string::npos) << m_sLastBox;
     EXPECT_NE(m_sLastBox.find(DataFolder().string()), std::string::npos) << "it says where: " << m_sLastBox;
+    fs::create_directories(TL_SHOT_DIR);
+    EXPECT_TRUE(m_Game.SaveScreenshot(std::string(TL_SHOT_DIR) + "/shot-keptfiles-write-refused.png"));
     m_Player.PressKey(VK_RETURN);
     ASSERT_TRUE(m_Game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_TITLE; }, 2000));
 
