@@ -64,6 +64,7 @@
 #include "game/shell/StateIds.h"
 #include "game/shell/WaitCursor.h"
 #include "game/shell/WebLinks.h"
+#include "game/shell/WriteFailureNotice.h"
 #include "libs/DSndMgr/DSndMgr.h"
 #include "libs/DSndMgr/OggVorbis.h"
 #include "libs/DSndMgr/SoundSetMgr.h"
@@ -372,7 +373,7 @@ bool CGameMgr::StartStates()
     ConnectOnlineBoxes();
     g_StateMgr.RegisterStateMaker(STATE_SCORENAME, [] {
         return static_cast<CState*>(
-            new CScoreNameState(g_GameMgr.GetHighScoreDefaultName(), [] { g_GameMgr.SaveSettingsFile(); }));
+            new CScoreNameState(g_GameMgr.GetHighScoreDefaultName(), [] { MarkSettingsChanged(); }));
     });
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
     // The network's library opens once the first frame is up: while it opens
@@ -424,6 +425,10 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     // A second copy ends here, before its log or anything else is written.
     if (!HoldDataFolderOrSaySo())
         return false;
+    // A write killed midway left its temporary file beside the settings, the
+    // saved game, a pack...: they go now, not at that file's next write.
+    RemoveStaleTemporaryFilesIn(g_Paths.m_sBaseDir);
+    ResetFailedWriteNotice();
     StartLogging();
     LogPrintf("CGameMgr::Init() - Enter\n");
     if (!CTicker::Init(window, commandLine))
@@ -469,8 +474,6 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     g_PackMgr.AddPacksFromFolder(g_Paths.m_sBaseDir);
     m_nStarted |= STARTED_PACKS;
     SetSavedGameContent(&g_PlaySavedGame);
-    // A save killed midway left its temporary file: it goes now, not at the next save.
-    RemoveStaleTemporaryFiles(g_Paths.m_sSavedGame);
     if (!StartStates())
         return false;
 
@@ -578,10 +581,10 @@ void CGameMgr::SaveOptions()
     SaveSettingsFile();
 }
 
-void CGameMgr::SaveSettingsFile()
+bool CGameMgr::SaveSettingsFile()
 {
     if (!(m_nStarted & STARTED_OPTIONS))
-        return;
+        return true;
     CEngineOptions engine;
     engine.m_bEngineReady = g_EngineCore.IsReady();
     engine.m_bWindowed = g_EngineCore.IsWindowed();
@@ -592,6 +595,10 @@ void CGameMgr::SaveSettingsFile()
     ::SaveOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, engine, g_BuildKeys.m_bDoEmailCapture,
                   g_sShortVersion.c_str());
     SaveLocalScoreTable(g_Paths.m_sSettings.c_str());
+    if (batch.Commit())
+        return true;
+    ReportFailedWrite(g_Paths.m_sSettings);
+    return false;
 }
 
 bool CGameMgr::Tick()
@@ -622,6 +629,12 @@ bool CGameMgr::Tick()
             PostMessageA(g_hMainWnd, WM_COMMAND, CMD_DICTIONARY_RESULT, result);
     if (CEngineSndMgr* sound = GetEngineSndMgr(g_EngineCore))
         sound->Update(static_cast<DWORD>(-1));
+    // What this frame changed is on disk before the next one runs.
+    if (TakeSettingsChangedMark())
+        SaveSettingsFile();
+    // Not in the frames a command runs before its effect, which would close the box unseen.
+    if (!m_bTickingForCommand)
+        ShowFailedWriteNoticeWhenDue();
     return true;
 }
 
@@ -697,8 +710,10 @@ bool CGameMgr::OnKeyDown(WPARAM virtualKey, LPARAM flags)
 
 void CGameMgr::TickTwice()
 {
+    m_bTickingForCommand = true;
     Tick();
     Tick();
+    m_bTickingForCommand = false;
 }
 
 bool CGameMgr::IsPlayScreenUp() const
@@ -726,14 +741,12 @@ void CGameMgr::OnBoxClosed(LPARAM context)
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
     if (context == BOX_CONTEXT_CLEAR_SCORES && g_BoxParams.m_nPressedButton == CMD_BOX_YES) {
         g_aHighScoreTables[SCORE_TABLE_LOCAL].Clear();
-        SaveSettingsFile();
+        MarkSettingsChanged();
     }
 }
 
 void CGameMgr::OnOptionsClosed(LPARAM closedBy)
 {
-    if (closedBy == CMD_BOX_OK)
-        SaveSettingsFile();
     if (closedBy != OPTIONS_CLEAR_SCORES)
         return;
     // Clearing the home table is asked first.
@@ -807,8 +820,10 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         Exit();
         break;
     case CMD_NEW_GAME:
-        if (g_nGameMode >= GM_MAIN && g_nGameMode <= GM_RACING)
+        if (g_nGameMode >= GM_MAIN && g_nGameMode <= GM_RACING) {
             ++g_nNumModeRuns[g_nGameMode];
+            MarkSettingsChanged();
+        }
         ++g_nGamesStartedThisRun;
         g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
         break;
@@ -1004,6 +1019,7 @@ bool CGameMgr::ToggleScreen()
     if (!(toWindow ? g_EngineCore.SetWindowed() : g_EngineCore.SetFullScreen()))
         return false;
     m_Own.m_nFullScreen = toWindow ? 0 : 1;
+    MarkSettingsChanged();
     if (!RebuildImagesAfterScreenChange())
         return false;
     if (auto* screen = dynamic_cast<CGameState*>(CurrentState()))

@@ -36,9 +36,10 @@ public:
     // Shut-down's save: the registry values, then the settings file.
     void SaveOptions();
     // The settings file with the local score table, written whole and at
-    // once wherever the player's scores or settings change (nothing before
-    // the settings were read).
-    void SaveSettingsFile();
+    // once: at the end of each frame in which something kept was marked
+    // changed (MarkSettingsChanged), and at shut-down; nothing before the
+    // settings were read. False when the write failed, which is reported.
+    bool SaveSettingsFile();
     void SetWindowTitle();
 
     // The play screen's blocks of the saved game (null: none); set once by
@@ -114,6 +115,7 @@ private:
     unsigned m_nFramesRun = 0;
     bool m_bTermStarted = false;
     bool m_bTermDone = false;
+    bool m_bTickingForCommand = false;  // the frames of TickTwice
     ISavedGameContent* m_pSavedGameContent = nullptr;
     std::string m_sNoticeKey;
 };

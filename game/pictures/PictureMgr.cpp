@@ -108,6 +108,7 @@ bool CPictureMgr::MakeUniqueName(std::string& base, std::string& unique)
     unique = text;
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "Tavelore_%05i_", g_nPackCounter++);
+    MarkSettingsChanged();
     base = prefix + unique;
     return true;
 }

@@ -201,6 +201,7 @@ int CDictUpdate::PollUpdate()
     if (text < kOkPrefixLength || std::memcmp(m_Reply.data(), kOkPrefix, kOkPrefixLength) != 0)
         return DICT_POLL_REFUSED;
     g_nLastGetUpdatesTime = static_cast<int64_t>(GetTimeSeconds());
+    MarkSettingsChanged();
     // The pairs follow the "retval=ok" and its separator, when there are any.
     const size_t skip = std::min(text, kOkPrefixLength + 1);
     return ParseReply(m_Reply.data() + skip, text - skip) > 0 ? DICT_POLL_ENTRIES : DICT_POLL_NONE;
@@ -220,6 +221,7 @@ int CDictUpdate::ApplyAll()
         if (entry.m_nId > g_nLastUpdateProcessed)
             g_nLastUpdateProcessed = entry.m_nId;
     }
+    MarkSettingsChanged();
     FreeEntries();
     return applied;
 }

@@ -147,6 +147,7 @@ bool CPlayState::StartLevel()
         g_nLastLevel[g_nGameMode] = g_nLevel;
         if (g_nMaxLevel[g_nGameMode] < g_nLevel)
             g_nMaxLevel[g_nGameMode] = g_nLevel;
+        MarkSettingsChanged();
     }
     if (g_nGameMode == GM_MAIN)
         g_nHintsLeft = g_LevelParams.m_nHints;
@@ -370,8 +371,10 @@ bool CPlayState::StepEnd()
     g_bPlaying = false;
     m_nClickStep = 0;
     ForgetResumedGame();
-    if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL)
+    if (g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL) {
         g_nLastLevel[g_nGameMode] = g_nLevel;
+        MarkSettingsChanged();
+    }
     if (g_nGameMode == GM_RACING && g_bRacingQuitEarly) {
         PostMessageA(g_hMainWnd, WM_COMMAND, CMD_TITLE, 0);
         return true;

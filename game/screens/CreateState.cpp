@@ -21,6 +21,7 @@
 #include "game/shell/ScreenPictures.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/StateIds.h"
+#include "game/shell/WriteFailureNotice.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
 #include "libs/graphics/Image.h"
@@ -444,7 +445,8 @@ void CCreateState::OnRowCheckBox(int row, bool on)
     }
     pack->SetEnabled(on);
     // Kept at once, so that the choice outlasts a game that ends badly.
-    pack->WriteDatabaseFile(pack->GetPath(), false);
+    if (!pack->WriteDatabaseFile(pack->GetPath(), false))
+        ReportFailedWrite(pack->GetPath());
     g_PackMgr.SetListDirty(true);
 }
 

@@ -475,19 +475,23 @@ bool CDownloadState::OnCommand(int, int commandId, LPARAM)
         return true;
     case CMD_DOWNLOAD_ALWAYS_OFF:
         g_bAlwaysDownload = false;
+        MarkSettingsChanged();
         return true;
     case CMD_DOWNLOAD_ALWAYS_ON:
         g_bAlwaysDownload = true;
         g_bNeverDownload = false;
         SetCheck(kCheckNever, false);
+        MarkSettingsChanged();
         return true;
     case CMD_DOWNLOAD_NEVER_OFF:
         g_bNeverDownload = false;
+        MarkSettingsChanged();
         return true;
     case CMD_DOWNLOAD_NEVER_ON:
         g_bNeverDownload = true;
         g_bAlwaysDownload = false;
         SetCheck(kCheckAlways, false);
+        MarkSettingsChanged();
         return true;
     default:
         return false;

@@ -41,6 +41,7 @@ bool CEmailCaptureState::OnCommand(int, int commandId, LPARAM)
             return true;
         }
         std::snprintf(g_szEmail, sizeof g_szEmail, "%s", address.c_str());
+        MarkSettingsChanged();
         break;
     }
     case CMD_BOX_NO_THANKS:

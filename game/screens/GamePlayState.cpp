@@ -161,6 +161,7 @@ bool CGamePlayState::OnCommand(int, int commandId, LPARAM)
     switch (commandId) {
     case CMD_TIPS_DISABLE:
         g_bNeverDoGameHints = true;
+        MarkSettingsChanged();
         [[fallthrough]];
     case CMD_BOX_OK:
     case CMD_BOX_CANCEL:

@@ -21,6 +21,9 @@ struct CHighScoreEntry {
     // False for an empty name, a name starting with the digit '0' or a
     // negative score.
     static bool IsAcceptable(const CHighScoreEntry& row);
+    // Only a game that scored is a high score: the home table's stored copy
+    // keeps no other row, so the table takes none and its name is not asked.
+    static bool IsHighScore(int score) { return score > 0; }
 
     char name[kNameSize] = {};
     std::string details;  // at most kDetailsSize - 1 characters

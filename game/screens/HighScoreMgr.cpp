@@ -188,7 +188,7 @@ int CHighScoreMgr::Save(const char* sIniFile)
     builder->ClearParams();
     for (int r = 0; r < m_nCount; ++r) {
         const CHighScoreEntry& row = m_aRows[static_cast<size_t>(r)];
-        if (row.score <= 0)
+        if (!CHighScoreEntry::IsHighScore(row.score))
             continue;
         int index = r + 1;
         bool added = builder->AddParam(index, "name", row.name) && builder->AddParamInt(index, "score", row.score) &&
@@ -223,7 +223,7 @@ int CHighScoreMgr::Load(const char* sIniFile)
     CFormAnswer answer(reader->GetAnswer());
     for (int i = 1; i <= m_nCapacity; ++i) {
         CHighScoreEntry row;
-        if (ReadHighScoreRow(answer, i, ERowSource::Stored, &row))
+        if (ReadHighScoreRow(answer, i, ERowSource::Stored, &row) && CHighScoreEntry::IsHighScore(row.score))
             AddEntry(row);
     }
     return m_nCount;

@@ -63,7 +63,8 @@ public:
     // The rows with a score above 0 go into [Scores] of the settings file,
     // scrambled; returns the count, 0 on failure.
     int Save(const char* sIniFile);
-    // A missing or damaged copy gives an empty table; returns the count.
+    // A missing or damaged copy gives an empty table; rows Save would not
+    // have written are left out. Returns the count.
     int Load(const char* sIniFile);
 
     bool BeginPutEntriesToServer() override;

@@ -43,8 +43,10 @@ bool CLegalAgreeState::OnCommand(int, int commandId, LPARAM)
         g_bLegalAgreed = commandId == CMD_LEGAL_AGREED_ON;
         return true;
     case LEGAL_AGREED:
-        if (g_bLegalAgreed)
+        if (g_bLegalAgreed) {
             (g_nLegalKind == LEGAL_CLAIM ? g_bSkipClaimAgree : g_bSkipShareAgree) = true;
+            MarkSettingsChanged();
+        }
         break;
     case CMD_BOX_CANCEL:
         break;

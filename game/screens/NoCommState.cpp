@@ -26,6 +26,7 @@ bool CNoCommState::OnCommand(int, int commandId, LPARAM)
     case CMD_ALWAYS_CONNECTED_OFF:
     case CMD_ALWAYS_CONNECTED_ON:
         g_bDisableWorldRecords = commandId == CMD_ALWAYS_CONNECTED_ON;
+        MarkSettingsChanged();
         return true;
     default:
         return false;

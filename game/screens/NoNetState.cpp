@@ -34,6 +34,7 @@ bool CNoNetState::OnCommand(int, int commandId, LPARAM)
     case CMD_ALWAYS_CONNECTED_OFF:
     case CMD_ALWAYS_CONNECTED_ON:
         g_bAlwaysConnected = commandId == CMD_ALWAYS_CONNECTED_ON;
+        MarkSettingsChanged();
         return true;
     default:
         return false;

@@ -158,6 +158,7 @@ void COptionsState::ControlsToSettings()
         SetVolumes(m_nEffectsVolume, m_nMusicVolume);
     if (m_bFlags[CHECK_FULLSCREEN] != m_bFullScreenAtOpening)
         PostMessageA(g_hMainWnd, WM_COMMAND, CMD_TOGGLE_SCREEN, 0);
+    MarkSettingsChanged();
 }
 
 bool COptionsState::Redraw(bool fullRepaint)

@@ -52,9 +52,10 @@ bool PostPictureGame(const char* sName, const SFinishedGame& game)
     row.gamestart = game.m_nGameStart;
     row.gameend = GetSystemFileTime();
     row.demo = false;
-    // A refused row (a full table with no room for it, a name the table
-    // refuses) is not reported; it never costs another row its place.
-    if (table->MakeRoom(row))
+    // A refused row (a game of no points, a full table with no room for it,
+    // a name the table refuses) is not reported; it never costs another row
+    // its place.
+    if (CHighScoreEntry::IsHighScore(row.score) && table->MakeRoom(row))
         table->AddEntry(row);
     g_LastPostedGame.Clear();
     int index = table->FindGame(row.gameguid);

@@ -39,6 +39,7 @@ bool CRacingNameState::OnCommand(int, int commandId, LPARAM)
         if (name.empty())
             name = GetText("ZUS_DEFAULT_RACING_NAME", "Player");
         std::snprintf(g_szRacingName, sizeof g_szRacingName, "%.*s", static_cast<int>(kNameChars), name.c_str());
+        MarkSettingsChanged();
         g_nGameMode = GM_RACING;
         CloseWith(commandId, CMD_RACING_NAME_DONE, 0);
         return true;

@@ -96,9 +96,11 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     m_bWorking = true;
     CGameState* covered = GetCoveredState();
     if (covered && covered->GetId() == STATE_PLAY) {
+        // A game of no points is no high score: no name is asked, and the
+        // boards are posted and fetched as from the title.
         if (g_nGameMode == GM_RACING && !g_bCheated)
             PostGameScore("", DescribeFinishedGame());
-        else
+        else if (g_bCheated || CHighScoreEntry::IsHighScore(g_nScore))
             m_bWorking = false;
         m_bCheater = g_bCheated;
     }

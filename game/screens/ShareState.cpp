@@ -213,6 +213,7 @@ void CShareState::KeepTexts()
 {
     KeepText(g_szShareYourName, sizeof g_szShareYourName, m_aFields[0].GetText());
     KeepText(g_szShareYourEmail, sizeof g_szShareYourEmail, m_aFields[1].GetText());
+    MarkSettingsChanged();
     for (int n = 0; n < PackServer::kRecipients; ++n)
         KeepText(g_aszRecipients[n], sizeof g_aszRecipients[n], m_aFields[2 + n].GetText());
 }

@@ -22,6 +22,7 @@ void OfferEmailCapture()
         return;
     g_OnlineBoxes.m_ShowEmailCapture(true);
     g_bDidEmailDlg = true;
+    MarkSettingsChanged();
 }
 
 bool MakeEmailPost(int result, CEmailPost& post)

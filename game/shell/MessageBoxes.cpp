@@ -125,3 +125,8 @@ bool ShowTextOkBox(const char* text, bool dim, LPARAM context)
 {
     return text && ShowHeaderBox(text, false, CMD_BOX_OK, 0, dim, context);
 }
+
+bool ShowOkBoxAsWritten(const char* text, bool dim, LPARAM context)
+{
+    return text && ShowHeaderBox(text, true, CMD_BOX_OK, 0, dim, context);
+}

@@ -37,3 +37,6 @@ bool ShowOkBox(const char* textKey, bool dim, LPARAM context);
 bool ShowYesNoBox(const char* textKey, bool dim, LPARAM context);
 // One OK button, a literal text in capitals; nothing without a text.
 bool ShowTextOkBox(const char* text, bool dim, LPARAM context);
+// One OK button, a literal text as it is written (a path in it keeps its
+// case); nothing without a text.
+bool ShowOkBoxAsWritten(const char* text, bool dim, LPARAM context);

@@ -43,6 +43,8 @@ bool g_bSkipShareAgree = false;
 bool g_bSkipClaimAgree = false;
 
 namespace {
+bool g_bSettingsChanged = false;
+
 constexpr const char* kLevels = "Levels";
 constexpr const char* kPictures = "Pictures";
 constexpr const char* kAudio = "Audio";
@@ -173,6 +175,18 @@ void SaveOptions(const CSettingsFile& file, const COwnOptions& own, const CEngin
 
     file.WriteInt(kLegal, "SkipShareAgree", g_bSkipShareAgree);
     file.WriteInt(kLegal, "SkipClaimAgree", g_bSkipClaimAgree);
+}
+
+void MarkSettingsChanged()
+{
+    g_bSettingsChanged = true;
+}
+
+bool TakeSettingsChangedMark()
+{
+    const bool changed = g_bSettingsChanged;
+    g_bSettingsChanged = false;
+    return changed;
 }
 
 void SetVolumes(int effects, int music)

@@ -76,6 +76,13 @@ void LoadOptions(const CSettingsFile& file, COwnOptions& own, bool emailCapture)
 void SaveOptions(const CSettingsFile& file, const COwnOptions& own, const CEngineOptions& engine, bool emailCapture,
                  const char* shortVersion);
 
+// Whatever changes a value the settings file keeps (or the home score table)
+// marks it here; the game manager writes the file, whole and once, at the end
+// of the frame. A mark made while that write runs waits for the next frame.
+void MarkSettingsChanged();
+// Whether a mark was made since the last call; the mark is cleared.
+bool TakeSettingsChangedMark();
+
 // Clamps both to 0..100 and stores them: the effects volume for the sound
 // manager, the music volume applied at once to the music that plays.
 void SetVolumes(int effects, int music);

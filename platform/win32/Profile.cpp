@@ -338,7 +338,6 @@ CProfileBatch::CProfileBatch(const char* fileName)
 
 CProfileBatch::~CProfileBatch()
 {
-    Commit();
     if (m_pState)
         t_pBatch = nullptr;
 }

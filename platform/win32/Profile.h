@@ -22,10 +22,11 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValu
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName);
 
 // While a batch lives, this thread's reads and writes of its file go to one
-// copy of the file in memory, and the file is written once, whole, through
-// the safe writer when the batch ends: many keys saved together replace the
-// file in one step, so a crash finds either all of them or none. A batch
-// opened while this thread has one is a no-op.
+// copy of the file in memory, and Commit writes the file once, whole, through
+// the safe writer: many keys saved together replace the file in one step, so
+// a crash finds either all of them or none. Only Commit writes, so that its
+// result is never lost: a batch that ends without it leaves the file as it
+// was. A batch opened while this thread has one is a no-op.
 class CProfileBatch {
 public:
     explicit CProfileBatch(const char* fileName);
@@ -34,7 +35,7 @@ public:
     CProfileBatch& operator=(const CProfileBatch&) = delete;
 
     // Writes what changed now; false when that write failed.
-    bool Commit();
+    [[nodiscard]] bool Commit();
 
 private:
     struct CState;

@@ -83,7 +83,7 @@ std::string SafeTemporaryPath(const std::string& path)
 
 bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path)
 {
-    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    if (FailsAt(ESafeWriteStep::Rename) || std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
         std::remove(temporaryPath.c_str());
         return false;
     }
@@ -91,26 +91,54 @@ bool SafeReplaceFile(const std::string& temporaryPath, const std::string& path)
     return true;
 }
 
-void RemoveStaleTemporaryFiles(const std::string& path)
+namespace {
+// "<pid>-<n>" after ".tmp": the writer's process, or 0 for another name.
+long WriterOfTemporary(const char* suffix)
 {
-    const std::string folder = FolderOf(path);
-    const size_t slash = path.find_last_of('/');
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    char* end = nullptr;
+    const long pid = std::strtol(suffix, &end, 10);
+    if (pid <= 0 || end == suffix || *end != '-' || !end[1])
+        return 0;
+    for (const char* c = end + 1; *c; ++c)
+        if (*c < '0' || *c > '9')
+            return 0;
+    return pid;
+}
+
+bool IsWriterGone(long pid)
+{
+    return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the folder's temporaries of writers no longer running whose file
+// name is baseName ("" for any file).
+void RemoveStaleTemporaries(const std::string& folder, const std::string& baseName)
+{
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0)
+        const size_t tmp = name.rfind(".tmp");
+        if (tmp == std::string::npos || tmp == 0 || (!baseName.empty() && name.compare(0, tmp, baseName) != 0))
             continue;
-        // "<name>.tmp<pid>-<n>": only a writer that no longer runs left it.
-        char* end = nullptr;
-        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (pid <= 0 || *end != '-' || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        std::remove((folder + "/" + name).c_str());
+        const long pid = WriterOfTemporary(name.c_str() + tmp + 4);
+        if (pid > 0 && IsWriterGone(pid))
+            std::remove((folder + "/" + name).c_str());
     }
     ::closedir(dir);
+}
+}  // namespace
+
+void RemoveStaleTemporaryFiles(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    RemoveStaleTemporaries(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void RemoveStaleTemporaryFilesIn(const std::string& folder)
+{
+    RemoveStaleTemporaries(folder.empty() ? std::string(".") : folder, "");
 }
 
 bool SafeWriteFile(const std::string& path, const void* data, size_t size)
@@ -132,10 +160,6 @@ bool SafeWriteFile(const std::string& path, const void* data, size_t size)
     }
     if (g_bInterrupt)
         return false;  // the temporary file stays, as after a crash
-    if (FailsAt(ESafeWriteStep::Rename)) {
-        std::remove(temporary.c_str());
-        return false;
-    }
     return SafeReplaceFile(temporary, path);
 }
 

@@ -28,6 +28,9 @@ std::string SafeTemporaryPath(const std::string& path);
 // running left behind when they were killed midway (SafeWriteFile does this
 // before each write).
 void RemoveStaleTemporaryFiles(const std::string& path);
+// The same for every file in the folder: start-up clears what any safe write
+// killed midway left there.
+void RemoveStaleTemporaryFilesIn(const std::string& folder);
 
 // Fuzz targets only: skips the flushes to disk, which guard against power
 // loss rather than bad input and would take most of a fuzzer's time. The
@@ -40,6 +43,7 @@ void SetSafeWriteInterruptForTests(bool interrupt);
 
 // Test hook: the next SafeWriteFile calls fail at this step (None clears), as
 // a full disk or a failing rename would: opening the temporary file, writing
-// it (after half its bytes), flushing it, or putting it in place.
+// it (after half its bytes), flushing it, or putting it in place (which
+// SafeReplaceFile, and so every writer, refuses too).
 enum class ESafeWriteStep { None, Open, Write, Flush, Rename };
 void SetSafeWriteFailureForTests(ESafeWriteStep step);

@@ -1,8 +1,9 @@
-// What the player earns is kept the moment it is made: child processes of
-// this test each start the whole game, one enters a score after a game, one
-// moves the music volume in the options box and presses OK; each reports
-// what it did and is killed with SIGKILL at once, with no shut-down. The
-// next start, in this process, finds both.
+// What the player earns or sets is kept the moment it is made: child
+// processes of this test each start the whole game, make one change as a
+// player makes it (a score entered after a game, options confirmed, Alt+Enter,
+// a tick in the download box, ...), report what they did and are killed with
+// SIGKILL at once, with no shut-down. The next start, in this process, finds
+// the change.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,15 +13,26 @@
 #include <fstream>
 #include <string>
 
+#include <SDL.h>
+
 #include "game/app/GameMgr.h"
+#include "game/pictures/PackMgr.h"
+#include "game/screens/BoxCommands.h"
+#include "game/screens/CreateState.h"
+#include "game/screens/DownloadState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/ScoreNameState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/screens/TitleState.h"
 #include "game/shell/BoxControls.h"
+#include "game/shell/Globals.h"
+#include "game/shell/MessageBoxState.h"
 #include "game/shell/Options.h"
 #include "libs/gui/ZubGuiButton.h"
+#include "libs/gui/ZubGuiCheckBox.h"
 #include "libs/gui/ZubGuiMgr.h"
+#include "platform/imagekit/xImage.h"
+#include "tests/game/pictures/PictureFixtures.h"
 #include "tests/game/play/PlayGameFixture.h"
 #include "tests/support/GameProcess.h"
 
@@ -58,6 +70,65 @@ protected:
         for (;;)
             ::pause();
     }
+    // A click on the button or the check box that posts the command; false
+    // when the controls have none.
+    bool ClickControl(CZubGuiMgr& controls, uint32_t command)
+    {
+        for (CZubGuiControl* c = controls.GetFirst(); c; c = controls.GetNext()) {
+            auto* button = dynamic_cast<CZubGuiButton*>(c);
+            auto* check = dynamic_cast<CZubGuiCheckBox*>(c);
+            if ((button && button->m_nCommand == command) || (check && check->m_nOnCommand == command)) {
+                m_Player.Click(c->m_nCenterX, c->m_nCenterY);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The box that is up, once it has had time to take input, and a click
+    // on its control of the command.
+    bool ClickInBox(int stateId, uint32_t command)
+    {
+        if (!m_Game.RunUntil([stateId] { return CHeadlessGame::CurrentStateId() == stateId; }, 3000))
+            return false;
+        m_Game.RunFor(600);
+        auto* box = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState());
+        return box && ClickControl(box->GetControls(), command);
+    }
+    bool ClickOnTitle(uint32_t command)
+    {
+        m_Game.RunFor(600);  // the title takes no input at first
+        return ClickControl(CTitleState::Controls(), command);
+    }
+    // The options box opened from the title and its music knob dragged to a
+    // quarter; the volume it shows, -1 when the box or the knob is missing.
+    int LowerTheMusicInTheOptions()
+    {
+        auto box = [] { return dynamic_cast<COptionsState*>(g_StateMgr.GetCurrentState()); };
+        if (!ClickOnTitle(CMD_OPTIONS) || !m_Game.RunUntil([&] { return box() != nullptr; }, 2000))
+            return -1;
+        m_Game.RunFor(600);
+        const CMessageBoxSlider* music = box()->GetSlider(COptionsState::SLIDER_MUSIC);
+        if (!music)
+            return -1;
+        m_Player.Drag(music->m_nKnobX, music->m_nKnobY, box()->GetFrameLeft() + 61 + 252 / 4, music->m_nKnobY);
+        return music->GetValue();
+    }
+    // The agreement box up: its box ticked, AGREE pressed, the choice kept.
+    void AgreeAndReport(const bool& skipNextTime)
+    {
+        ASSERT_TRUE(ClickInBox(STATE_LEGALAGREE, CMD_LEGAL_AGREED_ON));
+        m_Game.RunFor(300);
+        ASSERT_TRUE(ClickInBox(STATE_LEGALAGREE, LEGAL_AGREED));
+        ASSERT_TRUE(m_Game.RunUntil([&] { return skipNextTime; }, 1000));
+        ReportAndWait("value 1");
+    }
+    // A pack of one photo, as the pack screen makes it once the photo is chosen.
+    static bool MakePack()
+    {
+        const std::string photo = (fs::path(std::getenv("XDG_DATA_HOME")) / "photo.jpg").string();
+        WriteTestPhoto(photo, 320, 240, CXIMAGE_FORMAT_JPG);
+        return g_PackMgr.CreatePack("Holiday", photo) != nullptr;
+    }
 };
 
 TEST_F(KilledGameChild, DISABLED_EntersAScore)
@@ -75,27 +146,109 @@ TEST_F(KilledGameChild, DISABLED_EntersAScore)
 TEST_F(KilledGameChild, DISABLED_MovesTheMusicVolumeAndPressesOk)
 {
     ASSERT_TRUE(m_Game.StartAtTitle());
-    m_Game.RunFor(600);  // the title takes no input at first
-    const CZubGuiControl* options = nullptr;
-    CZubGuiMgr& title = CTitleState::Controls();
-    for (CZubGuiControl* c = title.GetFirst(); c; c = title.GetNext())
-        if (auto* button = dynamic_cast<CZubGuiButton*>(c); button && button->m_nCommand == CMD_OPTIONS)
-            options = c;
-    ASSERT_NE(options, nullptr);
-    m_Player.Click(options->m_nCenterX, options->m_nCenterY);
-    auto box = [] { return dynamic_cast<COptionsState*>(g_StateMgr.GetCurrentState()); };
-    ASSERT_TRUE(m_Game.RunUntil([&] { return box() != nullptr; }, 2000));
-    m_Game.RunFor(600);
-    const CMessageBoxSlider* music = box()->GetSlider(COptionsState::SLIDER_MUSIC);
-    ASSERT_NE(music, nullptr);
-    m_Player.Drag(music->m_nKnobX, music->m_nKnobY, box()->GetFrameLeft() + 61 + 252 / 4, music->m_nKnobY);
-    const int volume = music->GetValue();
-    ASSERT_LT(volume, 50);
+    const int volume = LowerTheMusicInTheOptions();
+    ASSERT_TRUE(volume >= 0 && volume < 50) << volume;
     m_Player.PressKey(VK_RETURN);
     ASSERT_TRUE(m_Game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_TITLE; }, 2000));
     m_Game.RunFor(100);  // the box's closing command reaches the game manager
     ASSERT_EQ(g_nMusicVolume, volume);
     ReportAndWait("music " + std::to_string(volume));
+}
+
+TEST_F(KilledGameChild, DISABLED_SwitchesTheScreenWithAltEnter)
+{
+    ASSERT_TRUE(m_Game.StartAtTitle());
+    m_Game.RunFor(600);
+    const bool fullScreen = g_GameMgr.IsFullScreen();
+    m_Player.PressAltKey(SDLK_RETURN);
+    ASSERT_TRUE(m_Game.RunUntil([fullScreen] { return g_GameMgr.IsFullScreen() != fullScreen; }, 3000));
+    ReportAndWait("value " + std::to_string(g_GameMgr.IsFullScreen()));
+}
+
+TEST_F(KilledGameChild, DISABLED_TicksNeverDownload)
+{
+    // The first run goes straight to the modes; a later one offers pictures.
+    const fs::path folder = fs::path(std::getenv("XDG_DATA_HOME")) / "tavelore";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Tavelore.ini") << "[Misc]\nNumRuns=1\n";
+    ASSERT_TRUE(m_Game.StartAtTitle());
+    m_Game.RunFor(600);
+    m_Player.PressKey(VK_RETURN);  // New game: the download box asks first
+    ASSERT_TRUE(ClickInBox(STATE_DOWNLOAD, CMD_DOWNLOAD_NEVER_ON));
+    ASSERT_TRUE(m_Game.RunUntil([] { return g_bNeverDownload; }, 1000));
+    ReportAndWait("value 1");
+}
+
+TEST_F(KilledGameChild, DISABLED_MovesTheMusicAndAnswersNoToClearingTheScores)
+{
+    ASSERT_TRUE(m_Game.StartAtTitle());
+    const int volume = LowerTheMusicInTheOptions();
+    ASSERT_TRUE(volume >= 0 && volume < 50) << volume;
+    ASSERT_TRUE(ClickControl(dynamic_cast<COptionsState*>(g_StateMgr.GetCurrentState())->GetControls(),
+                             OPTIONS_CLEAR_SCORES));
+    ASSERT_TRUE(ClickInBox(STATE_MESSAGEBOX, CMD_BOX_NO));
+    ASSERT_TRUE(m_Game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_TITLE; }, 2000));
+    ASSERT_EQ(g_nMusicVolume, volume);
+    ReportAndWait("value " + std::to_string(volume));
+}
+
+TEST_F(KilledGameChild, DISABLED_ReachesANewHighestLevel)
+{
+    ASSERT_TRUE(m_Game.Start());
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    // The tester's key deals the next level: the 25th, past the 20 offered from the start.
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    g_nLevel = 24;
+    m_Player.PressKey(VK_RIGHT);
+    Command(CMD_PLAY_DEBUG_KEYS, 0);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_EQ(g_nMaxLevel[GM_MAIN], 25);
+    ReportAndWait("value 25");
+}
+
+TEST_F(KilledGameChild, DISABLED_TurnsTheTipsOff)
+{
+    m_Game.KeepTipsOn();
+    ASSERT_TRUE(m_Game.Start());
+    ASSERT_TRUE(ClickInBox(STATE_GAMEPLAY, CMD_TIPS_DISABLE));
+    ASSERT_TRUE(m_Game.RunUntil([] { return g_bNeverDoGameHints; }, 1000));
+    ReportAndWait("value 1");
+}
+
+TEST_F(KilledGameChild, DISABLED_NamesTheRacer)
+{
+    ASSERT_TRUE(m_Game.StartAtTitle());
+    ASSERT_TRUE(m_Game.ChooseRaceFromTitle("Zed"));
+    ASSERT_STREQ(g_szRacingName, "Zed");
+    ReportAndWait("value Zed");
+}
+
+TEST_F(KilledGameChild, DISABLED_AgreesToTheClaimTerms)
+{
+    ASSERT_TRUE(m_Game.StartAtTitle());
+    ASSERT_TRUE(ClickOnTitle(CMD_TITLE_CLAIM_TICKET));
+    AgreeAndReport(g_bSkipClaimAgree);
+}
+
+TEST_F(KilledGameChild, DISABLED_AgreesToTheShareTerms)
+{
+    ASSERT_TRUE(m_Game.StartAtTitle());
+    ASSERT_TRUE(MakePack());
+    Command(CMD_SET_STATE, STATE_CREATE);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_CREATE; }, 3000));
+    m_Game.RunFor(600);
+    ASSERT_TRUE(ClickControl(CCreateState::Controls(), CMD_CREATE_SHARE));
+    AgreeAndReport(g_bSkipShareAgree);
+}
+
+TEST_F(KilledGameChild, DISABLED_MakesAPack)
+{
+    ASSERT_TRUE(m_Game.StartAtTitle());
+    const int counter = g_nPackCounter;
+    ASSERT_TRUE(MakePack());
+    m_Game.Frame();
+    ASSERT_EQ(g_nPackCounter, counter + 1);
+    ReportAndWait("value " + std::to_string(g_nPackCounter));
 }
 
 // ---- The parent. ----------------------------------------------------------
@@ -122,8 +275,8 @@ protected:
         ResetDataDirForTests();
     }
     // Runs the child until it reports, kills it with SIGKILL and returns
-    // the number it reported after the tag.
-    int RunAndKill(const char* test, const std::string& tag)
+    // what it reported after the tag.
+    std::string RunAndKill(const char* test, const std::string& tag)
     {
         const std::string out = (m_Folder / (std::string(test) + ".txt")).string();
         ::setenv(kChildOut, out.c_str(), 1);
@@ -136,7 +289,9 @@ protected:
         EXPECT_TRUE(reported) << test << ":\n" << ReadWholeText(out + ".log").substr(0, 6000);
         const std::string report = ReadWholeText(out);
         EXPECT_EQ(report.rfind(tag + " ", 0), 0u) << report;
-        return reported ? std::atoi(report.c_str() + tag.size() + 1) : -1;
+        if (!reported || report.size() <= tag.size() + 1)
+            return "";
+        return report.substr(tag.size() + 1, report.find('\n') - tag.size() - 1);
     }
 
     fs::path m_Folder;
@@ -145,8 +300,8 @@ protected:
 
 TEST_F(KilledGame, AScoreAndTheOptionsSavedWithOkAreFoundAtTheNextStart)
 {
-    const int score = RunAndKill("EntersAScore", "score");
-    const int volume = RunAndKill("MovesTheMusicVolumeAndPressesOk", "music");
+    const int score = std::atoi(RunAndKill("EntersAScore", "score").c_str());
+    const int volume = std::atoi(RunAndKill("MovesTheMusicVolumeAndPressesOk", "music").c_str());
     ASSERT_GE(score, 0);
     ASSERT_GE(volume, 0);
 
@@ -162,4 +317,51 @@ TEST_F(KilledGame, AScoreAndTheOptionsSavedWithOkAreFoundAtTheNextStart)
     game.Stop();
     SetMessageBoxHookForTests({});
 }
+
+// A change made outside the options box's OK, and the value the next start reads.
+struct CKeptChange {
+    const char* m_sChild;
+    std::string (*m_pReadBack)();
+};
+
+void PrintTo(const CKeptChange& change, std::ostream* out)
+{
+    *out << change.m_sChild;
+}
+
+std::string Flag(bool value)
+{
+    return std::to_string(value ? 1 : 0);
+}
+
+const CKeptChange kKeptChanges[] = {
+    {"SwitchesTheScreenWithAltEnter", [] { return Flag(g_GameMgr.IsFullScreen()); }},
+    {"TicksNeverDownload", [] { return Flag(g_bNeverDownload); }},
+    {"MovesTheMusicAndAnswersNoToClearingTheScores", [] { return std::to_string(g_nMusicVolume); }},
+    {"ReachesANewHighestLevel", [] { return std::to_string(g_nMaxLevel[GM_MAIN]); }},
+    {"TurnsTheTipsOff", [] { return Flag(g_bNeverDoGameHints); }},
+    {"NamesTheRacer", [] { return std::string(g_szRacingName); }},
+    {"AgreesToTheClaimTerms", [] { return Flag(g_bSkipClaimAgree); }},
+    {"AgreesToTheShareTerms", [] { return Flag(g_bSkipShareAgree); }},
+    {"MakesAPack", [] { return std::to_string(g_nPackCounter); }},
+};
+
+class KilledAfterAChange : public KilledGame, public testing::WithParamInterface<CKeptChange> {};
+
+TEST_P(KilledAfterAChange, TheNextStartFindsIt)
+{
+    const std::string made = RunAndKill(GetParam().m_sChild, "value");
+    ASSERT_FALSE(made.empty());
+
+    SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
+    CHeadlessGame game;
+    game.KeepTipsOn();  // the tips setting as the file has it
+    ASSERT_TRUE(game.StartAtTitle());
+    EXPECT_EQ(GetParam().m_pReadBack(), made);
+    game.Stop();
+    SetMessageBoxHookForTests({});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChange, KilledAfterAChange, testing::ValuesIn(kKeptChanges),
+                         [](const testing::TestParamInfo<CKeptChange>& info) { return info.param.m_sChild; });
 }  // namespace

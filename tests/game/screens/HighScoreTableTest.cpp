@@ -179,6 +179,7 @@ TEST_F(ScoreTable, RefusesStoredRowsThatBreakTheRulesAndCutsLongTexts)
         {"name", "a name that is longer than its field", true},
         {"gameguid", std::string(64, 'g'), true},
         {"score", "-5", false},
+        {"score", "0", false},  // the table holds no row its own Save would drop
         {"level", "-1", false},
         {"gameend", "-1", false},
         {"successfulpostsdaily", "-2", false},

@@ -87,10 +87,15 @@ TEST_F(PostScore, APictureGameBecomesALocalRowAndIsRemembered)
     EXPECT_EQ(g_LastPostedGame.m_pEntry, nullptr);
     EXPECT_EQ(Local().GetCount(), 6);
 
-    // A name the table refuses is posted (true) but leaves no row to point at.
+    // A name the table refuses, and a game of no points, are posted (true)
+    // but leave no row to point at.
     ASSERT_TRUE(PostGameScore("0x", PictureGame(900, "{g5}")));
     EXPECT_EQ(g_LastPostedGame.m_pEntry, nullptr);
     EXPECT_EQ(Local().GetLastPosted(), -1);
+    ASSERT_TRUE(PostGameScore("Hal", PictureGame(0, "{g6}")));
+    EXPECT_EQ(Local().FindGame("{g6}"), -1) << "no high score";
+    EXPECT_EQ(Local().GetLastPosted(), -1);
+    EXPECT_EQ(Local().GetCount(), 6);
 }
 
 TEST_F(PostScore, APostedGameReachesBothWorldBoardsWithItsRanks)

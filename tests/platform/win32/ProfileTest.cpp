@@ -1,5 +1,6 @@
 // Ini files with the semantics the game's settings rely on.
 #include "platform/win32/Profile.h"
+#include "platform/win32/SafeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST_F(Profile, NullSectionOrKeyListsNames)
     EXPECT_EQ(std::string(buffer, 4), std::string("x\0y\0", 4).substr(0, 2) + std::string("\0\0", 2));
 }
 
-TEST_F(Profile, ABatchWritesTheWholeFileOnceWhenItEnds)
+TEST_F(Profile, ABatchWritesTheWholeFileOnceAtItsCommit)
 {
     WriteRaw("[Audio]\nMusicVolume=100\n");
     const std::string other = (m_Folder / "other.ini").string();
@@ -131,12 +132,32 @@ TEST_F(Profile, ABatchWritesTheWholeFileOnceWhenItEnds)
         EXPECT_EQ(ReadRaw(), "[Audio]\nMusicVolume=100\n") << "nothing on disk yet";
         ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "1", other.c_str()));
         EXPECT_TRUE(std::filesystem::exists(other)) << "another file is written as ever";
+        EXPECT_TRUE(nested.Commit()) << "the outer batch writes";
+        EXPECT_EQ(ReadRaw(), "[Audio]\nMusicVolume=100\n");
+        EXPECT_TRUE(batch.Commit());
     }
     EXPECT_EQ(ReadRaw(), "[Audio]\nMusicVolume=40\n\n[Misc]\nNumRuns=3\n");
     {
         CProfileBatch unchanged(m_sPath.c_str());
         EXPECT_EQ(Get("Misc", "NumRuns"), "3");
         std::filesystem::remove(m_sPath);
+        EXPECT_TRUE(unchanged.Commit());
     }
     EXPECT_FALSE(std::filesystem::exists(m_sPath)) << "a batch that changed nothing writes nothing";
+}
+
+// What Commit returns is the write's outcome; a batch that ends without its
+// Commit writes nothing behind the caller's back.
+TEST_F(Profile, ABatchReportsAFailedWriteAndWritesOnlyAtItsCommit)
+{
+    WriteRaw("[Audio]\nMusicVolume=100\n");
+    {
+        CProfileBatch batch(m_sPath.c_str());
+        ASSERT_TRUE(WritePrivateProfileStringA("Audio", "MusicVolume", "40", m_sPath.c_str()));
+        SetSafeWriteFailureForTests(ESafeWriteStep::Rename);
+        EXPECT_FALSE(batch.Commit());
+        SetSafeWriteFailureForTests(ESafeWriteStep::None);
+        ASSERT_TRUE(WritePrivateProfileStringA("Audio", "MusicVolume", "30", m_sPath.c_str()));
+    }
+    EXPECT_EQ(ReadRaw(), "[Audio]\nMusicVolume=100\n");
 }
