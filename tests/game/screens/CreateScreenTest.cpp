@@ -210,6 +210,7 @@ TEST_F(CreateScreenTest, TheNewPackBoxWantsANameAndEscChangesNothing)
     Type(std::string(80, 'n'));
     Key(VK_RETURN);
     EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    RunWhileChoosing();  // the screen takes no command until the cancelled chooser is gone
     EXPECT_EQ(std::string(g_szNewPackName), std::string(CNewPackState::kNameLimit, 'n'));
     NameNewPack("   ");
     EXPECT_STREQ(g_szNewPackName, "   ");
