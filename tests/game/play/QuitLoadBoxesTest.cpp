@@ -183,6 +183,12 @@ size_t ModeBlockAt(const std::vector<uint8_t>& blocks)
     return read ? static_cast<size_t>(in.Position() - blocks.data()) : 0;
 }
 
+// A word of the target-word panel's block, which comes just before the screen's.
+void PutWordListWord(std::vector<uint8_t>& blocks, size_t offset, uint32_t value)
+{
+    PutWord(blocks, blocks.size() - CPlayState::kSaveBlockSize - CWordListPanel::kSaveSize + offset, value);
+}
+
 struct CHostileSave {
     const char* name;
     void (*change)(std::vector<uint8_t>& blocks);
@@ -193,7 +199,8 @@ struct CHostileSave {
 
 // A main game saved at its first level, changed as no save writes it: a
 // step other than play (a frozen screen, a tip or panel that is not there),
-// a click or command armed that would run at the next key, a mode block
+// a click or command armed that would run at the next key, the round's
+// reveal of the missed words running (it would end the level), a mode block
 // naming a race or another mode than the file, a damaged found-word field or
 // block deep in the chain, an old version, a file cut short.
 const CHostileSave kHostileSaves[] = {
@@ -209,6 +216,11 @@ const CHostileSave kHostileSaves[] = {
     {"DamagedFoundWords",
      [](std::vector<uint8_t>& b) {
          std::memset(&b[b.size() - CPlayState::kSaveBlockSize + 304], 'A', kFoundWordsBlockSize - 1);
+     }},
+    {"RevealRunning",
+     [](std::vector<uint8_t>& b) {
+         PutWordListWord(b, 20, 1);
+         PutWordListWord(b, 24, 0);
      }},
     {"DamagedLastTargetWord", [](std::vector<uint8_t>& b) { PutWord(b, b.size() - CPlayState::kSaveBlockSize - 4, 99); }},
     {"OldVersion", [](std::vector<uint8_t>&) {}, GM_MAIN, 9},
