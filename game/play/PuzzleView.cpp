@@ -161,14 +161,12 @@ CPicture* CPuzzleView::PickPackPicture(CxImage& image)
 
 CPicture* CPuzzleView::PickDatabasePicture(CxImage& image)
 {
-    CPicture* fallback = nullptr;
     for (int tries = 0; tries < kChoiceTries; ++tries) {
         CPicture* picture = g_PictureMgr.GetRandomPicture(kPictureWidth, kPictureHeight);
         if (!picture)
             break;
         if (IsLastShown(picture, nullptr)) {
             --picture->m_nUseCount;  // passed over, not used
-            fallback = picture;
             continue;
         }
         if (g_PictureMgr.LoadImage(picture, image, kPictureWidth, kPictureHeight))
@@ -177,10 +175,11 @@ CPicture* CPuzzleView::PickDatabasePicture(CxImage& image)
     if (CPicture* next = NextDecodingPicture(image))
         return next;
     // Only the picture of the level before is left: it is shown again.
-    if (!fallback || !g_PictureMgr.LoadImage(fallback, image, kPictureWidth, kPictureHeight))
+    CPicture* last = m_bHasLastShown && m_sLastShownPack.empty() ? g_PictureMgr.FindPicture(m_nLastShownId) : nullptr;
+    if (!last || !g_PictureMgr.LoadImage(last, image, kPictureWidth, kPictureHeight))
         return nullptr;
-    ++fallback->m_nUseCount;
-    return fallback;
+    ++last->m_nUseCount;
+    return last;
 }
 
 CPicture* CPuzzleView::NextDecodingPicture(CxImage& image)

@@ -132,7 +132,7 @@ TEST_F(PuzzleViewTest, ALevelNeverShowsThePictureOfTheLevelBefore)
     EXPECT_EQ(g_PictureMgr.FindPicture(10)->m_nUseCount, 4u);
 }
 
-TEST_F(PuzzleViewTest, APictureThatDecodesIsFoundAmongManyThatDoNot)
+TEST_F(PuzzleViewTest, APictureThatDecodesIsFoundAmongManyThatDoNotAndShownAgain)
 {
     MakeViewSets();
     // Forty pictures whose bytes are no picture, and one that decodes.
@@ -145,6 +145,8 @@ TEST_F(PuzzleViewTest, APictureThatDecodesIsFoundAmongManyThatDoNot)
     ASSERT_TRUE(m_View.Init(397, 148, 1));
     ASSERT_TRUE(m_View.LoadPicture(6, 6));
     EXPECT_EQ(m_View.GetPictureId(), 99);
+    ASSERT_TRUE(m_View.LoadPicture(6, 6));
+    EXPECT_EQ(m_View.GetPictureId(), 99) << "the only one that decodes is shown again";
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "Tavelore.dat.bad")) << "the database is kept";
 }
 
