@@ -770,7 +770,7 @@ const CCommandRow kCommandTable[] = {
     {CMD_SKIP_TO_TITLE, false}, {CMD_EXIT, true},   {CMD_NEW_GAME, true}, {CMD_SELECT_MODE, true},
     {CMD_TITLE, false},         {CMD_SET_STATE, false}, {CMD_REDRAW, false},
     {CMD_SCORE_NAME, true},     {CMD_SCORES, true}, {CMD_DOWNLOAD, true},
-    {CMD_BOX_CLOSED, false},    {CMD_LOAD_FAILED, false}, {CMD_OPPONENTS_FAILED, false},
+    {CMD_BOX_CLOSED, false},    {CMD_LOAD_FAILED, false}, {CMD_OPPONENTS_FAILED, false}, {CMD_PICTURE_FAILED, false},
     {CMD_PACK_FAILED, false},   {CMD_ABOUT, false},   {CMD_TOGGLE_SCREEN, false},
     {CMD_NOTICE, false},        {CMD_EMAIL, false},   {CMD_OFFER_EMAIL, false},
     {CMD_MORE_GAMES, true},     {CMD_NETCHECK_DONE, false}, {CMD_NONET_ANSWER, false},
@@ -873,6 +873,9 @@ bool CGameMgr::HandleOwnCommand(int commandId, LPARAM lParam)
         break;
     case CMD_OPPONENTS_FAILED:
         ShowOkBox("ZUF_ERROR_OPPMGRINIT", false, BOX_CONTEXT_NOTICE);
+        break;
+    case CMD_PICTURE_FAILED:
+        ShowOkBox("ERROR_ACCESS_PICTURE_DATABASE", false, BOX_CONTEXT_NOTICE);
         break;
     case CMD_PACK_FAILED:
         ShowOkBox("GET_PACK_FAILURE", true, BOX_CONTEXT_PACK_FAILED);

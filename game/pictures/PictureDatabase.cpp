@@ -29,9 +29,14 @@ bool OpenPictureDatabase(CPictureMgr& picture, const std::string& path)
     // A pack's file in the database's place counts as damaged.
     if (picture.LoadPicturesFromFile(path) > 0 && !picture.IsPack())
         return true;
+    return RestorePictureDatabase(picture, path);
+}
+
+bool RestorePictureDatabase(CPictureMgr& picture, const std::string& path)
+{
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
-        LogPrintf("OpenPictureDatabase() - Keeping the unreadable database as %s.bad\n", path.c_str());
+        LogPrintf("RestorePictureDatabase() - Keeping the unusable database as %s.bad\n", path.c_str());
         KeepDamagedFile(path);
     }
     picture.Create(false, "");

@@ -23,6 +23,11 @@ bool WriteBuiltInPictureDatabase(const std::string& path);
 // False when even that yields no picture (start-up then fails).
 bool OpenPictureDatabase(CPictureMgr& picture, const std::string& path);
 
+// Puts the built-in database in the place of a damaged one at path (kept
+// beside it as "<path>.bad") and reads it into picture; false when that
+// yields no picture.
+bool RestorePictureDatabase(CPictureMgr& picture, const std::string& path);
+
 // Stores the database's table (use counts, downloaded pictures) at shut-down
 // and drops it. A database whose deleted pictures take up more room than
 // its live ones (and over a megabyte) is compacted on the way.

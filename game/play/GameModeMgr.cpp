@@ -261,10 +261,12 @@ void CGameModeMgr::UpdateRacing()
     if (g_nPlayStep != PLAYSTEP_PLAYING)
         return;
     g_LevelDisplay.SetValue(g_nLevel, false);
-    g_OpponentMgr.Update(g_WordArea.GetLevelClock());
+    // The player takes his place before the racers of this frame: one who
+    // finishes with him (a racer without a picture) comes after him.
     bool complete = g_PuzzleView.GetPercent(PIECE_PLAYER) >= 100;
     if (!m_bDone && complete)
         FinishRacingRound();
+    g_OpponentMgr.Update(g_WordArea.GetLevelClock());
     if (complete && g_OpponentMgr.AllFinished()) {
         m_bDone = true;
         PostLevelComplete();

@@ -203,9 +203,7 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
         CreatePlaySprite(3201, 738, 214, 10, "BlockerFreezeLogic", 0);
 
     if (g_nGameMode == GM_RACING && !StartOpponents()) {
-        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_SET_STATE, STATE_TITLE);
-        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_OPPONENTS_FAILED, 0);
-        LogPrintf("Unable to initialize the opponent manager...\n");
+        LeaveForTitle(CMD_OPPONENTS_FAILED, "Unable to initialize the opponent manager...\n");
         return true;
     }
     g_LevelParams.Init(g_nStartLevel);
@@ -214,15 +212,20 @@ bool CPlayState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     } else if (!ResumeSavedGame()) {
         m_nStep = 0;
         g_bResumeSavedGame = false;
-        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_SET_STATE, STATE_TITLE);
-        PostMessageA(g_hMainWnd, WM_COMMAND, CMD_LOAD_FAILED, 0);
-        LogPrintf("Load game data failure...\n");
+        LeaveForTitle(CMD_LOAD_FAILED, "Load game data failure...\n");
         return true;
     }
     DrawScreenParts();
     WipeIn(500);
     LogPrintf("CPlayState::Init() - Exit\n");
     return true;
+}
+
+void CPlayState::LeaveForTitle(DWORD noticeCommand, const char* logLine)
+{
+    PostMessageA(g_hMainWnd, WM_COMMAND, CMD_SET_STATE, STATE_TITLE);
+    PostMessageA(g_hMainWnd, WM_COMMAND, noticeCommand, 0);
+    LogPrintf("%s", logLine);
 }
 
 bool CPlayState::StartOpponents()

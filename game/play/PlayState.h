@@ -108,6 +108,8 @@ private:
     // Start-up and the per-level controls.
     void ResetGameValues();
     bool StartOpponents();
+    // The game cannot go on: back to the title, where the notice says why.
+    void LeaveForTitle(DWORD noticeCommand, const char* logLine);
     void CreateButtons();
     void CreateLevelButton(bool duel);
     void UpdateWindowButtons();

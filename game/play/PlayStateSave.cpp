@@ -22,6 +22,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
+#include "libs/core/Random.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/gui/ZubGuiMgr.h"
@@ -87,6 +88,16 @@ bool ReadObjects(CSaveReader& in, CPlayObjects& o, bool show)
            (show ? o.letterGrid.Load(in) : o.letterGrid.Read(in)) && o.wordArea.Load(in) &&
            o.letterSupply.Load(in) && o.modes.Load(in) && (show ? o.puzzleView.Load(in) : o.puzzleView.Read(in)) &&
            o.wordList.Load(in);
+}
+
+// The game's chances drawn from the saved bytes: every resume of one save
+// pays the pieces it owes to the same places and goes on the same way.
+uint32_t ResumeSeed(const BYTE* begin, const BYTE* end)
+{
+    uint32_t seed = 2166136261u;
+    for (const BYTE* at = begin; at < end; ++at)
+        seed = (seed ^ *at) * 16777619u;
+    return seed;
 }
 
 // Only the main game and the word duel are saved, each under its own mode byte.
@@ -241,6 +252,7 @@ bool CPlayState::LoadGameState(CSaveReader& in)
         in.Fail();
         return false;
     }
+    GameSrand(ResumeSeed(in.Position(), check.Position()));
     CPlayObjects objects{g_PlayCheatCodes, g_ScoreDisplay, g_LevelDisplay, g_TurnsDisplay, g_PieceMeter, g_BlockerMeter,
                          g_LetterGrid,     g_WordArea,     g_LetterSupply, g_GameModeMgr,  g_PuzzleView, g_WordListPanel};
     CSavedScreen screen;

@@ -180,7 +180,11 @@ bool CPlayState::StartLevel()
     for (int i = 0; i < letters && scrambled[i]; ++i)
         g_LetterGrid.AddTile(static_cast<unsigned char>(scrambled[i]), static_cast<int>(GetTileDealDelay(first, i)));
 
-    g_PuzzleView.LoadPicture(g_LevelParams.m_nPuzzleSize, g_LevelParams.m_nPuzzleSize);
+    // Without a picture no level could end: the game stops here and says so.
+    if (!g_PuzzleView.LoadPicture(g_LevelParams.m_nPuzzleSize, g_LevelParams.m_nPuzzleSize)) {
+        LeaveForTitle(CMD_PICTURE_FAILED, "CPlayState::StartLevel() - No picture to show; the game ends\n");
+        return false;
+    }
     g_PuzzleView.Update();
     if (g_nGameMode == GM_RACING) {
         char row[CLetterGrid::kMaxSlots + 1] = {};

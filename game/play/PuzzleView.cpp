@@ -161,24 +161,47 @@ CPicture* CPuzzleView::PickPackPicture(CxImage& image)
 
 CPicture* CPuzzleView::PickDatabasePicture(CxImage& image)
 {
-    CPicture* fallback = nullptr;
     for (int tries = 0; tries < kChoiceTries; ++tries) {
         CPicture* picture = g_PictureMgr.GetRandomPicture(kPictureWidth, kPictureHeight);
         if (!picture)
             break;
         if (IsLastShown(picture, nullptr)) {
             --picture->m_nUseCount;  // passed over, not used
-            fallback = picture;
             continue;
         }
         if (g_PictureMgr.LoadImage(picture, image, kPictureWidth, kPictureHeight))
             return picture;
     }
+    if (CPicture* next = NextDecodingPicture(image))
+        return next;
     // Only the picture of the level before is left: it is shown again.
-    if (!fallback || !g_PictureMgr.LoadImage(fallback, image, kPictureWidth, kPictureHeight))
+    CPicture* last = m_bHasLastShown && m_sLastShownPack.empty() ? g_PictureMgr.FindPicture(m_nLastShownId) : nullptr;
+    if (!last || !g_PictureMgr.LoadImage(last, image, kPictureWidth, kPictureHeight))
         return nullptr;
-    ++fallback->m_nUseCount;
-    return fallback;
+    ++last->m_nUseCount;
+    return last;
+}
+
+CPicture* CPuzzleView::NextDecodingPicture(CxImage& image)
+{
+    for (int i = 0; i < g_PictureMgr.GetSlotCount(); ++i) {
+        CPicture* picture = g_PictureMgr.GetSlot(i);
+        if (!picture->IsValid() || IsLastShown(picture, nullptr) ||
+            !g_PictureMgr.LoadImage(picture, image, kPictureWidth, kPictureHeight))
+            continue;
+        ++picture->m_nUseCount;  // chosen, as a random pick counts
+        return picture;
+    }
+    return nullptr;
+}
+
+bool CPuzzleView::RestoreDamagedDatabase()
+{
+    // Only the game's own database file is put right, never a pack.
+    if (!g_PictureMgr.IsValid() || g_PictureMgr.IsPack() || g_PictureMgr.GetPath().empty())
+        return false;
+    LogPrintf("CPuzzleView::LoadPicture() - No picture of the database decodes; it is restored\n");
+    return RestorePictureDatabase(g_PictureMgr, g_PictureMgr.GetPath());
 }
 
 CPictureMgr* CPuzzleView::PackHolding(const CPicture* picture) const
@@ -249,6 +272,8 @@ bool CPuzzleView::LoadPicture(int columns, int rows)
     CPicture* picture = g_bShowCustom ? PickPackPicture(image) : nullptr;
     CPictureMgr* pack = picture ? PackHolding(picture) : nullptr;
     if (!picture)
+        picture = PickDatabasePicture(image);
+    if (!picture && RestoreDamagedDatabase())
         picture = PickDatabasePicture(image);
     if (!picture) {
         LogPrintf("CPuzzleView::LoadPicture() - No picture to show!\n");

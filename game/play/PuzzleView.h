@@ -21,6 +21,9 @@ public:
     static constexpr int kPlayerVariant = 1;
 
     bool Init(int x, int y, int variant);
+    // A picture of the packs or the database that decodes, cut into pieces;
+    // a database none of whose pictures decodes is restored from the built-in
+    // one first. False when no picture can be shown.
     bool LoadPicture(int columns, int rows);
     void Release();
     void Update();
@@ -67,6 +70,11 @@ private:
     // unless no other is left; decoded into image.
     CPicture* PickPackPicture(CxImage& image);
     CPicture* PickDatabasePicture(CxImage& image);
+    // The first picture of the database, in its order, that decodes (the
+    // one shown last left out).
+    CPicture* NextDecodingPicture(CxImage& image);
+    // A database none of whose pictures decodes gives way to the built-in one.
+    bool RestoreDamagedDatabase();
     bool IsLastShown(const CPicture* picture, const CPictureMgr* pack) const;
     CPictureMgr* PackHolding(const CPicture* picture) const;
     void TakePicture(CPicture* picture, CPictureMgr* pack);

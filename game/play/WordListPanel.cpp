@@ -456,7 +456,10 @@ bool CWordListPanel::Load(CSaveReader& in)
                 sane = sane && std::strlen(word.m_szWord) == static_cast<size_t>(length);
         }
     }
-    sane = sane && p.m_nShortest == p.LowestFilledGroup() && p.m_nLongest == p.HighestFilledGroup();
+    // A game is saved only while it is played, never while a round's end
+    // reveals the words not found.
+    sane = sane && !p.m_bRevealRunning && p.m_nShortest == p.LowestFilledGroup() &&
+           p.m_nLongest == p.HighestFilledGroup();
     if (!in.Ok() || !sane) {
         in.Fail();
         return false;

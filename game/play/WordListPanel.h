@@ -73,8 +73,8 @@ public:
     int GetLongest() const { return m_nLongest; }
 
     bool Save(CSaveWriter& out) const;
-    // A block with counts, lengths, flags or places out of range fails the
-    // stream and leaves the panel as it was.
+    // A block with counts, lengths, flags or places out of range, or with the
+    // round's reveal running, fails the stream and leaves the panel as it was.
     bool Load(CSaveReader& in);
 
 private:

@@ -33,6 +33,8 @@ enum EGameCommand {
     CMD_PACK_FAILED = 44042,
     CMD_AGREED_SHARE = 44048,
     CMD_AGREED_CLAIM = 44049,
+    // A level that has no picture to show ends the game.
+    CMD_PICTURE_FAILED = 44052,
     // The play screen asks for the tips box at the start of a level; the
     // answer is the tips-closed command (lParam 0 when no box opened).
     CMD_SHOW_GAMEPLAY_TIP = 42209,

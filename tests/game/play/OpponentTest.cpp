@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/GameModeMgr.h"
 #include "game/play/Opponent.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/RaceStandings.h"
@@ -184,6 +185,31 @@ TEST_F(OpponentTest, ARacerWithoutAPictureStillFinishesItsRound)
         EXPECT_EQ(g_OpponentMgr.GetBestPercent(), 0);
         EXPECT_EQ(GetSpriteMgr(g_EngineCore)->FindByTypeId(3006), nullptr) << "no picture to flash";
     }
+}
+
+// Racers without a picture finish with the player at the latest: in the
+// frame he completes his picture they come after him, not before.
+TEST_F(OpponentTest, APlayerWhoFinishesBeforeRacersWithoutAPictureIsPlacedFirst)
+{
+    ASSERT_TRUE(g_PuzzleView.Init(397, 148, 1));
+    ASSERT_TRUE(g_PuzzleView.LoadPicture(6, 6));
+    ASSERT_TRUE(InitAll());
+    g_PictureMgr.Reset();  // the racers' pictures do not load
+    g_nPlayStep = PLAYSTEP_PLAYING;
+    EXPECT_FALSE(g_GameModeMgr.Init(GM_RACING)) << "the racers start blind";
+    g_GameModeMgr.Update();
+    ASSERT_FALSE(g_OpponentMgr.AllFinished());
+    for (int i = 0; i < 36; ++i)
+        g_PuzzleView.GivePiece(PIECE_PLAYER);
+    g_GameModeMgr.Update();
+    EXPECT_TRUE(g_GameModeMgr.IsDone());
+    EXPECT_TRUE(g_OpponentMgr.AllFinished());
+    EXPECT_EQ(g_RaceStandings.GetRacerAt(1, 0), 0) << "the player first";
+    for (int place = 1; place < 4; ++place)
+        EXPECT_GE(g_RaceStandings.GetRacerAt(1, place), 1) << place;
+    g_RaceStandings.Sort();
+    EXPECT_EQ(g_RaceStandings.GetOrderedRacer(0), 0) << "and first of the race";
+    g_nPlayStep = 0;
 }
 
 TEST_F(OpponentTest, TheManagerRefusesMissingOversizedAndDamagedBlocks)

@@ -4,6 +4,7 @@
 // and its leaving, the missing-image log and the save block's fallbacks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,24 @@ TEST_F(PuzzleViewTest, ALevelNeverShowsThePictureOfTheLevelBefore)
     ASSERT_TRUE(m_View.LoadPicture(6, 6));
     EXPECT_EQ(m_View.GetPictureId(), 10);
     EXPECT_EQ(g_PictureMgr.FindPicture(10)->m_nUseCount, 4u);
+}
+
+TEST_F(PuzzleViewTest, APictureThatDecodesIsFoundAmongManyThatDoNotAndShownAgain)
+{
+    MakeViewSets();
+    // Forty pictures whose bytes are no picture, and one that decodes.
+    std::vector<FixturePicture> list;
+    for (int i = 0; i < 40; ++i)
+        list.push_back({10 + i});
+    list.push_back({99, 320, 240, 0, Photo()});
+    WriteFixtureFile(m_sFolder + "Tavelore.dat", false, list);
+    ASSERT_TRUE(g_PictureMgr.InitFromFile(m_sFolder + "Tavelore.dat"));
+    ASSERT_TRUE(m_View.Init(397, 148, 1));
+    ASSERT_TRUE(m_View.LoadPicture(6, 6));
+    EXPECT_EQ(m_View.GetPictureId(), 99);
+    ASSERT_TRUE(m_View.LoadPicture(6, 6));
+    EXPECT_EQ(m_View.GetPictureId(), 99) << "the only one that decodes is shown again";
+    EXPECT_FALSE(std::filesystem::exists(m_sFolder + "Tavelore.dat.bad")) << "the database is kept";
 }
 
 TEST_F(PuzzleViewTest, PicturesComeFromSwitchedOnPacksWhenAsked)

@@ -1,7 +1,7 @@
 // The quick-quit box and the load box in the whole game, clicked by the
 // scripted player: quitting, saving and quitting, playing on, a race's quit,
-// resuming each saved mode from the title, a resumed game's end, and saves
-// that no game could have written.
+// resuming each saved mode from the title, a resumed game's end, saves
+// that no game could have written, and one save resumed twice.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -183,6 +183,12 @@ size_t ModeBlockAt(const std::vector<uint8_t>& blocks)
     return read ? static_cast<size_t>(in.Position() - blocks.data()) : 0;
 }
 
+// A word of the target-word panel's block, which comes just before the screen's.
+void PutWordListWord(std::vector<uint8_t>& blocks, size_t offset, uint32_t value)
+{
+    PutWord(blocks, blocks.size() - CPlayState::kSaveBlockSize - CWordListPanel::kSaveSize + offset, value);
+}
+
 struct CHostileSave {
     const char* name;
     void (*change)(std::vector<uint8_t>& blocks);
@@ -193,7 +199,8 @@ struct CHostileSave {
 
 // A main game saved at its first level, changed as no save writes it: a
 // step other than play (a frozen screen, a tip or panel that is not there),
-// a click or command armed that would run at the next key, a mode block
+// a click or command armed that would run at the next key, the round's
+// reveal of the missed words running (it would end the level), a mode block
 // naming a race or another mode than the file, a damaged found-word field or
 // block deep in the chain, an old version, a file cut short.
 const CHostileSave kHostileSaves[] = {
@@ -209,6 +216,11 @@ const CHostileSave kHostileSaves[] = {
     {"DamagedFoundWords",
      [](std::vector<uint8_t>& b) {
          std::memset(&b[b.size() - CPlayState::kSaveBlockSize + 304], 'A', kFoundWordsBlockSize - 1);
+     }},
+    {"RevealRunning",
+     [](std::vector<uint8_t>& b) {
+         PutWordListWord(b, 20, 1);
+         PutWordListWord(b, 24, 0);
      }},
     {"DamagedLastTargetWord", [](std::vector<uint8_t>& b) { PutWord(b, b.size() - CPlayState::kSaveBlockSize - 4, 99); }},
     {"OldVersion", [](std::vector<uint8_t>&) {}, GM_MAIN, 9},
@@ -311,4 +323,76 @@ INSTANTIATE_TEST_SUITE_P(
                     CLoadCase{"WordDuel", 3, GM_WORDDUEL, CMD_SELECT_DUEL, CMD_SELECT_MAIN, false},
                     CLoadCase{"WordDuelByEnter", 3, GM_WORDDUEL, CMD_SELECT_DUEL, CMD_SELECT_MAIN, true}),
     [](const testing::TestParamInfo<CLoadCase>& info) { return std::string(info.param.name); });
+}  // namespace
+
+namespace {
+struct CResumeCase {
+    const char* name;
+    int startLevel;
+    uint32_t loadButton;
+};
+
+// One resume as the player sees it: where the game stopped and its picture,
+// then, once the pieces the save still owed have come (and in a duel the
+// blocker has taken some), the pieces and the puzzle view on the screen.
+struct CResumeView {
+    std::string atLoad;
+    int pictureId = 0;
+    std::string later;
+    std::vector<uint32_t> viewPixels;
+};
+
+class ResumeTwiceTest : public QuitLoadBoxesTest, public testing::WithParamInterface<CResumeCase> {
+protected:
+    CResumeView ResumeAndLook()
+    {
+        CResumeView view;
+        if (!ClickResume() || !ClickBoxButton(GetParam().loadButton) ||
+            !m_Game.RunUntil([] { return StateId() == STATE_PLAY; }, 3000))
+            return view;
+        view.atLoad = PlaySnapshot();
+        view.pictureId = g_PuzzleView.GetPictureId();
+        m_Game.RunFor(1500);
+        view.later = PlaySnapshot();
+        CountScreenPixels(RECT{237, 28, 557, 268}, [&view](const RGBQUAD& p) {
+            view.viewPixels.push_back(p.rgbRed | p.rgbGreen << 8 | p.rgbBlue << 16);
+            return false;
+        });
+        return view;
+    }
+};
+
+TEST_P(ResumeTwiceTest, OneSaveResumesTheSamePiecesInTheSamePlacesEveryTime)
+{
+    NewGame(GM_MAIN, GetParam().startLevel);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    // Saved at once after a word that filled the meter: the pieces it earned
+    // are still owed, and come after the resume.
+    ASSERT_TRUE(m_Player.PlayUntil([] { return g_PieceMeter.GetValue() >= g_PieceMeter.GetMax(); }, 120000));
+    ASSERT_TRUE(ClickQuit());
+    ASSERT_TRUE(ClickBoxButton(BOX_BUTTON_QUIT_AND_SAVE));
+    ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_TITLE; }, 3000));
+    const std::string path = g_Paths.m_sSavedGame;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty());
+
+    CResumeView views[2];
+    for (CResumeView& view : views) {
+        std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+        Command(CMD_SET_STATE, STATE_TITLE);
+        view = ResumeAndLook();
+        ASSERT_FALSE(view.viewPixels.empty());
+    }
+    EXPECT_EQ(views[0].atLoad, views[1].atLoad);
+    EXPECT_EQ(views[0].pictureId, views[1].pictureId);
+    EXPECT_NE(views[0].later, views[0].atLoad) << "the owed pieces came";
+    EXPECT_EQ(views[0].later, views[1].later);
+    EXPECT_TRUE(views[0].viewPixels == views[1].viewPixels) << "the puzzle view shows the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedModes, ResumeTwiceTest,
+                         testing::Values(CResumeCase{"MainGame", 1, CMD_SELECT_MAIN},
+                                         CResumeCase{"WordDuel", 3, CMD_SELECT_DUEL}),
+                         [](const testing::TestParamInfo<CResumeCase>& info) { return std::string(info.param.name); });
 }  // namespace

@@ -236,7 +236,6 @@ TEST_F(WordListPanelTest, SavedBlockRoundTripsAndRefusesDamage)
     ASSERT_TRUE(BuildWith(kFair));
     Panel().MarkFound("ABE", CWordListPanel::kFoundByPlayer, false, nullptr);
     Panel().RevealHintLetters(false);
-    Panel().StartReveal(4321, 250);
     std::vector<BYTE> block(CWordListPanel::kSaveSize);
     CSaveWriter out(block.data(), block.size());
     ASSERT_TRUE(Panel().Save(out));
@@ -266,6 +265,7 @@ TEST_F(WordListPanelTest, SavedBlockRoundTripsAndRefusesDamage)
         {"a word of the wrong length", group3 + 4, 0x44434241u},
         {"a revealed flag of 3", group3 + 4 + 17, 3},
         {"shortest not the first group", 0, 4},
+        {"the round's reveal running", 20, 1},
     };
     for (const Damage& d : damages) {
         std::vector<BYTE> bad = block;
