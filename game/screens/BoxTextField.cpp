@@ -69,6 +69,12 @@ void CBoxTextField::SelectAll()
     m_bSelected = Letters() > 0;
 }
 
+void CBoxTextField::Offer(const char* text, size_t maxChars)
+{
+    SetText(text, maxChars);
+    SelectAll();
+}
+
 void CBoxTextField::ClearText()
 {
     const bool caret = m_bCaretShown;
