@@ -87,6 +87,7 @@ protected:
         WriteTestPhoto(Photo("tower.png"), 300, 900, CXIMAGE_FORMAT_PNG);
         WriteTestPhoto(Photo("dog.jp2"), 640, 480, CXIMAGE_FORMAT_JP2);
         WriteTestPhoto(Photo("cat.bmp"), 400, 300, CXIMAGE_FORMAT_BMP);
+        WriteTestPhoto(Photo("tiny.png"), 8, 8, CXIMAGE_FORMAT_PNG);
         std::vector<uint8_t> broken = EncodeTestPhoto(640, 480, CXIMAGE_FORMAT_JPG);
         broken.resize(200);
         WriteFileBytes(Photo("broken.jpg"), broken);
@@ -290,6 +291,7 @@ TEST_F(CreateScreenTest, PicturesThatDoNotLoadAreRefusedAndNothingIsAdded)
         {"broken.jpg", "could not be added"},
         {"notes.jpg", "could not be added"},
         {"missing.png", "was not found"},
+        {"tiny.png", "too small"},
     };
     for (const auto& [name, said] : refused) {
         CFakeFileChooser chooser("echo '" + Photo(name) + "'");
@@ -359,7 +361,7 @@ TEST_F(CreateScreenTest, ARemovalThatCannotBeWrittenSaysSoAndKeepsWhatWasThere)
         int m_nCommand;
         const char* m_pszSaid;
     } removals[] = {
-        {CMD_CREATE_REMOVE_PHOTO, "could not be removed"},
+        {CMD_CREATE_REMOVE_PHOTO, "This picture could not be removed"},
         {CMD_CREATE_DELETE_PACK, "could not be deleted"},
     };
     for (const auto& [command, said] : removals) {

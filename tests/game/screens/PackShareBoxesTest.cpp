@@ -303,8 +303,10 @@ TEST_F(PackShareBoxesTest, ATicketClaimedAgainSaysItsPackIsInstalledAlready)
     g_Info.LoadFromMemory(reinterpret_cast<const char*>(texts.data()), texts.size());
     ASSERT_TRUE(ShowPackReceived(true));
     g_Info.Clear();
-    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("\"Twice\" is installed already"), std::string::npos)
-        << g_BoxParams.m_szBody;
+    const std::string said = g_BoxParams.m_szBody;
+    EXPECT_NE(said.find("\"Twice\" is installed already"), std::string::npos) << said;
+    EXPECT_NE(said.find("on the My Picture Packs screen"), std::string::npos) << "the screen by its own title";
+    EXPECT_EQ(said.find("photo"), std::string::npos) << said;
 }
 
 TEST_F(PackShareBoxesTest, CancelEndsTheDownloadAndReportsWhatArrivedBefore)
