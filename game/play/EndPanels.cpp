@@ -33,6 +33,7 @@ constexpr int kPanelShift = 28;  // outside the duel the panel sits this far lef
 constexpr int kShadowLevel = 148;
 constexpr int kRacingFinalRound = 5;
 constexpr int kMaxBonus = 20000;
+constexpr int kStandingsTop = 16;
 constexpr DWORD kTextColour = 0xFFFFFFF;
 
 enum { PARAM_PIECE = 0, PARAM_SHADOW = 1, PARAM_START = 2 };
@@ -296,7 +297,8 @@ bool DrawGameOverBody()
     if (g_nGameMode == GM_RACING) {
         std::string racers = FinalRacerNames();
         int split = PlaceGameOverColumns(MeasureWidth(racers, 90, 390));
-        return DrawColumns(image, PlaceNames(), racers, 38, 124, split, true);
+        // Four lines 28 px apart fill the well: they start higher than the figures do.
+        return DrawColumns(image, PlaceNames(), racers, kStandingsTop, 124, split, true);
     }
     std::string names = Text("ZUS_EOL_FINALSCORE") + "\n\n" + Text("ZUS_EOL_TOTALNUMBEROFWORDS") + "\n\n" +
                         Text("ZUS_EOL_AVERAGEWORDLENGTH");
