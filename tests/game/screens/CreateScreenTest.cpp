@@ -537,6 +537,10 @@ TEST_F(CreateScreenTest, EveryPictureAndTextTheScreenAndItsBoxesAskForIsThere)
     EXPECT_GE(erase->GetWidth(), 361);
     EXPECT_GE(erase->GetHeight(), 411);
     EXPECT_LE(mark->GetHeight(), 62) << "a taller mark would outlast the erase patch";
+    // A row's thumbnail frame, centred 80 px left of the mark's centre, lies within the mark.
+    CImage* thumbnail = sets->GetImage("CREATE_PREVIEW", 1);
+    EXPECT_LE(thumbnail->GetHeight(), mark->GetHeight());
+    EXPECT_LE(thumbnail->GetWidth() / 2 + 80, mark->GetWidth() / 2);
     for (int frame : {28, 36})
         EXPECT_NE(sets->LoadFrameOnDemand(CMessageBoxState::kFrameSet, frame, g_RezMgr.GetRootDir(),
                                           CMessageBoxState::kFrameFolder),
