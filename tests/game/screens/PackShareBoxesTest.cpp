@@ -392,6 +392,27 @@ TEST_F(PackShareBoxesTest, CancellingARunningSubmissionClosesWithoutACommand)
     EXPECT_TRUE(RunUntilClosed().empty());
 }
 
+TEST_F(PackShareBoxesTest, TheOfferedNameAndAddressAreSelectedSoThatTypingReplacesThem)
+{
+    strcpy(g_szShareYourName, "Ann");
+    strcpy(g_szShareYourEmail, "ann@example.org");
+    MakeSelectedPack("Offered");
+    ASSERT_TRUE(ShowShare(true));
+    CShareState* form = Current<CShareState>();
+    EXPECT_TRUE(form->GetField(0).IsSelected());
+    EXPECT_TRUE(form->GetField(1).IsSelected());
+    EXPECT_FALSE(form->GetField(2).IsSelected()) << "an empty field offers nothing";
+    Type("Bob");
+    EXPECT_STREQ(form->GetField(0).GetText(), "Bob");
+    Key(VK_TAB);
+    Type("\b");
+    EXPECT_STREQ(form->GetField(1).GetText(), "") << "Backspace clears the whole offered address";
+    Type("bob@example.org");
+    Current()->OnCommand(0, CMD_SHARE_SEND, 0);
+    EXPECT_STREQ(g_szShareYourName, "Bob");
+    EXPECT_STREQ(g_szShareYourEmail, "bob@example.org");
+}
+
 TEST_F(PackShareBoxesTest, TheFormsFieldsTakeTabClicksAndPastesWithinTheirTexts)
 {
     strcpy(g_szShareYourName, "Ann");
