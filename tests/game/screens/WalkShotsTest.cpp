@@ -121,7 +121,7 @@ protected:
         m_Player.Click(400, 300);
     }
     // The main menu's buttons from the top.
-    static constexpr size_t kMenuWord = 2, kMenuOptions = 3, kMenuEndGame = 4, kMenuExit = 5;
+    static constexpr size_t kMenuSave = 1, kMenuWord = 2, kMenuOptions = 3, kMenuEndGame = 4, kMenuExit = 5;
     // From the title, the mode select, a mode button and, when offered, the level button.
     void ChooseMode(int x, int y, int levelButton, const char* shotPrefix)
     {
@@ -245,6 +245,12 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     Shot("level-end");
     m_Player.Click(400, 300);
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+
+    Walking("the save question from the menu");
+    ChooseFromMenu(kMenuSave, STATE_MESSAGEBOX);
+    Shot("save-question");
+    m_Player.PressKey('N');
+    ASSERT_TRUE(WaitFor(STATE_PLAY));
 
     Walking("the game ended from the menu");
     EndGameFromMenu("end-confirmation", "game-over");

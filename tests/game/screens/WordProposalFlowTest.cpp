@@ -13,27 +13,12 @@
 #include "game/shell/StateIds.h"
 #include "libs/net/NetSettings.h"
 #include "libs/rez/ZubInfo.h"
-#include "tests/game/play/PlayGameFixture.h"
-#include "tests/support/GameTestServer.h"
+#include "tests/game/screens/ScoreEntryGame.h"
 
 namespace {
 
-class WordProposalFlowTest : public PlayGameFixture {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_Server.Start());
-        PlayGameFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        PlayGameFixture::TearDown();
-        m_Server.Stop();
-    }
-    static int CurrentId() { return g_StateMgr.GetCurrentState()->GetId(); }
-
-    CGameTestServer m_Server;
-};
+// The whole game with the game test server.
+class WordProposalFlowTest : public ScoreEntryFlow {};
 
 TEST_F(WordProposalFlowTest, TheResultOfAProposedWordWaitsForTheLevelsEnd)
 {
