@@ -145,7 +145,8 @@ def main():
     save_set("BLANKS", 1, photo_placeholder(["PHOTO", ""]))
     for frame, look in ((1, "off"), (2, "on"), (3, "disabled"), (4, "blink")):
         save_set("CHECKBOXES", frame, check_box_frame(look))
-    thumb_frame = ring((90, 70), (80, 60), 6, GOLD_RIM, 3)
+    # The thumbnail's frame keeps within the selected row's mark (62 high).
+    thumb_frame = ring((86, 62), (80, 58), 6, GOLD_RIM, 3)
     mark = ring((354, 62), (342, 52), 10, ((255, 236, 150), (230, 170, 50)), 3)
     # Frame 1 frames the thumbnail, frame 5 marks the selected row; the
     # frames between are never drawn and repeat frame 1.

@@ -146,9 +146,19 @@ def label_room(W, H, rim, label):
     return W - 2 * (rim + LABEL_END_ROOM * SCALE), min(H - 2 * (rim + 3 * SCALE), int(H * share))
 
 
-def draw_label(draw, centre, label, width, height, colour, shadow):
+def button_rim(width, height):
+    return max(SCALE, SCALE * min(width, height) // 24)
+
+
+def label_font_size(width, height, label):
+    """The font size (at SCALE) a button of this size gives its label."""
+    W, H = width * SCALE, height * SCALE
+    return fit_font(FONT, label, *label_room(W, H, button_rim(width, height), label)).size
+
+
+def draw_label(draw, centre, label, width, height, colour, shadow, size=None):
     symbol = is_symbol(label)
-    font = fit_font(SYMBOLS if symbol else FONT, label, width, height)
+    font = ImageFont.truetype(FONT, size) if size else fit_font(SYMBOLS if symbol else FONT, label, width, height)
     box = draw.textbbox((0, 0), label, font=font)
     x = centre[0] - (box[0] + box[2]) / 2
     y = centre[1] - (box[1] + box[3]) / 2
@@ -157,9 +167,10 @@ def draw_label(draw, centre, label, width, height, colour, shadow):
     draw.text((x, y), label, font=font, fill=colour)
 
 
-def button_frame(width, height, label, body, look):
+def button_frame(width, height, label, body, look, label_size=None):
     """One frame of a rounded, bevelled button; look is normal, pressed,
-    disabled or hover."""
+    disabled or hover; label_size (at SCALE) sets the label's font, so that
+    the buttons of one row share it."""
     W, H = width * SCALE, height * SCALE
     radius = min(H // 3, 9 * SCALE)
     top, bottom = body
@@ -174,7 +185,7 @@ def button_frame(width, height, label, body, look):
     ImageDraw.Draw(shape).rounded_rectangle([0, 0, W - 1, H - 1], radius, fill=255)
 
     big = Image.new("RGB", (W, H), RIM)
-    rim = max(SCALE, SCALE * min(width, height) // 24)
+    rim = button_rim(width, height)
     inner = [rim, rim, W - 1 - rim, H - 1 - rim]
     inner_radius = max(1, radius - rim)
     face = gradient((W, H), top, bottom)
@@ -217,7 +228,7 @@ def button_frame(width, height, label, body, look):
             draw.line([(m, H - m - SCALE), (W - m, H - m - SCALE)], fill=text, width=pen)
         draw.rounded_rectangle([0, 0, W - 1, H - 1], radius, outline=(12, 16, 32), width=SCALE)
     else:
-        draw_label(draw, centre, label, *label_room(W, H, rim, label), text, shadow)
+        draw_label(draw, centre, label, *label_room(W, H, rim, label), text, shadow, label_size)
     if look == "hover":
         glow = Image.new("L", (W, H), 0)
         ImageDraw.Draw(glow).rounded_rectangle([SCALE // 2, SCALE // 2, W - 1 - SCALE // 2, H - 1 - SCALE // 2],

@@ -917,7 +917,7 @@ TIPS = {
          "the snowflake freezes the blocker and + deals one more letter."),
     ),
     "RACING": (
-        ("LETTER RACING", "Race three players over five rounds on the same letters. "
+        ("LETTER RACING", "Race three players over five rounds, each racer on letters of its own. "
          "Uncover your picture first to win the round; the best places win the race."),
     ),
 }

@@ -28,7 +28,8 @@ TEXT = (232, 238, 252)
 LABEL = (250, 216, 120)
 HEADER_CENTRE_Y = 40
 
-# frame: (height, header, body lines, fields [(left, top, right, bottom, label)], check label (x, y, text))
+# frame: (height, header, body lines, fields [(left, top, right, bottom, label)], check label (x, y, text)
+#         [, wells: the body's wells where its text ends above the check box])
 BOXES = {
     7: (240, "STAY IN TOUCH",
         ["Leave your e-mail address and we will tell you",
@@ -42,9 +43,12 @@ BOXES = {
           "Open the web page all the same?"],
          [], (45, 262, "I am always connected: do not check again")),
     12: (310, "NO SERVER",
-         ["The game's servers did not answer.",
-          "World records need a connection to them."],
-         [], (81, 232, "Switch world records off")),
+         ["The game's servers did not answer, so your",
+          "score could not join the world records.",
+          "It is kept all the same in the local table",
+          "on this computer. Switch world records off",
+          "below to play without the servers."],
+         [], (81, 232, "Switch world records off"), [(10, 72, 465, 190)]),
     25: (240, "RACING NAME",
          ["Type the name the other racers will see.",
           "Leave it empty to race as the default name."],
@@ -122,8 +126,8 @@ def small_box(height, header, lines, fields, check, wells=None):
 
 
 def main():
-    for frame, (height, header, lines, fields, check) in BOXES.items():
-        save(small_box(height, header, lines, fields, check), "MESSAGEBOXES", "F%02d_IL.PNG" % frame)
+    for frame, (height, header, lines, fields, check, *wells) in BOXES.items():
+        save(small_box(height, header, lines, fields, check, *wells), "MESSAGEBOXES", "F%02d_IL.PNG" % frame)
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_box_images import FONT as HEADING  # noqa: E402
-from make_gui_images import BLUE, GOLD, GREEN, RED, SCALE, button_frame, keyed, mix  # noqa: E402
+from make_gui_images import BLUE, GOLD, GREEN, RED, SCALE, button_frame, keyed, label_font_size, mix  # noqa: E402
 from make_gui_images import FONT as LABEL  # noqa: E402
 from make_logo_images import game_mark, ground  # noqa: E402
 from make_play_images import (CREAM, DATA, GOLD_RIM, INK, NAVY, big_canvas, draw_piece_icon, font,  # noqa: E402
@@ -58,6 +58,10 @@ TITLE_BUTTONS = {
     "TITLEMOREGAMES": (150, 34, "MORE GAMES", BLUE),
     "ZUBRANE": (140, 34, "QUILLOWBY", GOLD),
 }
+# The buttons side by side on the title: each row's labels share one size,
+# the largest that fits every button of the row.
+TITLE_ROWS = (("RESUMEGAME", "OPTIONS", "NEWGAME", "HIGHSCORES", "EXIT"),
+              ("ADDPHOTOS", "CREATEEDITPHOTOS", "ENTERCLAIMTICKET"))
 SELECT_BUTTONS = {
     # The set named for the duel is the main picture game's button.
     "WORDDUEL": (220, 46, "PICTURE GAME", GOLD),
@@ -72,10 +76,14 @@ def save_set(folder, frame, image):
     save(image, os.path.join(folder, "F%02d.PNG" % frame))
 
 
-def button_set(folder, name, spec):
+def button_set(folder, name, spec, label_size=None):
     width, height, label, body = spec
     for frame, look in LOOKS:
-        save_set(os.path.join(folder, name), frame, button_frame(width, height, label, body, look))
+        save_set(os.path.join(folder, name), frame, button_frame(width, height, label, body, look, label_size))
+
+
+def row_label_size(names):
+    return min(label_font_size(*TITLE_BUTTONS[name][:3]) for name in names)
 
 
 # ---------------------------------------------------------------- dancing name
@@ -281,8 +289,9 @@ def main():
     for frame in range(1, DANCE_FRAMES + 1):
         save_set(os.path.join(title, "IMAGES", "TAVDANCE"), frame, dancing_name(frame - 1, 84, 6))
     save_set(os.path.join(title, "IMAGES", "TILE"), 1, sparkle())
+    row_sizes = {name: row_label_size(row) for row in TITLE_ROWS for name in row}
     for name, spec in TITLE_BUTTONS.items():
-        button_set(os.path.join(title, "IMAGES", "BUTTONS"), name, spec)
+        button_set(os.path.join(title, "IMAGES", "BUTTONS"), name, spec, row_sizes.get(name))
 
     select = os.path.join(DATA, "SELECT")
     save(select_screen(), os.path.join(select, "SCREENS", "SELECT.JPG"))

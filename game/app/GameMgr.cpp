@@ -123,6 +123,17 @@ void ShowStartupError(const char* textKey, const char* defaultText)
 {
     MessageBoxA(nullptr, GetText(textKey, defaultText).c_str(), "Tave Lore", MB_ICONEXCLAMATION);
 }
+
+// A proposed word's result waits for a moment the player is not in the
+// middle of: the title, or a level-end panel between two levels.
+bool IsQuietMomentForNews()
+{
+    if (g_StateMgr.GetPausedState())
+        return false;
+    const CState* state = g_StateMgr.GetCurrentState();
+    const int id = state ? state->GetId() : 0;
+    return id == STATE_TITLE || (id == STATE_PLAY && g_nPlayStep == PLAYSTEP_LEVEL_END);
+}
 }  // namespace
 
 CGameMgr::~CGameMgr()
@@ -623,8 +634,8 @@ bool CGameMgr::Tick()
     g_ptMouse = cursor;
     if (CState* state = g_StateMgr.GetCurrentState())
         state->Update();
-    // How a proposed word went is told once its post ends and no box is up.
-    if (!g_StateMgr.GetPausedState())
+    // How a proposed word went is told once its post ends, at a quiet moment.
+    if (IsQuietMomentForNews())
         if (const int result = g_WordProposal.Poll())
             PostMessageA(g_hMainWnd, WM_COMMAND, CMD_DICTIONARY_RESULT, result);
     if (CEngineSndMgr* sound = GetEngineSndMgr(g_EngineCore))

@@ -58,6 +58,19 @@ bool ComputeCropRect(long w, long h, long targetW, long targetH, long& left, lon
     return across || down;
 }
 
+namespace {
+bool IsTooSmall(const CxImage& image)
+{
+    return image.GetWidth() < kSmallestPictureSide || image.GetHeight() < kSmallestPictureSide;
+}
+}  // namespace
+
+bool IsPictureTooSmall(const char* path)
+{
+    CxImage image;
+    return image.Load(path, CXIMAGE_FORMAT_UNKNOWN) && IsTooSmall(image);
+}
+
 bool LoadPictureCovering(const char* path, long targetW, long targetH, CxImage& image, CxImage& result, bool& bScaled,
                          bool& bCropped, long& left, long& top, long& right, long& bottom)
 {
@@ -65,7 +78,7 @@ bool LoadPictureCovering(const char* path, long targetW, long targetH, CxImage& 
     // Typed by its bytes: ".jpeg", ".JPE" and ".j2k" are pictures too.
     if (!image.Load(path, CXIMAGE_FORMAT_UNKNOWN))
         return false;
-    if (image.GetWidth() < 32 || image.GetHeight() < 32)
+    if (IsTooSmall(image))
         return false;
     if (image.GetBpp() < 24 && !image.IncreaseBpp(24))
         return false;

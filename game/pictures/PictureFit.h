@@ -25,11 +25,18 @@ bool ComputeCoverSize(long w, long h, long targetW, long targetH, long& newW, lo
 // there is no excess either way.
 bool ComputeCropRect(long w, long h, long targetW, long targetH, long& left, long& top, long& right, long& bottom);
 
+// A picture narrower or lower than this cannot make a puzzle.
+constexpr long kSmallestPictureSide = 32;
+
+// True when the file at path loads as a picture too small for the puzzle
+// (the reason LoadPictureCovering refused it, for the player's message).
+bool IsPictureTooSmall(const char* path);
+
 // Loads the photo at path, raises it to 24 bits, scales it (bicubic) to cover
 // the target and crops it to the target into result: result is then exactly
 // targetW by targetH. The rectangle is the crop's, in the scaled image.
 // The file is typed by its bytes, whatever its name; only a regular file is
 // opened, never waiting at the open. False for anything that does not load
-// as a picture and for one under 32 pixels either way.
+// as a picture and for one under kSmallestPictureSide pixels either way.
 bool LoadPictureCovering(const char* path, long targetW, long targetH, CxImage& image, CxImage& result, bool& bScaled,
                          bool& bCropped, long& left, long& top, long& right, long& bottom);

@@ -33,6 +33,7 @@ constexpr int kPanelShift = 28;  // outside the duel the panel sits this far lef
 constexpr int kShadowLevel = 148;
 constexpr int kRacingFinalRound = 5;
 constexpr int kMaxBonus = 20000;
+constexpr int kStandingsTop = 16;
 constexpr DWORD kTextColour = 0xFFFFFFF;
 
 enum { PARAM_PIECE = 0, PARAM_SHADOW = 1, PARAM_START = 2 };
@@ -182,10 +183,11 @@ int LevelTargetWords()
     return CPlayState::CountTargetWords();
 }
 
-bool AllTargetWordsFound()
+// The perfect bonus of the main mode: the headline praises only the level
+// that earned it, so that the two never disagree.
+bool IsPerfectLevel()
 {
-    int words = CPlayState::CountTargetWords();
-    return words > 0 && CPlayState::CountFoundTargetWords() >= words;
+    return g_nGameMode == GM_MAIN && g_WordArea.GetLevelBonus() == kMaxBonus;
 }
 }  // namespace
 
@@ -199,26 +201,30 @@ int PlaceGameOverColumns(int namesWidth)
     return std::clamp((305 - namesWidth) / 2 + 95, 85, 200);
 }
 
+std::string ChooseLevelEndHeadline(int* size)
+{
+    static CShuffleBag congratulations;
+    if (congratulations.GetCount() == 0)
+        congratulations.Init(1, 8);
+    *size = 1600;
+    if (g_nGameMode == GM_RACING)
+        return FormatInt("ZUS_EOL_ROUNDCOMPLETED", g_nLevel);
+    if (g_bDuelLost) {
+        *size = 1400;
+        return Text("ZUS_EOL_BONUSTLOSTHEADER");
+    }
+    if (IsPerfectLevel())
+        return Text("ZUS_EOL_MAX_CONGRATS");
+    return Text("ZUS_EOL_CONGRATS_" + std::to_string(congratulations.Draw(1, true)));
+}
+
 bool DrawLevelEndHeader()
 {
     CImage* image = BlankFrame("GAME_ENDLEVEL", "GAME_ENDLEVEL_DUMMY", 5);
     if (!image)
         return false;
-    static CShuffleBag congratulations;
-    if (congratulations.GetCount() == 0)
-        congratulations.Init(1, 8);
-    int size = 1600;
-    std::string text;
-    if (g_nGameMode == GM_RACING) {
-        text = FormatInt("ZUS_EOL_ROUNDCOMPLETED", g_nLevel);
-    } else if (g_bDuelLost) {
-        text = Text("ZUS_EOL_BONUSTLOSTHEADER");
-        size = 1400;
-    } else if (g_nGameMode == GM_MAIN && AllTargetWordsFound()) {
-        text = Text("ZUS_EOL_MAX_CONGRATS");
-    } else {
-        text = Text("ZUS_EOL_CONGRATS_" + std::to_string(congratulations.Draw(1, true)));
-    }
+    int size = 0;
+    const std::string text = ChooseLevelEndHeadline(&size);
     return DrawInto(image, text, RECT{28, 21, 425, 53}, PanelStyle("EXPO", size, 0x400));
 }
 
@@ -273,7 +279,7 @@ bool DrawLevelEndBonus()
     if (g_bDuelLost)
         return DrawInto(image, Text("ZUS_EOL_NOBONUSPOINTS"), single, centred);
     int bonus = g_WordArea.GetLevelBonus();
-    const char* name = g_nGameMode == GM_MAIN && bonus == kMaxBonus ? "ZUS_EOL_MAXPBONUSAWARDED" : "ZUS_EOL_BONUSAWARDED";
+    const char* name = IsPerfectLevel() ? "ZUS_EOL_MAXPBONUSAWARDED" : "ZUS_EOL_BONUSAWARDED";
     bool ok = DrawInto(image, Text(name), RECT{16, 10, 280, 44}, PanelStyle("TAHOMA", 1000, 0x408));
     return DrawInto(image, Thousands(bonus), RECT{290, 10, 390, 44}, PanelStyle("TAHOMA", 1000, 0x404)) && ok;
 }
@@ -291,7 +297,8 @@ bool DrawGameOverBody()
     if (g_nGameMode == GM_RACING) {
         std::string racers = FinalRacerNames();
         int split = PlaceGameOverColumns(MeasureWidth(racers, 90, 390));
-        return DrawColumns(image, PlaceNames(), racers, 38, 124, split, true);
+        // Four lines 28 px apart fill the well: they start higher than the figures do.
+        return DrawColumns(image, PlaceNames(), racers, kStandingsTop, 124, split, true);
     }
     std::string names = Text("ZUS_EOL_FINALSCORE") + "\n\n" + Text("ZUS_EOL_TOTALNUMBEROFWORDS") + "\n\n" +
                         Text("ZUS_EOL_AVERAGEWORDLENGTH");

@@ -2,6 +2,7 @@
 // body of figures and (level end) the bonus line, each drawn into its frame
 // and faded in, and a flashing prompt; the next click starts the next step.
 #pragma once
+#include <string>
 
 class CLogicObject;
 
@@ -14,6 +15,9 @@ void GameOverHeaderLogic(CLogicObject* pObject);
 void GameOverReasonLogic(CLogicObject* pObject);
 void GameOverBodyLogic(CLogicObject* pObject);
 
+// The level-end panel's headline for the level that ended, and its size:
+// the perfect one only for a level whose bonus is the perfect bonus.
+std::string ChooseLevelEndHeadline(int* size);
 // The texts of the panels, drawn into their frames from the blank copies;
 // false when a frame or its copy is missing.
 bool DrawLevelEndHeader();

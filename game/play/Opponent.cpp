@@ -14,6 +14,7 @@
 #include "game/shell/SpriteLayer.h"
 #include "libs/DDrawMgr/Display.h"
 #include "libs/core/LogFile.h"
+#include "libs/text/TextLayout.h"
 
 COpponentMgr g_OpponentMgr;
 
@@ -203,8 +204,10 @@ void COpponent::Draw()
     DrawFrameOnScreen("GAME_LAYOUTS_RACING_ERASE", 2 * m_nIndex + 1, m_nX, m_nY - 77);
     DrawFrameOnScreen("GAME_LAYOUTS_RACING_ERASE", 2 * m_nIndex + 2, m_nX, m_nY + 81);
     const COLORREF colour = kOpponentColours[IsOpponentIndex(m_nIndex) ? m_nIndex : 0];
-    DrawScreenText(m_Record.GetPlayerName(), RECT{m_nX - 80, m_nY - 92, m_nX + 80, m_nY - 58},
-                   BoxTextStyle(900, colour, 12, 0x400));
+    // One line in the name strip: a name too long for it ends in "...".
+    const RECT strip{m_nX - 80, m_nY - 92, m_nX + 80, m_nY - 58};
+    const CTextStyle nameStyle = BoxTextStyle(900, colour, 12, ZTF_FONT_HEIGHTS | ZTF_NO_WRAP);
+    DrawScreenText(FitTextInRect(m_Record.GetPlayerName(), "", strip, nameStyle).c_str(), strip, nameStyle);
     if (const CRecordRound* round = m_Record.GetRound(m_nRound)) {
         int x = m_nX - 57;
         for (const char* letter = round->m_szLetters; *letter; ++letter, x += kTilePitch)

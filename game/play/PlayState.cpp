@@ -144,6 +144,7 @@ void CPlayState::Reset()
     m_nPlaybackHoverHints = 0;
     m_nLastWordHoverHints = 0;
     m_bDuelTipShown = false;
+    m_bShuffled = false;
     m_HeldKeys.clear();
 }
 

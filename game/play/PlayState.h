@@ -88,6 +88,11 @@ public:
     // set (the saved-game file hands it over; it must outlive Init).
     static void SetResumeData(const BYTE* data, size_t size);
 
+    // False once what the fixed-place hint of this frame asks for is done
+    // (the list found, a hint or the free word used, a shuffle, the
+    // picture complete): it is then taken down, or never shown.
+    bool IsHintWanted(int frame) const;
+
     // The target words over the panel's length groups, and those the player
     // found; 0 when the panel has no groups.
     static int CountTargetWords();
@@ -194,6 +199,8 @@ private:
     // when the shuffle hint came (the hint-button hint waits for another).
     DWORD m_nSubmitWordTimer = 0;
     int m_nHint3Words = 0;
+    // The letters were shuffled in this game: the shuffle hint has done its work.
+    bool m_bShuffled = false;
     // Play keys typed while the row slides, in the order typed.
     std::deque<WPARAM> m_HeldKeys;
 };

@@ -163,7 +163,7 @@ bool CPlayState::AreHintsOn() const
 
 CPlayState::EHintOffer CPlayState::OfferStaticHint(int flag, bool due, int frame, int x, int y, int waitMs)
 {
-    if (!due || m_abFlags[flag])
+    if (!due || m_abFlags[flag] || !IsHintWanted(frame))
         return HINT_NOT_DUE;
     // One hint at a time: a waiting or showing hint holds the others back.
     if (SpriteExists(SPRITE_STATIC_HINT))
@@ -171,6 +171,26 @@ CPlayState::EHintOffer CPlayState::OfferStaticHint(int flag, bool due, int frame
     m_abFlags[flag] = true;
     CreatePopupHint(SPRITE_STATIC_HINT, frame, x, y, waitMs);
     return HINT_SHOWN;
+}
+
+bool CPlayState::IsHintWanted(int frame) const
+{
+    // Without a list every word may still be missing.
+    const bool wordsLeft = !g_WordListPanel.HasGroups() || g_WordListPanel.CountFound() < g_WordListPanel.CountWords();
+    switch (frame) {
+    case 1:
+        return wordsLeft;
+    case 2:
+        return wordsLeft && g_nGameHintLetters == 0;
+    case 3:
+        return wordsLeft && !m_bShuffled;
+    case 7:
+        return g_nFreeWords >= 1;
+    case kLongHintFrame:
+        return PlayerShare() < 100;
+    default:
+        return true;
+    }
 }
 
 bool CPlayState::OfferHoverHint(int* shownCount, DWORD controlId, int frame)

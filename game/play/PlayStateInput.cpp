@@ -192,6 +192,7 @@ void CPlayState::Shuffle()
 {
     g_LetterGrid.Shuffle();
     m_abFlags[FLAG_HINT_3] = true;
+    m_bShuffled = true;
 }
 
 void CPlayState::UseFreeWord()

@@ -5,6 +5,7 @@
 
 #include "game/play/LogicSteps.h"
 #include "game/play/PlayGlobals.h"
+#include "game/play/PlayState.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
@@ -46,6 +47,12 @@ bool RunLeaving(CLogicObject* object)
     return true;
 }
 
+// What the hint asks for may have been done meanwhile: it then goes.
+bool IsStillWanted(const CLogic& logic)
+{
+    return !g_pPlayState || g_pPlayState->IsHintWanted(static_cast<int>(logic.m_anParams[PARAM_FRAME]));
+}
+
 bool IsMouseAwayFrom(const CLogic& logic)
 {
     return std::abs(g_ptMouse.x - static_cast<int>(logic.m_anParams[PARAM_START_X])) >= kHoverReach ||
@@ -60,14 +67,24 @@ void PopupStaticHintLogic(CLogicObject* pObject)
         return;
     CLogic& logic = *pObject->m_pLogic;
     bool longHint = logic.m_anParams[PARAM_FRAME] == kLongHintFrame;
+    const bool wanted = IsStillWanted(logic);
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW:
+        // Done while the hint waited: it never shows.
+        if (!wanted) {
+            RemoveSprite(pObject);
+            return;
+        }
         MarkNoCollide(pObject);
         logic.m_anParams[PARAM_END] = g_nGameTime + (longHint ? 17000 : 12000);
         StartFade(logic, kFadeInMs, LOGIC_STATE_APPEARING);
         RunFade(pObject, true);
         break;
     case LOGIC_STATE_APPEARING:
+        if (!wanted) {
+            logic.m_nState = LOGIC_STATE_LEAVE;
+            break;
+        }
         if (!RunFade(pObject, true))
             break;
         logic.m_anParams[PARAM_CLICKS_FROM] = g_nGameTime + (longHint ? 12000 : 5000);
@@ -76,7 +93,8 @@ void PopupStaticHintLogic(CLogicObject* pObject)
     case LOGIC_STATE_SHOWN: {
         bool clickedOn = g_bClicked && IsPointNearSprite(sprite, g_ptMouse.x, g_ptMouse.y, 0, 0);
         bool clickCounts = g_bClicked && IsTimeReached(Param(logic, PARAM_CLICKS_FROM));
-        if (IsTimeReached(Param(logic, PARAM_END)) || g_nPlayStep != PLAYSTEP_PLAYING || clickedOn || clickCounts)
+        if (IsTimeReached(Param(logic, PARAM_END)) || g_nPlayStep != PLAYSTEP_PLAYING || clickedOn || clickCounts ||
+            !wanted)
             logic.m_nState = LOGIC_STATE_LEAVE;
         break;
     }

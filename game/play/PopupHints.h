@@ -12,7 +12,8 @@ constexpr const char* kPopupHintSet = "GAME_POPUPHINTS";
 constexpr int kLongHintFrame = 10;
 
 // A hint at a fixed place: fades in, holds for 12 s (frame 10: 17 s) and
-// leaves at a click on it, or at any click once 5 s (12 s) have passed.
+// leaves at a click on it, or at any click once 5 s (12 s) have passed; it
+// leaves too, or never shows, once the play screen no longer wants it.
 void PopupStaticHintLogic(CLogicObject* pObject);
 // A hint that follows the mouse: leaves at any input, after 16 s, or when
 // the mouse moves 33 px away from where it was made.

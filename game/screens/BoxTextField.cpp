@@ -15,8 +15,6 @@
 namespace {
 constexpr char kCaret = '_';
 constexpr int kTextSize = 16;
-// A selected text shows white on the game's blue.
-constexpr BYTE kSelectionR = 51, kSelectionG = 115, kSelectionB = 182;
 
 bool IsTypable(unsigned code)
 {
@@ -67,6 +65,12 @@ void CBoxTextField::SetText(const char* text, size_t maxChars)
 void CBoxTextField::SelectAll()
 {
     m_bSelected = Letters() > 0;
+}
+
+void CBoxTextField::Offer(const char* text, size_t maxChars)
+{
+    SetText(text, maxChars);
+    SelectAll();
 }
 
 void CBoxTextField::ClearText()
@@ -179,7 +183,7 @@ void CBoxTextField::Draw(CSpriteLayer& layer, int frameLeft, int frameTop, DWORD
     text.SetClip(true);
     if (m_bSelected) {
         const RECT selection = TextBounds(text);
-        target->FillRect(&selection, PackSurfaceColour(target->GetBpp(), kSelectionR, kSelectionG, kSelectionB));
+        target->FillRect(&selection, CMessageBoxState::SelectionColour(*target));
     }
     const size_t length = Length();
     if (m_nTailChars > 0 && length > m_nTailChars)

@@ -39,6 +39,9 @@ public:
     // next change, and the first character typed replaces it, Backspace
     // clears it.
     void SelectAll();
+    // A text the box offers (a name kept from before): set and selected, so
+    // that the player keeps it with Enter or types a new one over it.
+    void Offer(const char* text, size_t maxChars);
     bool IsSelected() const { return m_bSelected; }
     void ShowCaret(DWORD now);
     // Takes the caret off before the text is used, restarting its time.

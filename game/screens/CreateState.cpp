@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/pictures/PackMgr.h"
+#include "game/pictures/PictureFit.h"
 #include "game/screens/AddPictureDialog.h"
 #include "game/screens/BoxCommands.h"
 #include "game/screens/LegalAgreeState.h"
@@ -378,12 +379,18 @@ void CCreateState::UsePicturePath()
 }
 
 namespace {
-// A path to nothing is told apart from a file that is no picture.
+// A path to nothing and a picture too small for the puzzle are told apart
+// from a file that is no picture.
 void ShowCantAddPhoto()
 {
     std::error_code error;
     const bool found = std::filesystem::exists(g_szAddPicturePath, error);
-    ShowOkBox(found || error ? "ZUS_CREATE_CANTADDPHOTO" : "ZUS_CREATE_PHOTONOTFOUND", true, BOX_CONTEXT_NOTICE);
+    const char* text = "ZUS_CREATE_CANTADDPHOTO";
+    if (!found && !error)
+        text = "ZUS_CREATE_PHOTONOTFOUND";
+    else if (IsPictureTooSmall(g_szAddPicturePath))
+        text = "ZUS_CREATE_PHOTOTOOSMALL";
+    ShowOkBox(text, true, BOX_CONTEXT_NOTICE);
 }
 }  // namespace
 

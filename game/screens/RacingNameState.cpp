@@ -25,7 +25,7 @@ bool CRacingNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     ConfigureBox(kFrame, CMD_BOX_OK, CMD_BOX_CANCEL, CMD_BOX_OK, CMD_BOX_CANCEL);
     // Room for the longest name and its caret.
     CBoxTextField& field = AddField(kNameChars + 1, kNameChars, RECT{36, 140, 414, 163}, false);
-    field.SetText(g_szRacingName, kNameChars);
+    field.Offer(g_szRacingName, kNameChars);
     field.ShowCaret(g_nGameTime);
     return Start(id, p1, p2, p3);
 }

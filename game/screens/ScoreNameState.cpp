@@ -68,8 +68,7 @@ void InitScoreNameField(CBoxTextField& field, const char* sDefaultName, DWORD nN
 {
     field.Init(kNameFieldCapacity, kNameFieldCapacity, kNameFieldRect, false);
     field.LimitLetters(kMaxScoreNameLetters);
-    field.SetText(sDefaultName, kMaxScoreNameLetters);
-    field.SelectAll();
+    field.Offer(sDefaultName, kMaxScoreNameLetters);
     field.ShowCaret(nNow);
 }
 

@@ -118,7 +118,10 @@ void DrawCellText(CDirSurf& work, const SScoresColumn& column, int top, const st
     style.m_nShadowOpacity = kShadowOpacity;
     style.m_dwFlags = column.flags | kTextFlags;
     RECT area{column.left + 1, top, column.right + 1, top + kScoresCellHeight};
-    DrawSurfaceText(&work, text.c_str(), area, style);
+    // A name too long for its cell ends in "..." rather than in half a letter;
+    // the face's line overhangs the cell's height, so only the width is judged.
+    const RECT room{area.left, area.top - kScoresCellHeight, area.right, area.bottom + kScoresCellHeight};
+    DrawSurfaceText(&work, FitTextInRect(text, "", room, style).c_str(), area, style);
 }
 
 bool AddButton(const char* set, int x, uint32_t command)

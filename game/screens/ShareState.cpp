@@ -11,10 +11,14 @@
 #include "game/shell/BoxStatics.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/Commands.h"
+#include "game/shell/MessageBoxState.h"
 #include "game/shell/Options.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
+#include "libs/DDrawMgr/DirSurf.h"
+#include "libs/DDrawMgr/Display.h"
+#include "libs/core/EngineCore.h"
 #include "libs/text/ZubText.h"
 #include "platform/win32/Messages.h"
 
@@ -48,6 +52,20 @@ CTextStyle FieldStyle(bool focused)
     style.m_dwFlags = 1028;
     style.m_nSpacingAdj = 75;
     return style;
+}
+
+// An offered text shows selected: its letters on the game's blue, in both
+// buffers the field's text goes to.
+void HighlightLetters(const char* text, const RECT& rect, const CTextStyle& style)
+{
+    RECT letters{};
+    CDisplay* display = GetDisplay(g_EngineCore);
+    if (!display || !MeasureText(text, rect, style, letters))
+        return;
+    const RECT band{std::max(letters.left, rect.left), rect.top, std::min(letters.right + 1, rect.right), rect.bottom};
+    for (CDisplayBuffer* buffer : {display->GetBack(), display->GetWork()})
+        if (CDirSurf* surface = buffer ? buffer->GetSurface() : nullptr)
+            surface->FillRect(&band, CMessageBoxState::SelectionColour(*surface));
 }
 
 void KeepText(char* destination, size_t size, const char* text)
@@ -92,8 +110,8 @@ bool CShareState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
                  CMD_BOX_CANCEL);
     for (int i = 0; i < kFields; ++i)
         m_aFields[i].Init(i, kPlaces[i].x, kPlaces[i].y, kFieldChars, kBlinkMs);
-    m_aFields[0].SetText(g_szShareYourName);
-    m_aFields[1].SetText(g_szShareYourEmail);
+    m_aFields[0].Offer(g_szShareYourName);
+    m_aFields[1].Offer(g_szShareYourEmail);
     SetFocus(0);
     return Start(id, p1, p2, p3);
 }
@@ -132,7 +150,10 @@ void CShareState::DrawField(int index)
     const bool focused = index == m_nFocus;
     const POINT at = GetFieldPlace(index);
     m_Layer.DrawFrameCentered(at.x, at.y, kEditSet, focused ? 2 : 1);
-    DrawScreenText(field.GetDisplayText(), RECT{at.x - 156, at.y - 9, at.x + 156, at.y + 10}, FieldStyle(focused));
+    const RECT rect{at.x - 156, at.y - 9, at.x + 156, at.y + 10};
+    if (field.IsSelected())
+        HighlightLetters(field.GetText(), rect, FieldStyle(focused));
+    DrawScreenText(field.GetDisplayText(), rect, FieldStyle(focused));
     field.ClearDirty();
 }
 

@@ -410,6 +410,7 @@ void CTitleState::DrawVersion()
     style.m_nShadowOpacity = 100;
     style.m_dwFlags = 0x404;
     style.m_nSpacingAdj = 75;
-    const RECT rect{11, 366, 795, 382};
+    // In the screen's bottom left corner, clear of the buttons.
+    const RECT rect{11, 578, 795, 594};
     DrawScreenText(g_sShortVersion.c_str(), rect, style);
 }

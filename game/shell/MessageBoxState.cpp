@@ -12,6 +12,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
+#include "libs/DDrawMgr/DirSurf.h"
 #include "libs/DDrawMgr/Display.h"
 #include "libs/core/EngineCore.h"
 #include "libs/graphics/Image.h"
@@ -151,6 +152,11 @@ bool CMessageBoxState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     SetFrame(kFrameSet, g_BoxParams.m_nFrame);
     m_nEnterCommand = m_nEscapeCommand = CMD_BOX_OK;
     return InitBox(id, p1, p2, p3);
+}
+
+DWORD CMessageBoxState::SelectionColour(const CDirSurf& surface)
+{
+    return PackSurfaceColour(surface.GetBpp(), 51, 115, 182);
 }
 
 CDirSurf* CMessageBoxState::GetWorkSurface()

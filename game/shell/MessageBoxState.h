@@ -36,6 +36,9 @@ public:
     static constexpr const char* kFrameSet = "GAME_MESSAGEBOXES";
     // The one face of every box's texts, the one the boxes' pictures are lettered in.
     static constexpr const char* kTextFace = "TAHOMA";
+    // A selected text in a box's field shows on the game's blue, in the
+    // surface's pixel format.
+    static DWORD SelectionColour(const CDirSurf& surface);
     static constexpr const char* kFrameFolder = "GAME_IMAGES_MESSAGEBOXES";
     static constexpr int kDefaultButtonWidth = 108;
 

@@ -118,7 +118,8 @@ bool ShowOkBox(const char* textKey, bool dim, LPARAM context)
 
 bool ShowYesNoBox(const char* textKey, bool dim, LPARAM context)
 {
-    return ShowHeaderBox(LookUp(textKey), false, CMD_BOX_YES, CMD_BOX_NO, dim, context);
+    // A question reads as a sentence, as every other box's text does.
+    return ShowHeaderBox(LookUp(textKey), true, CMD_BOX_YES, CMD_BOX_NO, dim, context);
 }
 
 bool ShowTextOkBox(const char* text, bool dim, LPARAM context)

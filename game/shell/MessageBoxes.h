@@ -33,7 +33,7 @@ inline constexpr unsigned kSelectHelpStringId = 41059;
 
 // One OK button under the default header; the text (by key) keeps its case.
 bool ShowOkBox(const char* textKey, bool dim, LPARAM context);
-// Yes and No under the default header; the text (by key) in capitals.
+// Yes and No under the default header; the text (by key) keeps its case.
 bool ShowYesNoBox(const char* textKey, bool dim, LPARAM context);
 // One OK button, a literal text in capitals; nothing without a text.
 bool ShowTextOkBox(const char* text, bool dim, LPARAM context);

@@ -36,7 +36,11 @@ const char* CTextEntry::GetDisplayText()
 
 bool CTextEntry::AddChar(char c)
 {
-    if (m_nLength >= m_nMaxLength || c == '\0')
+    if (c == '\0')
+        return false;
+    if (m_bSelected)
+        SetText("");
+    if (m_nLength >= m_nMaxLength)
         return false;
     m_szText[m_nLength++] = c;
     m_szText[m_nLength] = '\0';
@@ -48,6 +52,11 @@ bool CTextEntry::Backspace()
 {
     if (m_nLength == 0)
         return false;
+    if (m_bSelected) {
+        SetText("");
+        ShowCaret();
+        return true;
+    }
     m_szText[--m_nLength] = '\0';
     ShowCaret();
     return true;
@@ -59,7 +68,14 @@ void CTextEntry::SetText(const char* text)
     if (m_nLength)
         std::memcpy(m_szText, text, m_nLength);
     m_szText[m_nLength] = '\0';
+    m_bSelected = false;
     m_bDirty = true;
+}
+
+void CTextEntry::Offer(const char* text)
+{
+    SetText(text);
+    m_bSelected = m_nLength > 0;
 }
 
 void CTextEntry::Update()

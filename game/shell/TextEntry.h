@@ -22,8 +22,12 @@ public:
     // False at the maximum length; the owner decides which characters pass.
     bool AddChar(char c);
     bool Backspace();
-    // Replaces the text (cut to the maximum length).
+    // Replaces the text (cut to the maximum length); a selection goes.
     void SetText(const char* text);
+    // A text the box offers (kept from before): set and selected, so that
+    // the first character typed replaces it and Backspace clears it.
+    void Offer(const char* text);
+    bool IsSelected() const { return m_bSelected; }
     // Flips the caret once its blink time has come.
     void Update();
     // Shows the caret at once and restarts its blink period.
@@ -50,6 +54,7 @@ private:
     bool m_bCaretShown = false;
     bool m_bCaretEnabled = false;
     bool m_bDirty = false;
+    bool m_bSelected = false;
     int m_nX = 0;
     int m_nY = 0;
 };

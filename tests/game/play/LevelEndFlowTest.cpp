@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/EndPanels.h"
 #include "game/play/LevelParams.h"
 #include "game/play/PlayFields.h"
 #include "game/play/SoundCues.h"
@@ -29,6 +30,7 @@
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
+#include "libs/rez/ZubInfo.h"
 #include "tests/game/play/QuitLoadBoxesFixture.h"
 
 namespace {
@@ -117,6 +119,36 @@ TEST_F(LevelEndFlowTest, ThePanelCountsThePlayersFindsAndComesAfterTheLastMissed
     EXPECT_FALSE(g_WordListPanel.IsRevealing()) << "every missed word was shown before the panel came";
     EXPECT_EQ(g_WordListPanel.CountFound(), g_WordListPanel.CountWords()) << "the reveal marks the missed words";
     EXPECT_EQ(CPlayState::CountFoundTargetWords(), found) << "the panel's figure is the player's own finds";
+}
+
+TEST_F(LevelEndFlowTest, ThePerfectHeadlineComesOnlyWithThePerfectBonus)
+{
+    for (bool hintUsed : {true, false}) {
+        SCOPED_TRACE(hintUsed ? "every word found after a hint" : "every word found alone");
+        NewGame(GM_MAIN, 1);
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+        if (hintUsed)
+            m_Player.PressKey(VK_INSERT);
+        // Every listed word typed and sent, as a player who reads the list.
+        for (int length = g_WordListPanel.GetShortest(); length <= g_WordListPanel.GetLongest(); ++length) {
+            const CWordListGroup& group = g_WordListPanel.GetGroup(length);
+            for (int i = 0; i < group.m_nCount && Step() == PLAYSTEP_PLAYING; ++i) {
+                const std::string word = group.m_Words[i].m_szWord;
+                const int found = CPlayState::CountFoundTargetWords();
+                m_Player.TypeWord(word);
+                ASSERT_TRUE(m_Game.RunUntil([found] { return CPlayState::CountFoundTargetWords() > found; }, 5000))
+                    << word;
+            }
+        }
+        ASSERT_EQ(CPlayState::CountFoundTargetWords(), CPlayState::CountTargetWords());
+        if (Step() == PLAYSTEP_PLAYING)
+            ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+        ASSERT_TRUE(WaitForPanelClick());
+        int size = 0;
+        const bool perfectHeadline = ChooseLevelEndHeadline(&size) == GetText("ZUS_EOL_MAX_CONGRATS");
+        EXPECT_EQ(perfectHeadline, !hintUsed);
+        EXPECT_EQ(g_WordArea.GetLevelBonus() == 20000, !hintUsed) << "the bonus line says the same";
+    }
 }
 
 TEST_F(LevelEndFlowTest, AGameResumedAtALaterLevelPlaysByThatLevelsRules)

@@ -3,6 +3,7 @@
 // manager's refusals, drawing the box, and the standings' order as a table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/rez/RezMgr.h"
+#include "libs/text/ZubText.h"
 #include "platform/imagekit/xImage.h"
 #include "tests/game/pictures/PictureFixtures.h"
 #include "tests/game/play/LogCapture.h"
@@ -276,6 +278,35 @@ TEST_F(OpponentTest, TheBoxShowsItsFramesAndLetterTiles)
     EXPECT_EQ(PixelAt(Work(), 780, y + 90), 0x404000u) << "frame 4";
     EXPECT_EQ(PixelAt(Back(), 704 - 57, y + 75), 0x005200u) << "the letter R";
     EXPECT_EQ(PixelAt(Back(), 704 - 57 + 17, y + 75), 0x004100u) << "then A";
+}
+
+TEST_F(OpponentTest, ALongRacerNameKeepsToOneLineInsideItsStrip)
+{
+    g_ZubText.SetFontFolder(TL_FONT_STAGE);
+    ASSERT_NE(g_ZubText.LoadFontFromFile("DEJAVUSANSCONDENSED-BOLD.TTF", "TAHOMA", 0, false, 1700), nullptr);
+    m_Records[0] = Recording("Hettie Brambleworth");
+    ASSERT_TRUE(InitAll());
+    // Opponent 0's strip, 160 by 34 above its box: where the drawing changed it.
+    const RECT strip{704 - 80, 96 - 92, 704 + 80, 96 - 58};
+    std::vector<DWORD> before;
+    for (int y = strip.top; y < strip.bottom; ++y)
+        for (int x = strip.left; x < strip.right; ++x)
+            before.push_back(PixelAt(Back(), x, y));
+    ASSERT_TRUE(g_OpponentMgr.StartRound(1));
+    g_OpponentMgr.Update(0);
+    int top = strip.bottom, bottom = strip.top - 1;
+    size_t at = 0;
+    for (int y = strip.top; y < strip.bottom; ++y)
+        for (int x = strip.left; x < strip.right; ++x)
+            if (PixelAt(Back(), x, y) != before[at++]) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_LE(top, bottom) << "the name is drawn";
+    EXPECT_LT(bottom - top, 17) << "one line";
+    EXPECT_GE(top - strip.top, 4) << "clear of the strip's top";
+    EXPECT_GE(strip.bottom - bottom, 4) << "and of its bottom";
+    g_ZubText.Term();
 }
 
 TEST(RaceStandingsTest, SortRanksWinsThenBestPlaceThenTime)

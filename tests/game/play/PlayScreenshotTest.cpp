@@ -30,12 +30,14 @@
 #include "game/shell/StateIds.h"
 #include "libs/core/DataDir.h"
 #include "platform/win32/MessageBox.h"
+#include "libs/graphics/Image.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
 #include "platform/win32/Messages.h"
 #include "tests/game/play/PlayGameFixture.h"
+#include "tests/support/EngineTestWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +111,42 @@ TEST_F(PlayScreenshotTest, TheDuelAtLevelThreeIsPlayedAgainstTheBlocker)
     EXPECT_EQ(g_nGameMode, GM_WORDDUEL);
     ASSERT_TRUE(PlayToTheEnd());
 }
+// A race run through its five rounds, every picture completed by the tester's
+// key, to the standings of its game-over panel.
+TEST_F(PlayScreenshotTest, ARaceEndsWithItsStandings)
+{
+    std::strcpy(g_szRacingName, "#vimbo");
+    NewGame(GM_RACING, 1);
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        m_Player.PressKey(0x78);  // F9: every picture of the round completed
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
+        m_Game.RunFor(300);
+        if (round == 5)
+            Shoot("racing-round-over");
+        m_Player.Click(400, 300);
+    }
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 30000));
+    m_Game.RunFor(1000);
+    Shoot("racing-gameover");
+    // The fourth line keeps clear of the well's lower border, 12 px above the body's bottom.
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    CImage* body = sets ? sets->GetImage("GAME_GAMEOVER", 9) : nullptr;
+    ASSERT_NE(body, nullptr);
+    int lowest = -1;
+    for (int y = 0; y < body->GetHeight(); ++y)
+        for (int x = 0; x < body->GetWidth(); ++x) {
+            const DWORD c = PixelAt(body->GetSurface(), x, y);
+            if (std::min({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) >= 230)
+                lowest = y;
+        }
+    EXPECT_GT(lowest, 0) << "the standings are drawn";
+    EXPECT_LT(lowest, body->GetHeight() - 12);
+}
+
 TEST_F(PlayScreenshotTest, ARacingRoundIsPlayedAgainstThreeBuiltInRecordings)
 {
     std::strcpy(g_szRacingName, "#vimbo");

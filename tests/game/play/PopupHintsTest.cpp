@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
+#include "game/play/PuzzleView.h"
 #include "game/play/WordArea.h"
+#include "game/play/WordListPanel.h"
 #include "game/play/LogicSteps.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Options.h"
@@ -41,6 +44,16 @@ protected:
         PlayGameFixture::TearDown();
     }
     static CSprite* Hint(uint32_t id) { return GetSpriteMgr(g_EngineCore)->FindByTypeId(id); }
+    // The fixed-place hint showing that picture, not yet on its way out.
+    static CSprite* StaticHintOf(int frame)
+    {
+        CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+        for (CSprite* sprite = sprites->GetFirstSprite(); sprite; sprite = sprites->GetNextSprite())
+            if (sprite->GetId() == SPRITE_STATIC_HINT && sprite->m_nFrame == frame &&
+                !(sprite->GetFlags() & SPRITE_DELETE))
+                return sprite;
+        return nullptr;
+    }
     // A hint sprite made apart from the game's frames, its logic run by hand
     // at the game clock's time.
     static CSprite* MakeHint(uint32_t id, int frame, int x, int y)
@@ -291,4 +304,74 @@ TEST_F(PopupHintsTest, HoverHintsOverTheBackspaceButtonComeThreeTimesAtMost)
     }
     EXPECT_EQ(shown, 3);
 }
+TEST_F(PopupHintsTest, AHintGoesOrNeverShowsOnceWhatItAsksForIsDone)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+    const auto completePicture = [this] {
+        for (int piece = 0; piece < 400 && g_PuzzleView.GetPercent(PIECE_PLAYER) < 100; ++piece)
+            Command(CMD_PLAY_METER_FULL, 1);
+    };
+    struct CCase {
+        const char* what;
+        int frame;
+        std::function<void()> done;
+    };
+    const CCase cases[] = {
+        {"the shuffle hint, after a shuffle", 3, [this] { m_Player.PressKey(VK_SPACE); }},
+        {"the hint button's hint, after a hint", 2, [this] { m_Player.PressKey(VK_INSERT); }},
+        {"the free word's hint, once the word is spent", 7, [] { g_nFreeWords = 0; }},
+        {"the nearly-there hint, once the picture is whole", 10, completePicture},
+    };
+    for (bool beforeItShows : {false, true}) {
+        for (const CCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (beforeItShows ? ", done while it waits" : ""));
+            // Each case plays a level of its own.
+            NewGame(GM_MAIN, 1);
+            ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+            g_nFreeWords = 1;
+            RemoveSpritesById(SPRITE_STATIC_HINT, true);
+            ASSERT_TRUE(CreatePopupHint(SPRITE_STATIC_HINT, c.frame, 400, 300, beforeItShows ? 2000 : 0));
+            const int frame = c.frame;
+            if (!beforeItShows) {
+                ASSERT_TRUE(m_Game.RunUntil([frame] {
+                    return StaticHintOf(frame) && StaticHintOf(frame)->m_pLogic->m_nState == LOGIC_STATE_SHOWN;
+                }, 2000));
+                m_Game.RunFor(1000);
+                ASSERT_NE(StaticHintOf(frame), nullptr) << "it holds while nothing is done";
+            }
+            c.done();
+            ASSERT_EQ(Step(), PLAYSTEP_PLAYING);
+            bool seen = false;
+            EXPECT_TRUE(m_Game.RunUntil([&] {
+                CSprite* hint = StaticHintOf(frame);
+                seen = seen || (hint && !(hint->drawFlags & DRAW_HIDDEN));
+                return hint == nullptr || hint->m_pLogic->m_nState == LOGIC_STATE_LEAVING;
+            }, beforeItShows ? 2500 : 400)) << "it goes";
+            if (beforeItShows)
+                EXPECT_FALSE(seen) << "it never showed";
+        }
+    }
+}
+
+TEST_F(PopupHintsTest, TheShuffleHintNeverComesOnceEveryListedWordIsFound)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+    ASSERT_TRUE(m_Player.PlayUntil([] { return g_WordArea.GetWordsAccepted() >= 2; }, 60000));
+    // The rest of the list found at once, as by a player who knew it.
+    for (int length = g_WordListPanel.GetShortest(); length <= g_WordListPanel.GetLongest(); ++length) {
+        const CWordListGroup& group = g_WordListPanel.GetGroup(length);
+        for (int i = 0; i < group.m_nCount; ++i)
+            g_WordListPanel.MarkFound(group.m_Words[i].m_szWord, CWordListPanel::kFoundByPlayer, true, nullptr);
+    }
+    ASSERT_EQ(g_WordListPanel.CountFound(), g_WordListPanel.CountWords());
+    // Idle long after the last word: the shuffle hint would be due.
+    m_Game.RunFor(25000);
+    ASSERT_EQ(Step(), PLAYSTEP_PLAYING);
+    EXPECT_FALSE(Play()->GetFlag(CPlayState::FLAG_HINT_3));
+    EXPECT_FALSE(SpriteExists(SPRITE_STATIC_HINT) && Hint(SPRITE_STATIC_HINT)->m_nFrame == 3);
+    CZubGuiControl* shuffle = Play()->GetControlList()->FindControl(CONTROL_SHUFFLE);
+    ASSERT_NE(shuffle, nullptr);
+    EXPECT_FALSE(shuffle->IsBlinking());
+}
+
 }  // namespace

@@ -87,6 +87,7 @@ protected:
         WriteTestPhoto(Photo("tower.png"), 300, 900, CXIMAGE_FORMAT_PNG);
         WriteTestPhoto(Photo("dog.jp2"), 640, 480, CXIMAGE_FORMAT_JP2);
         WriteTestPhoto(Photo("cat.bmp"), 400, 300, CXIMAGE_FORMAT_BMP);
+        WriteTestPhoto(Photo("tiny.png"), 8, 8, CXIMAGE_FORMAT_PNG);
         std::vector<uint8_t> broken = EncodeTestPhoto(640, 480, CXIMAGE_FORMAT_JPG);
         broken.resize(200);
         WriteFileBytes(Photo("broken.jpg"), broken);
@@ -291,6 +292,7 @@ TEST_F(CreateScreenTest, PicturesThatDoNotLoadAreRefusedAndNothingIsAdded)
         {"broken.jpg", "could not be added"},
         {"notes.jpg", "could not be added"},
         {"missing.png", "was not found"},
+        {"tiny.png", "too small"},
     };
     for (const auto& [name, said] : refused) {
         CFakeFileChooser chooser("echo '" + Photo(name) + "'");
@@ -360,7 +362,7 @@ TEST_F(CreateScreenTest, ARemovalThatCannotBeWrittenSaysSoAndKeepsWhatWasThere)
         int m_nCommand;
         const char* m_pszSaid;
     } removals[] = {
-        {CMD_CREATE_REMOVE_PHOTO, "could not be removed"},
+        {CMD_CREATE_REMOVE_PHOTO, "This picture could not be removed"},
         {CMD_CREATE_DELETE_PACK, "could not be deleted"},
     };
     for (const auto& [command, said] : removals) {
@@ -536,6 +538,10 @@ TEST_F(CreateScreenTest, EveryPictureAndTextTheScreenAndItsBoxesAskForIsThere)
     EXPECT_GE(erase->GetWidth(), 361);
     EXPECT_GE(erase->GetHeight(), 411);
     EXPECT_LE(mark->GetHeight(), 62) << "a taller mark would outlast the erase patch";
+    // A row's thumbnail frame, centred 80 px left of the mark's centre, lies within the mark.
+    CImage* thumbnail = sets->GetImage("CREATE_PREVIEW", 1);
+    EXPECT_LE(thumbnail->GetHeight(), mark->GetHeight());
+    EXPECT_LE(thumbnail->GetWidth() / 2 + 80, mark->GetWidth() / 2);
     for (int frame : {28, 36})
         EXPECT_NE(sets->LoadFrameOnDemand(CMessageBoxState::kFrameSet, frame, g_RezMgr.GetRootDir(),
                                           CMessageBoxState::kFrameFolder),

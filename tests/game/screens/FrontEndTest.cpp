@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "game/app/GameMgr.h"
 #include "game/play/PlayGlobals.h"
@@ -19,6 +20,8 @@
 #include "game/shell/StateIds.h"
 #include "libs/DSndMgr/SoundSetMgr.h"
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/Image.h"
+#include "libs/graphics/ImageSet.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
@@ -26,6 +29,7 @@
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/win32/Messages.h"
 #include "tests/game/screens/ScreensGame.h"
+#include "tests/support/EngineTestWindow.h"
 
 namespace {
 constexpr DWORD kChangeMs = 1500;
@@ -120,6 +124,42 @@ TEST_F(FrontEndTest, WithoutASavedGameResumeIsDisabledAndNewGameBlinks)
     EXPECT_FALSE(resume->HasState(GUI_DISABLED));
     EXPECT_TRUE(resume->IsBlinking());
     EXPECT_FALSE(TitleButton(CMD_TITLE_NEW_GAME)->IsBlinking());
+}
+
+// The rows of a button's face, inside its rim, that hold white letters:
+// its label's height.
+int LabelHeight(const char* set)
+{
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    CImageSet* images = sets ? sets->FindSet(set) : nullptr;
+    CImage* face = images ? images->GetImage(1) : nullptr;
+    if (!face)
+        return -1;
+    int top = face->GetHeight(), bottom = -1;
+    for (int y = 5; y < face->GetHeight() - 5; ++y)
+        for (int x = 10; x < face->GetWidth() - 10; ++x) {
+            const DWORD c = PixelAt(face->GetSurface(), x, y);
+            if (std::min({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) >= 200) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    return bottom - top + 1;
+}
+
+TEST_F(FrontEndTest, TheButtonsOfARowOnTheTitleShareOneTextSize)
+{
+    ASSERT_TRUE(StartOnTitle());
+    const std::vector<std::vector<const char*>> rows = {
+        {"TITLE_BUTTONS_RESUMEGAME", "TITLE_BUTTONS_OPTIONS", "TITLE_BUTTONS_NEWGAME", "TITLE_BUTTONS_HIGHSCORES",
+         "TITLE_BUTTONS_EXIT"},
+        {"TITLE_BUTTONS_ADDPHOTOS", "TITLE_BUTTONS_CREATEEDITPHOTOS", "TITLE_BUTTONS_ENTERCLAIMTICKET"}};
+    for (const auto& row : rows) {
+        const int first = LabelHeight(row[0]);
+        ASSERT_GT(first, 5) << row[0];
+        for (const char* set : row)
+            EXPECT_EQ(LabelHeight(set), first) << set << " beside " << row[0];
+    }
 }
 
 TEST_F(FrontEndTest, TheLettersDanceFromTheFirstMusicAndTheSparklesGoOut)

@@ -303,8 +303,10 @@ TEST_F(PackShareBoxesTest, ATicketClaimedAgainSaysItsPackIsInstalledAlready)
     g_Info.LoadFromMemory(reinterpret_cast<const char*>(texts.data()), texts.size());
     ASSERT_TRUE(ShowPackReceived(true));
     g_Info.Clear();
-    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("\"Twice\" is installed already"), std::string::npos)
-        << g_BoxParams.m_szBody;
+    const std::string said = g_BoxParams.m_szBody;
+    EXPECT_NE(said.find("\"Twice\" is installed already"), std::string::npos) << said;
+    EXPECT_NE(said.find("on the My Picture Packs screen"), std::string::npos) << "the screen by its own title";
+    EXPECT_EQ(said.find("photo"), std::string::npos) << said;
 }
 
 TEST_F(PackShareBoxesTest, CancelEndsTheDownloadAndReportsWhatArrivedBefore)
@@ -388,6 +390,27 @@ TEST_F(PackShareBoxesTest, CancellingARunningSubmissionClosesWithoutACommand)
     EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_BOX_CANCEL, g_BoxParams.m_nContext}}));
     Current()->OnCommand(0, CMD_BOX_CANCEL, 0);
     EXPECT_TRUE(RunUntilClosed().empty());
+}
+
+TEST_F(PackShareBoxesTest, TheOfferedNameAndAddressAreSelectedSoThatTypingReplacesThem)
+{
+    strcpy(g_szShareYourName, "Ann");
+    strcpy(g_szShareYourEmail, "ann@example.org");
+    MakeSelectedPack("Offered");
+    ASSERT_TRUE(ShowShare(true));
+    CShareState* form = Current<CShareState>();
+    EXPECT_TRUE(form->GetField(0).IsSelected());
+    EXPECT_TRUE(form->GetField(1).IsSelected());
+    EXPECT_FALSE(form->GetField(2).IsSelected()) << "an empty field offers nothing";
+    Type("Bob");
+    EXPECT_STREQ(form->GetField(0).GetText(), "Bob");
+    Key(VK_TAB);
+    Type("\b");
+    EXPECT_STREQ(form->GetField(1).GetText(), "") << "Backspace clears the whole offered address";
+    Type("bob@example.org");
+    Current()->OnCommand(0, CMD_SHARE_SEND, 0);
+    EXPECT_STREQ(g_szShareYourName, "Bob");
+    EXPECT_STREQ(g_szShareYourEmail, "bob@example.org");
 }
 
 TEST_F(PackShareBoxesTest, TheFormsFieldsTakeTabClicksAndPastesWithinTheirTexts)

@@ -8,6 +8,9 @@
 #include "game/app/GameMgr.h"
 #include "game/play/PlayGlobals.h"
 #include "game/screens/ScoreTables.h"
+#include "game/screens/ScoresLayout.h"
+#include "game/screens/ScoresState.h"
+#include "libs/DDrawMgr/Display.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameState.h"
@@ -23,7 +26,9 @@
 #include "libs/gui/ZubGuiButton.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/win32/Messages.h"
+#include "tests/game/screens/ScoreTestUtil.h"
 #include "tests/game/screens/ScoresScreenGame.h"
+#include "tests/support/EngineTestWindow.h"
 
 namespace {
 class ScoresScreenTest : public ScoresScreenGame {};
@@ -97,6 +102,40 @@ TEST_F(ScoresScreenTest, TheFirstTabAndTheLookFollowTheLastGame)
     }
 }
 
+TEST_F(ScoresScreenTest, ANameTooLongForItsCellEndsInAnEllipsisNotInHalfALetter)
+{
+    ASSERT_TRUE(Start());
+    FillTables(GM_MAIN, false);
+    const std::string name = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    g_aHighScoreTables[SCORE_TABLE_LOCAL].AddEntry(MakeRow(name.c_str(), 99000, 80));
+    CScoresState* scores = OpenScores();
+    ASSERT_NE(scores, nullptr);
+    ClickTab(SCORES_TAB_LOCAL);
+    RunFor(500);
+    int line = -1;
+    for (const SScoresLine& drawn : scores->GetDrawnLines())
+        if (drawn.m_asCells[1] == name)
+            line = drawn.m_nLine;
+    ASSERT_GE(line, 0) << "the long name is on the tab";
+    // The name cell's letters (anything but the cell's grey) in the work buffer.
+    CDirSurf* work = GetDisplay(g_EngineCore)->GetBack()->GetSurface();
+    const SScoresColumn& cell = GetScoresColumns(false)[1];
+    const int top = ScoresLineTop(line);
+    const DWORD grey = PixelAt(work, cell.left, top);
+    int lastX = -1, inkTop = 0, inkBottom = 0;
+    for (int x = cell.left; x < cell.right; ++x)
+        for (int y = top; y < top + kScoresCellHeight; ++y)
+            if (PixelAt(work, x, y) != grey) {
+                if (x != lastX)
+                    inkTop = y;
+                lastX = x;
+                inkBottom = y;
+            }
+    ASSERT_GT(lastX, cell.left + 100) << "the name is drawn";
+    // The last letters are the ellipsis' dots, not the stroke of a letter cut through.
+    EXPECT_LE(inkBottom - inkTop, 3) << "at x " << lastX;
+}
+
 TEST_F(ScoresScreenTest, TabClicksSwitchTablesAndTheCurrentTabDoesNothing)
 {
     ASSERT_TRUE(Start());
@@ -104,6 +143,7 @@ TEST_F(ScoresScreenTest, TabClicksSwitchTablesAndTheCurrentTabDoesNothing)
     CScoresState* scores = OpenScores();
     ASSERT_NE(scores, nullptr);
     ClickTab(SCORES_TAB_LOCAL);
+    RunFor(500);
     EXPECT_EQ(scores->GetTab(), SCORES_TAB_LOCAL);
     EXPECT_EQ(scores->GetShownMode(), GM_MAIN) << "a click on a score tab shows the main game's panels";
     EXPECT_EQ(g_LastPostedGame.m_nHomeRank, 3) << "the local tab finds the game's home rank";

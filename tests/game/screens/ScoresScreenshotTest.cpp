@@ -8,6 +8,7 @@
 
 #include "game/screens/ScoreTables.h"
 #include "game/shell/GameGlobals.h"
+#include "tests/game/screens/ScoreTestUtil.h"
 #include "tests/game/screens/ScoresScreenGame.h"
 
 namespace {
@@ -46,6 +47,9 @@ TEST_F(ScoresScreenshotTest, SavesEveryTab)
         FillTables(shot.mode, shot.race);
         if (shot.emptied)
             g_aHighScoreTables[shot.tab - 1].Clear();
+        // A name too long for its cell, as a server may send one.
+        if (shot.tab == SCORES_TAB_LOCAL)
+            g_aHighScoreTables[SCORE_TABLE_LOCAL].AddEntry(MakeRow("Wilhelmina Featherstonehaugh-Wyn", 12000, 13));
         CScoresState* scores = OpenScores();
         ASSERT_NE(scores, nullptr);
         if (scores->GetTab() != shot.tab)

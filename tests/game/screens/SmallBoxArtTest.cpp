@@ -4,6 +4,8 @@
 // the boxes that share and receive picture packs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/screens/BoxCommands.h"
 #include "game/screens/DictionaryState.h"
 #include "game/screens/GamePlayState.h"
@@ -57,6 +59,35 @@ TEST_F(SmallBoxArtTest, EveryFrameAndButtonTheBoxesAskForIsThere)
     for (const char* set : {"GAME_BUTTONS_TIPSRESUME", "GAME_BUTTONS_TIPSNEXT", "GAME_BUTTONS_TIPSDISABLE",
                             "GAME_CHECKBOXES"})
         EXPECT_NE(Sets()->FindSet(set), nullptr) << set;
+}
+
+// The tallest run of rows with no letter in them, between the ribbon under
+// the header and the button row; a letter is any near-white or gold pixel.
+int TallestEmptyBand(CImage* frame, int top, int bottom)
+{
+    CDirSurf* surface = frame->GetSurface();
+    int tallest = 0, run = 0;
+    for (int y = top; y < bottom; ++y) {
+        bool letters = false;
+        for (int x = 30; x < frame->GetWidth() - 35 && !letters; ++x) {
+            const DWORD c = PixelAt(surface, x, y);
+            letters = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 500;
+        }
+        run = letters ? 0 : run + 1;
+        tallest = std::max(tallest, run);
+    }
+    return tallest;
+}
+
+TEST_F(SmallBoxArtTest, NoBoxLeavesALargeEmptyAreaBetweenItsTextAndItsButtons)
+{
+    // The boxes whose buttons sit on the frame's bottom row.
+    for (int number : {7, 9, 12, 25, 27, 30, 35}) {
+        CImage* frame = Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, number, g_RezMgr.GetRootDir(),
+                                                  CMessageBoxState::kFrameFolder);
+        ASSERT_NE(frame, nullptr) << number;
+        EXPECT_LT(TallestEmptyBand(frame, 72, frame->GetHeight() - 60), 60) << "box frame " << number;
+    }
 }
 
 TEST_F(SmallBoxArtTest, EveryTextKeyOfTheBoxesIsInTheLanguageFile)

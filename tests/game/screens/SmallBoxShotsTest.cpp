@@ -5,6 +5,8 @@
 // folder the environment's TL_SHOT_DIR names).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,14 @@ TEST_F(SmallBoxShotsTest, EveryBoxFindsItsArtAndShowsItsText)
         Save(c.m_pszName);
         g_StateMgr.PopState();
     }
+    // The name kept from the last race, offered selected.
+    std::snprintf(g_szRacingName, sizeof g_szRacingName, "%s", "Hettie Brambleworth");
+    for (CDirSurf* surface : {Back(), Work()})
+        surface->Fill(0x3A6EA8);
+    ASSERT_TRUE(OpenSmallBox(STATE_RACINGNAME, true));
+    Box()->Update();
+    Save("racingname-offered");
+    g_StateMgr.PopState();
 }
 
 }  // namespace

@@ -377,6 +377,30 @@ TEST_F(SmallBoxesTest, AnEmptiedRacingNameBecomesTheDefaultAndCancelKeepsTheOld)
     EXPECT_STREQ(Current<CRacingNameState>()->GetField(0).GetDisplayText(), "NineteenCharacters!_");
 }
 
+TEST_F(SmallBoxesTest, TheOfferedRacingNameIsSelectedSoThatTypingReplacesIt)
+{
+    const struct {
+        const char* m_pszTyped;
+        bool m_bByEnter;  // else the OK button
+        const char* m_pszRaced;
+    } cases[] = {
+        {"#vimbo", true, "#vimbo"}, {"#vimbo", false, "#vimbo"}, {"", true, "alice"},
+        {"\b", false, "Player"},    {"\bbob", true, "bob"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << c.m_pszTyped << "\"");
+        std::snprintf(g_szRacingName, sizeof g_szRacingName, "%s", "alice");
+        ASSERT_TRUE(ShowRacingName(true));
+        EXPECT_TRUE(Current<CRacingNameState>()->GetField(0).IsSelected());
+        Type(c.m_pszTyped);
+        if (c.m_bByEnter)
+            EXPECT_EQ(Key(VK_RETURN), (std::vector<CPosted>{{CMD_BOX_OK, 0}}));
+        ASSERT_TRUE(Answer(CMD_BOX_OK));
+        EXPECT_STREQ(g_szRacingName, c.m_pszRaced);
+        EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_RACING_NAME_DONE, 0}}));
+    }
+}
+
 TEST_F(SmallBoxesTest, TheConnectionCheckShowsAtLeastThreeQuartersOfASecond)
 {
     SetNetCheckUrl("");  // a check that cannot start ends as not connected

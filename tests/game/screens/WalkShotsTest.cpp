@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "game/play/GameModeMgr.h"
 #include "game/play/Music.h"
 #include "game/play/PlayGlobals.h"
 #include "game/screens/DictionaryState.h"
@@ -120,7 +121,7 @@ protected:
         m_Player.Click(400, 300);
     }
     // The main menu's buttons from the top.
-    static constexpr size_t kMenuWord = 2, kMenuOptions = 3, kMenuEndGame = 4, kMenuExit = 5;
+    static constexpr size_t kMenuSave = 1, kMenuWord = 2, kMenuOptions = 3, kMenuEndGame = 4, kMenuExit = 5;
     // From the title, the mode select, a mode button and, when offered, the level button.
     void ChooseMode(int x, int y, int levelButton, const char* shotPrefix)
     {
@@ -220,13 +221,35 @@ TEST_F(WalkShotsTest, APlayerGoesThroughEveryModeTheMenuTheOptionsAWordAndTheSco
     m_Game.RunFor(200);
     Shot("dictionary");
     m_Player.PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitFor(STATE_MESSAGEBOX, 10000)) << "the result box";
+    ASSERT_TRUE(WaitFor(STATE_PLAY));
+    const std::string path = GetNetServicePath(NET_SERVICE_WORDS);
+    ASSERT_TRUE(m_Game.RunUntil([&] { return m_Server.ReceivedOn(path).size() == 1; }, 10000));
+    EXPECT_EQ(FormField(m_Server.ReceivedOn(path)[0].m_Fields, "word"), "quokkas");
+    // How it went waits for the level's end: the level played out, its
+    // picture whole, and on to the next by its button.
+    ASSERT_TRUE(m_Player.PlayUntil([] { return g_GameModeMgr.IsDone() || Step() != PLAYSTEP_PLAYING; }, 600000));
+    EXPECT_EQ(Id(), STATE_PLAY) << "no box came over play";
+    if (Step() == PLAYSTEP_PLAYING) {
+        m_Game.RunFor(500);
+        Shot("level-complete");
+        ASSERT_TRUE(ClickAndSettle(400, 550, STATE_PLAY, 0));
+    }
+    ASSERT_TRUE(WaitFor(STATE_MESSAGEBOX, 30000)) << "the result box over the level's end";
+    EXPECT_EQ(g_nPlayStep, PLAYSTEP_LEVEL_END);
     m_Game.RunFor(500);
     Shot("dictionary-result");
-    const std::string path = GetNetServicePath(NET_SERVICE_WORDS);
-    ASSERT_EQ(m_Server.ReceivedOn(path).size(), 1u);
-    EXPECT_EQ(FormField(m_Server.ReceivedOn(path)[0].m_Fields, "word"), "quokkas");
     m_Player.PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor(STATE_PLAY));
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 20000));
+    m_Game.RunFor(300);
+    Shot("level-end");
+    m_Player.Click(400, 300);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+
+    Walking("the save question from the menu");
+    ChooseFromMenu(kMenuSave, STATE_MESSAGEBOX);
+    Shot("save-question");
+    m_Player.PressKey('N');
     ASSERT_TRUE(WaitFor(STATE_PLAY));
 
     Walking("the game ended from the menu");

@@ -19,6 +19,7 @@
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/StateIds.h"
 #include "libs/gui/ZubGuiControl.h"
+#include "libs/rez/ZubInfo.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Resources.h"
@@ -136,6 +137,20 @@ TEST_F(MessageBoxTest, AShowWhileABoxIsUpLeavesTheFirstBoxAndNoKeepCaseBehind)
     ASSERT_TRUE(ShowMessageBoxText(0, "T", "Mixed Case", CMD_BOX_OK, 0, 0, 0, false, 15, false));
     EXPECT_STREQ(g_BoxParams.m_szBody, "Mixed Case");
     EXPECT_FALSE(g_BoxParams.m_bKeepCase);
+}
+
+TEST_F(MessageBoxTest, ABoxByTextKeyShowsItsSentenceAsWritten)
+{
+    g_BoxParams.m_bFade = false;
+    static const std::string texts = "[string]\nID=MSG_ASKED\nval=Save this game? You can resume it later.\n";
+    g_Info.LoadFromMemory(texts.data(), texts.size());
+    for (bool question : {false, true}) {
+        SCOPED_TRACE(question ? "yes/no box" : "OK box");
+        ASSERT_TRUE(question ? ShowYesNoBox("MSG_ASKED", true, 0) : ShowOkBox("MSG_ASKED", true, 0));
+        EXPECT_STREQ(g_BoxParams.m_szBody, "Save this game? You can resume it later.");
+        Answer(question ? CMD_BOX_NO : CMD_BOX_OK);
+    }
+    g_Info.Clear();
 }
 
 TEST_F(MessageBoxTest, ABoxByStringIdShowsThatStringOfTheTable)
