@@ -160,6 +160,8 @@ void CPlayState::ResetGameValues()
     g_nGameTime = 0;
     g_bGameRunning = true;
     g_bClicked = g_bRightClicked = g_bKeyPressed = false;
+    // The dead time after an end confirmed belongs to that game alone.
+    SetInputDeadline(0);
     g_nTurns = 20;
     g_nScore = 0;
     g_nTipNumber = g_nHighestTip = 1;

@@ -1,5 +1,6 @@
 // The level's end against the player's, in the whole game: the end of the
-// game confirmed while the level-end panel is up or leaving, the panel's
+// game confirmed while the level-end panel is up or leaving, and in a game
+// after one whose end was confirmed; the panel's
 // count of the player's own finds after the missed words were revealed, a
 // game resumed at a later level playing by that level's rules; and the play
 // screen's start and end: picture use counts capped, its sounds stopped when
@@ -20,6 +21,7 @@
 #include "game/screens/MenuState.h"
 #include "game/screens/SelectState.h"
 #include "game/shell/SavedGame.h"
+#include "game/shell/ShellUtil.h"
 #include "libs/DSndMgr/DSndBuffer.h"
 #include "libs/DSndMgr/SoundItem.h"
 #include "libs/DSndMgr/SoundSetMgr.h"
@@ -106,6 +108,19 @@ TEST_P(EndConfirmedOverPanelTest, TheGameOverWinsAndNoNextLevelFollows)
 INSTANTIATE_TEST_SUITE_P(Panel, EndConfirmedOverPanelTest,
                          testing::Values(CEndCase{"WaitingForItsClick", false}, CEndCase{"Leaving", true}),
                          [](const testing::TestParamInfo<CEndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelEndFlowTest, TheEndConfirmationsDeadTimeEndsWithItsGame)
+{
+    // A dead time left by an earlier game, on a clock that has begun again
+    // since, as each run of the game here begins its clock anew.
+    SetInputDeadline(10 * 60 * 1000);
+    NewGame(GM_MAIN, 1);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+    ASSERT_TRUE(WaitForPanelClick());
+    m_Player.Click(400, 300);
+    EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL) << "the new game takes the panel's click";
+}
 
 TEST_F(LevelEndFlowTest, ThePanelCountsThePlayersFindsAndComesAfterTheLastMissedWord)
 {
