@@ -139,6 +139,7 @@ void CPlayState::Reset()
     m_nClickCommand = 0;
     m_nClickParam = 0;
     m_nStepTime = 0;
+    m_bGameEnding = false;
     for (bool& flag : m_abFlags)
         flag = false;
     m_nPlaybackHoverHints = 0;

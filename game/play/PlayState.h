@@ -61,9 +61,12 @@ public:
     bool Redraw(bool fullRepaint) override;
 
     // Starts the step at once; false (and step 0) for a step without a
-    // handler or a handler that fails.
+    // handler or a handler that fails. Once the game over is armed or shown
+    // the game only goes on to its end: any other step is refused (false,
+    // the step stays), so nothing of the level's flow replaces or follows it.
     bool SetPlayStep(int step);
-    // The step starts when the game clock has run ms further, replacing any pending one.
+    // The step starts when the game clock has run ms further, replacing any
+    // pending one; refused as SetPlayStep refuses.
     void SetPlayStepDelayed(int step, DWORD ms);
     bool HasDelayedStep() const { return m_nDelayedStep != 0; }
     // The step starts at the next click or key (the end panels arm it).
@@ -103,6 +106,8 @@ protected:
     DWORD m_nClickCommand = 0;
     DWORD m_nClickParam = 0;
     DWORD m_nStepTime = 0;
+    // The game over has been armed or shown: the game is ending.
+    bool m_bGameEnding = false;
 
 private:
     // Start-up and the per-level controls.
@@ -120,6 +125,8 @@ private:
     static void SetScoreErase();
 
     // The steps.
+    // Notes a game over asked for; false for a step the ending game refuses.
+    bool MayTakeStep(int step);
     bool RunStep(int step);
     bool StartLevel();
     bool StepTipCheck();

@@ -297,7 +297,8 @@ void CPlayState::GivePiece(int side)
 
 bool CPlayState::IsSavingAllowed() const
 {
-    return g_bPlaying && g_nGameMode != GM_RACING;
+    // A game whose end was confirmed is over, whatever the level still shows.
+    return g_bPlaying && g_nGameMode != GM_RACING && !m_bGameEnding;
 }
 
 void CPlayState::RequestSave()
@@ -327,6 +328,9 @@ bool CPlayState::SettleBeforeSave(LPARAM lParam)
 
 void CPlayState::EndGameNow()
 {
+    // A game already on its way to the game over ends once.
+    if (m_bGameEnding)
+        return;
     if (g_nGameMode == GM_RACING)
         g_bRacingQuitEarly = true;
     // The player's end wins over the level's flow: the level-end panel goes,

@@ -74,6 +74,12 @@ DWORD RevealInterval()
         return 300;
     return missing < 11 ? 200 : 150;
 }
+
+// The game over and what follows it: the only steps of a game that is ending.
+bool IsEndingStep(int step)
+{
+    return step == PLAYSTEP_GAME_OVER || step == PLAYSTEP_END || step == PLAYSTEP_FROZEN;
+}
 }  // namespace
 
 DWORD GetTileDealDelay(DWORD first, int index)
@@ -84,8 +90,17 @@ DWORD GetTileDealDelay(DWORD first, int index)
     return delay;
 }
 
+bool CPlayState::MayTakeStep(int step)
+{
+    if (step == PLAYSTEP_GAME_OVER)
+        m_bGameEnding = true;
+    return !m_bGameEnding || IsEndingStep(step);
+}
+
 bool CPlayState::SetPlayStep(int step)
 {
+    if (!MayTakeStep(step))
+        return false;
     m_nStep = step;
     m_nStepTime = 0;
     if (RunStep(step))
@@ -96,6 +111,8 @@ bool CPlayState::SetPlayStep(int step)
 
 void CPlayState::SetPlayStepDelayed(int step, DWORD ms)
 {
+    if (!MayTakeStep(step))
+        return;
     m_nDelayedStep = step;
     m_nDelayedStepTime = g_nGameTime + ms;
 }
