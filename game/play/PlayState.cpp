@@ -122,6 +122,11 @@ int CPlayState::CountFoundTargetWords()
     return g_WordListPanel.HasGroups() ? g_WordListPanel.CountFoundByPlayer() : 0;
 }
 
+bool CPlayState::AreAllTargetWordsFound()
+{
+    return CountTargetWords() > 0 && CountFoundTargetWords() >= CountTargetWords();
+}
+
 CZubGuiMgr* CPlayState::GetControlList()
 {
     return &g_PlayControls;
@@ -140,6 +145,7 @@ void CPlayState::Reset()
     m_nClickParam = 0;
     m_nStepTime = 0;
     m_bGameEnding = false;
+    m_bLevelBonusPaid = false;
     for (bool& flag : m_abFlags)
         flag = false;
     m_nPlaybackHoverHints = 0;

@@ -95,6 +95,11 @@ public:
     // found; 0 when the panel has no groups.
     static int CountTargetWords();
     static int CountFoundTargetWords();
+    // The panel has words and the player found every one.
+    static bool AreAllTargetWordsFound();
+    // The level's bonus added to the score, once a level (the level-end
+    // panel, or the end confirmed over a level that has met its end).
+    void PayLevelBonus();
 
 protected:
     int m_nStep = 0;
@@ -137,6 +142,8 @@ private:
     bool StepGameOver();
     bool StepEnd();
     void ForgetResumedGame();
+    // The level has met its end: its round is over, or in play it is won.
+    bool IsLevelComplete() const;
     void OnPanelGone();
     void TakeDownLevelEndPanel();
     void EmptyMeters();
@@ -192,6 +199,7 @@ private:
     int m_nPlaybackHoverHints = 0;
     int m_nLastWordHoverHints = 0;
     bool m_bDuelTipShown = false;
+    bool m_bLevelBonusPaid = false;
     // The score drawn while the screen starts does not outlast its first
     // frames, so the first frame draws it again.
     bool m_bScoreToDraw = false;

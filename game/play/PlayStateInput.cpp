@@ -333,6 +333,9 @@ void CPlayState::EndGameNow()
         return;
     if (g_nGameMode == GM_RACING)
         g_bRacingQuitEarly = true;
+    // A level that has met its end keeps what it earned.
+    if (IsLevelComplete())
+        PayLevelBonus();
     // The player's end wins over the level's flow: the level-end panel goes,
     // and neither its click nor its next level comes after the game over.
     if (m_nStep == PLAYSTEP_LEVEL_END || m_nStep == PLAYSTEP_NEXT_LEVEL) {

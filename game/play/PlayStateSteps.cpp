@@ -146,6 +146,7 @@ bool CPlayState::StartLevel()
     g_FoundWords.Clear();
     g_bPlaying = false;
     g_bDuelLost = false;
+    m_bLevelBonusPaid = false;
     if (g_nGameMode == GM_RACING)
         g_nScore = 0;
 
@@ -288,8 +289,7 @@ bool CPlayState::StepRoundOver()
 
     DWORD delay = 0;
     if (g_nGameMode != GM_RACING && !g_bDuelLost) {
-        bool perfect = g_nGameMode == GM_WORDDUEL ||
-                       (CountTargetWords() > 0 && CountFoundTargetWords() >= CountTargetWords());
+        bool perfect = g_nGameMode == GM_WORDDUEL || AreAllTargetWordsFound();
         delay = perfect ? 1600 : 350;
         g_PuzzleView.StartFade(g_nGameTime + delay, 750);
         if (perfect)
@@ -313,6 +313,27 @@ bool CPlayState::StepLevelEnd()
         if (CSprite* sprite = CreateStepSprite(kPanelSpriteId, -150, -150, 2000, "LevelEndPieceLogic", 0))
             sprite->m_pLogic->m_anParams[0] = piece;
     return true;
+}
+
+bool CPlayState::IsLevelComplete() const
+{
+    switch (m_nStep) {
+    case PLAYSTEP_ROUND_OVER:
+    case PLAYSTEP_LEVEL_END:
+    case PLAYSTEP_NEXT_LEVEL: return true;
+    // In play: the picture is complete, or every target word is found and
+    // the meter still owes the last pieces.
+    case PLAYSTEP_PLAYING: return g_GameModeMgr.IsDone() || (g_nGameMode == GM_MAIN && AreAllTargetWordsFound());
+    default: return false;
+    }
+}
+
+void CPlayState::PayLevelBonus()
+{
+    if (m_bLevelBonusPaid)
+        return;
+    m_bLevelBonusPaid = true;
+    g_nScore += g_WordArea.GetLevelBonus();
 }
 
 void CPlayState::TakeDownLevelEndPanel()

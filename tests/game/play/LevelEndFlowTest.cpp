@@ -1,10 +1,11 @@
 // The level's end against the player's, in the whole game: the end of the
 // game confirmed while the level-end panel is up or leaving or while a level
-// is dealt, then a save or a second confirmation asked, and a game after one
-// whose end was confirmed; the panel's count of the player's own finds after
-// the missed words were revealed, a game resumed at a later level playing by
-// that level's rules; and the play screen's start and end: picture use
-// counts capped, its sounds stopped when it ends, its debug line.
+// is dealt, over a level that is complete, then a save or a second
+// confirmation asked, and a game after one whose end was confirmed; the
+// panel's count of the player's own finds after the missed words were
+// revealed, a game resumed at a later level playing by that level's rules;
+// and the play screen's start and end: picture use counts capped, its sounds
+// stopped when it ends, its debug line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,7 @@
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
 #include "tests/game/play/QuitLoadBoxesFixture.h"
+#include "tests/game/play/TargetWords.h"
 
 namespace {
 // A part of the level-end panel is on the screen.
@@ -175,6 +177,55 @@ INSTANTIATE_TEST_SUITE_P(
                     CEndCase{"DuelLevelLate", EEndMoment::DuelLevelStart, 850, 0},
                     CEndCase{"DuelLevelAtAPersonsPace", EEndMoment::DuelLevelStart, 500, 700}),
     [](const testing::TestParamInfo<CEndCase>& info) { return std::string(info.param.name); });
+
+// How far the level has come when the end is confirmed, all its target
+// words found without a hint but in the first case.
+enum class ELevelProgress { WordsMissing, AllWordsFoundPiecesToCome, RoundOver, BonusPaidOnItsPanel };
+
+struct CCompleteCase {
+    const char* name;
+    ELevelProgress progress;
+    bool bonusDue;  // the confirmation pays it
+};
+
+class EndConfirmedOverACompleteLevelTest : public LevelEndFlowTest,
+                                           public testing::WithParamInterface<CCompleteCase> {};
+
+TEST_P(EndConfirmedOverACompleteLevelTest, TheLevelPaysWhatItEarnedBeforeTheGameOver)
+{
+    ASSERT_EQ(g_nGameMode, GM_MAIN);
+    const ELevelProgress progress = GetParam().progress;
+    do {
+        ASSERT_TRUE(TypeNextTargetWord(m_Game, m_Player)) << OpenTargetWords().size() << " words left";
+    } while (progress != ELevelProgress::WordsMissing && !OpenTargetWords().empty());
+    switch (progress) {
+    case ELevelProgress::WordsMissing: break;
+    case ELevelProgress::AllWordsFoundPiecesToCome:
+        ASSERT_EQ(Step(), PLAYSTEP_PLAYING);
+        ASSERT_LT(g_PuzzleView.GetPercent(PIECE_PLAYER), 100) << "the meter still owes pieces";
+        break;
+    case ELevelProgress::RoundOver:
+        ASSERT_TRUE(m_Game.RunUntil([] { return Step() == PLAYSTEP_ROUND_OVER; }, 60000)) << "step " << Step();
+        break;
+    case ELevelProgress::BonusPaidOnItsPanel: ASSERT_TRUE(WaitForPanelClick()); break;
+    }
+    if (progress != ELevelProgress::WordsMissing) {
+        ASSERT_EQ(g_WordArea.GetLevelBonus(), 20000) << "every word without a hint";
+    }
+    const int score = g_nScore;
+    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu());
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 3000)) << "step " << Step();
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+    EXPECT_EQ(g_nScore, score + (GetParam().bonusDue ? 20000 : 0)) << "the bonus is paid once, if earned";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, EndConfirmedOverACompleteLevelTest,
+    testing::Values(CCompleteCase{"WordsMissing", ELevelProgress::WordsMissing, false},
+                    CCompleteCase{"AllWordsFoundPiecesToCome", ELevelProgress::AllWordsFoundPiecesToCome, true},
+                    CCompleteCase{"RoundOver", ELevelProgress::RoundOver, true},
+                    CCompleteCase{"BonusPaidOnItsPanel", ELevelProgress::BonusPaidOnItsPanel, false}),
+    [](const testing::TestParamInfo<CCompleteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelEndFlowTest, AGameWhoseEndIsConfirmedIsNotSavedInItsLastMoments)
 {
