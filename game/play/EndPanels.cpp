@@ -541,9 +541,10 @@ void CreateNext(CLogicObject* creator, const char* logic)
 
 void AwardBonusAndWait(CLogicObject* creator)
 {
-    g_nScore += g_WordArea.GetLevelBonus();
-    if (g_pPlayState)
+    if (g_pPlayState) {
+        g_pPlayState->PayLevelBonus();
         g_pPlayState->SetClickStep(PLAYSTEP_NEXT_LEVEL);
+    }
     CreatePrompt(creator, "GAME_ENDLEVEL", 8, 521 - PanelShift(), 571, 250);
 }
 

@@ -122,6 +122,11 @@ int CPlayState::CountFoundTargetWords()
     return g_WordListPanel.HasGroups() ? g_WordListPanel.CountFoundByPlayer() : 0;
 }
 
+bool CPlayState::AreAllTargetWordsFound()
+{
+    return CountTargetWords() > 0 && CountFoundTargetWords() >= CountTargetWords();
+}
+
 CZubGuiMgr* CPlayState::GetControlList()
 {
     return &g_PlayControls;
@@ -139,6 +144,8 @@ void CPlayState::Reset()
     m_nClickCommand = 0;
     m_nClickParam = 0;
     m_nStepTime = 0;
+    m_bGameEnding = false;
+    m_bLevelBonusPaid = false;
     for (bool& flag : m_abFlags)
         flag = false;
     m_nPlaybackHoverHints = 0;
@@ -161,6 +168,8 @@ void CPlayState::ResetGameValues()
     g_nGameTime = 0;
     g_bGameRunning = true;
     g_bClicked = g_bRightClicked = g_bKeyPressed = false;
+    // The dead time after an end confirmed belongs to that game alone.
+    SetInputDeadline(0);
     g_nTurns = 20;
     g_nScore = 0;
     g_nTipNumber = g_nHighestTip = 1;

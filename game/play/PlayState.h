@@ -61,9 +61,12 @@ public:
     bool Redraw(bool fullRepaint) override;
 
     // Starts the step at once; false (and step 0) for a step without a
-    // handler or a handler that fails.
+    // handler or a handler that fails. Once the game over is armed or shown
+    // the game only goes on to its end: any other step is refused (false,
+    // the step stays), so nothing of the level's flow replaces or follows it.
     bool SetPlayStep(int step);
-    // The step starts when the game clock has run ms further, replacing any pending one.
+    // The step starts when the game clock has run ms further, replacing any
+    // pending one; refused as SetPlayStep refuses.
     void SetPlayStepDelayed(int step, DWORD ms);
     bool HasDelayedStep() const { return m_nDelayedStep != 0; }
     // The step starts at the next click or key (the end panels arm it).
@@ -97,6 +100,11 @@ public:
     // found; 0 when the panel has no groups.
     static int CountTargetWords();
     static int CountFoundTargetWords();
+    // The panel has words and the player found every one.
+    static bool AreAllTargetWordsFound();
+    // The level's bonus added to the score, once a level (the level-end
+    // panel, or the end confirmed over a level that has met its end).
+    void PayLevelBonus();
 
 protected:
     int m_nStep = 0;
@@ -108,6 +116,8 @@ protected:
     DWORD m_nClickCommand = 0;
     DWORD m_nClickParam = 0;
     DWORD m_nStepTime = 0;
+    // The game over has been armed or shown: the game is ending.
+    bool m_bGameEnding = false;
 
 private:
     // Start-up and the per-level controls.
@@ -127,6 +137,8 @@ private:
     static void SetScoreErase();
 
     // The steps.
+    // Notes a game over asked for; false for a step the ending game refuses.
+    bool MayTakeStep(int step);
     bool RunStep(int step);
     bool StartLevel();
     bool StepTipCheck();
@@ -137,6 +149,8 @@ private:
     bool StepGameOver();
     bool StepEnd();
     void ForgetResumedGame();
+    // The level has met its end: its round is over, or in play it is won.
+    bool IsLevelComplete() const;
     void OnPanelGone();
     void TakeDownLevelEndPanel();
     void EmptyMeters();
@@ -192,6 +206,7 @@ private:
     int m_nPlaybackHoverHints = 0;
     int m_nLastWordHoverHints = 0;
     bool m_bDuelTipShown = false;
+    bool m_bLevelBonusPaid = false;
     // The score drawn while the screen starts does not outlast its first
     // frames, so the first frame draws it again.
     bool m_bScoreToDraw = false;

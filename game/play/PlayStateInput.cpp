@@ -298,7 +298,8 @@ void CPlayState::GivePiece(int side)
 
 bool CPlayState::IsSavingAllowed() const
 {
-    return g_bPlaying && g_nGameMode != GM_RACING;
+    // A game whose end was confirmed is over, whatever the level still shows.
+    return g_bPlaying && g_nGameMode != GM_RACING && !m_bGameEnding;
 }
 
 void CPlayState::RequestSave()
@@ -328,8 +329,14 @@ bool CPlayState::SettleBeforeSave(LPARAM lParam)
 
 void CPlayState::EndGameNow()
 {
+    // A game already on its way to the game over ends once.
+    if (m_bGameEnding)
+        return;
     if (g_nGameMode == GM_RACING)
         g_bRacingQuitEarly = true;
+    // A level that has met its end keeps what it earned.
+    if (IsLevelComplete())
+        PayLevelBonus();
     // The player's end wins over the level's flow: the level-end panel goes,
     // and neither its click nor its next level comes after the game over.
     if (m_nStep == PLAYSTEP_LEVEL_END || m_nStep == PLAYSTEP_NEXT_LEVEL) {

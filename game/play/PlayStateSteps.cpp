@@ -74,6 +74,12 @@ DWORD RevealInterval()
         return 300;
     return missing < 11 ? 200 : 150;
 }
+
+// The game over and what follows it: the only steps of a game that is ending.
+bool IsEndingStep(int step)
+{
+    return step == PLAYSTEP_GAME_OVER || step == PLAYSTEP_END || step == PLAYSTEP_FROZEN;
+}
 }  // namespace
 
 DWORD GetTileDealDelay(DWORD first, int index)
@@ -84,8 +90,17 @@ DWORD GetTileDealDelay(DWORD first, int index)
     return delay;
 }
 
+bool CPlayState::MayTakeStep(int step)
+{
+    if (step == PLAYSTEP_GAME_OVER)
+        m_bGameEnding = true;
+    return !m_bGameEnding || IsEndingStep(step);
+}
+
 bool CPlayState::SetPlayStep(int step)
 {
+    if (!MayTakeStep(step))
+        return false;
     m_nStep = step;
     m_nStepTime = 0;
     if (RunStep(step))
@@ -96,6 +111,8 @@ bool CPlayState::SetPlayStep(int step)
 
 void CPlayState::SetPlayStepDelayed(int step, DWORD ms)
 {
+    if (!MayTakeStep(step))
+        return;
     m_nDelayedStep = step;
     m_nDelayedStepTime = g_nGameTime + ms;
 }
@@ -129,6 +146,7 @@ bool CPlayState::StartLevel()
     g_FoundWords.Clear();
     g_bPlaying = false;
     g_bDuelLost = false;
+    m_bLevelBonusPaid = false;
     if (g_nGameMode == GM_RACING)
         g_nScore = 0;
 
@@ -276,8 +294,7 @@ bool CPlayState::StepRoundOver()
 
     DWORD delay = 0;
     if (g_nGameMode != GM_RACING && !g_bDuelLost) {
-        bool perfect = g_nGameMode == GM_WORDDUEL ||
-                       (CountTargetWords() > 0 && CountFoundTargetWords() >= CountTargetWords());
+        bool perfect = g_nGameMode == GM_WORDDUEL || AreAllTargetWordsFound();
         delay = perfect ? 1600 : 350;
         g_PuzzleView.StartFade(g_nGameTime + delay, 750);
         if (perfect)
@@ -301,6 +318,27 @@ bool CPlayState::StepLevelEnd()
         if (CSprite* sprite = CreateStepSprite(kPanelSpriteId, -150, -150, 2000, "LevelEndPieceLogic", 0))
             sprite->m_pLogic->m_anParams[0] = piece;
     return true;
+}
+
+bool CPlayState::IsLevelComplete() const
+{
+    switch (m_nStep) {
+    case PLAYSTEP_ROUND_OVER:
+    case PLAYSTEP_LEVEL_END:
+    case PLAYSTEP_NEXT_LEVEL: return true;
+    // In play: the picture is complete, or every target word is found and
+    // the meter still owes the last pieces.
+    case PLAYSTEP_PLAYING: return g_GameModeMgr.IsDone() || (g_nGameMode == GM_MAIN && AreAllTargetWordsFound());
+    default: return false;
+    }
+}
+
+void CPlayState::PayLevelBonus()
+{
+    if (m_bLevelBonusPaid)
+        return;
+    m_bLevelBonusPaid = true;
+    g_nScore += g_WordArea.GetLevelBonus();
 }
 
 void CPlayState::TakeDownLevelEndPanel()

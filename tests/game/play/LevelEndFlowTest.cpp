@@ -1,9 +1,11 @@
 // The level's end against the player's, in the whole game: the end of the
-// game confirmed while the level-end panel is up or leaving, the panel's
-// count of the player's own finds after the missed words were revealed, a
-// game resumed at a later level playing by that level's rules; and the play
-// screen's start and end: picture use counts capped, its sounds stopped when
-// it ends, its debug line.
+// game confirmed while the level-end panel is up or leaving or while a level
+// is dealt, over a level that is complete, then a save or a second
+// confirmation asked, and a game after one whose end was confirmed; the
+// panel's count of the player's own finds after the missed words were
+// revealed, a game resumed at a later level playing by that level's rules;
+// and the play screen's start and end: picture use counts capped, its sounds
+// stopped when it ends, its debug line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,7 @@
 #include "game/screens/MenuState.h"
 #include "game/screens/SelectState.h"
 #include "game/shell/SavedGame.h"
+#include "game/shell/ShellUtil.h"
 #include "libs/DSndMgr/DSndBuffer.h"
 #include "libs/DSndMgr/SoundItem.h"
 #include "libs/DSndMgr/SoundSetMgr.h"
@@ -32,6 +35,7 @@
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/rez/ZubInfo.h"
 #include "tests/game/play/QuitLoadBoxesFixture.h"
+#include "tests/game/play/TargetWords.h"
 
 namespace {
 // A part of the level-end panel is on the screen.
@@ -64,50 +68,204 @@ protected:
     {
         return m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000);
     }
-    void ConfirmEndFromMenu()
+    // Through the menu's End game and the confirmation's Yes; a person
+    // reads each box for pauseMs, a tester who knows the way does not.
+    void ConfirmEndFromMenu(DWORD pauseMs = 0)
     {
-        // As quick as a player who knows the way: the leaving panel is not gone yet.
         m_Player.PressKey(VK_ESCAPE);
         ASSERT_EQ(StateId(), STATE_MENU);
+        m_Game.RunFor(pauseMs);
         CZubGuiButton* end = FindBoxButton(MENU_CMD_END_GAME);
         ASSERT_NE(end, nullptr);
         m_Player.Click(end->m_nCenterX, end->m_nCenterY);
         ASSERT_EQ(StateId(), STATE_MESSAGEBOX);
+        m_Game.RunFor(pauseMs);
         m_Player.PressKey('Y');
     }
+    // The level-end panel clicked away, then the next level's start.
+    void ClickOnToTheNextLevel()
+    {
+        ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+        ASSERT_TRUE(WaitForPanelClick());
+        m_Player.Click(400, 300);
+        ASSERT_TRUE(m_Game.RunUntil([] { return Step() == PLAYSTEP_START_LEVEL; }, 5000)) << "step " << Step();
+    }
+    // The game over comes and stays: no level-end panel, no next level, no
+    // play under the game-over panel.
+    void ExpectTheGameOverAlone(int level)
+    {
+        // A quick click once the confirmation's dead time is over.
+        m_Game.RunFor(800);
+        m_Player.Click(400, 300);
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 3000)) << "step " << Step();
+        ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000))
+            << "step " << Step();
+        m_Game.RunFor(1000);
+        EXPECT_EQ(Step(), PLAYSTEP_GAME_OVER);
+        EXPECT_FALSE(g_bPlaying) << "no play under the game-over panel";
+        // A panel that has gone counts the next level, but none is dealt.
+        EXPECT_EQ(g_LevelParams.m_nLevel, level) << "no next level after the game over";
+        EXPECT_FALSE(LevelEndPanelShows()) << "the game-over panel stands alone";
+    }
 };
+
+// Where the player confirms the end: over the level-end panel, or while a
+// level's letters come in and its word pane is still being shown (the pane
+// then arms the level's next step).
+enum class EEndMoment { PanelWaiting, PanelLeaving, FirstLevelStart, NextLevelStart, DuelLevelStart };
 
 struct CEndCase {
     const char* name;
-    bool panelLeaving;  // else the panel waits for its click
+    EEndMoment moment;
+    DWORD afterLevelStartMs;  // the level-start moments: Esc this long after the deal
+    DWORD boxPauseMs;         // 0: a tester's speed; about 700: a person's pace
 };
 
-class EndConfirmedOverPanelTest : public LevelEndFlowTest, public testing::WithParamInterface<CEndCase> {};
-
-TEST_P(EndConfirmedOverPanelTest, TheGameOverWinsAndNoNextLevelFollows)
-{
-    ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
-    ASSERT_TRUE(WaitForPanelClick());
-    const int level = g_nLevel;
-    if (GetParam().panelLeaving) {
-        m_Player.Click(400, 300);
-        ASSERT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
+class EndConfirmedTest : public LevelEndFlowTest, public testing::WithParamInterface<CEndCase> {
+protected:
+    // The moment's level dealt and the game clock at its time, or the
+    // panel up; level is the level the game ends at.
+    void ReachTheMoment(int* level)
+    {
+        switch (GetParam().moment) {
+        case EEndMoment::PanelWaiting:
+        case EEndMoment::PanelLeaving:
+            ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+            ASSERT_TRUE(WaitForPanelClick());
+            *level = g_nLevel;
+            if (GetParam().moment == EEndMoment::PanelLeaving) {
+                m_Player.Click(400, 300);
+                ASSERT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
+            }
+            return;
+        case EEndMoment::FirstLevelStart: NewGame(GM_MAIN, 1); break;
+        case EEndMoment::NextLevelStart: ASSERT_NO_FATAL_FAILURE(ClickOnToTheNextLevel()); break;
+        case EEndMoment::DuelLevelStart:
+            ASSERT_TRUE(JumpToLevel(2));
+            ASSERT_NO_FATAL_FAILURE(ClickOnToTheNextLevel());
+            ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
+            break;
+        }
+        ASSERT_EQ(Step(), PLAYSTEP_START_LEVEL);
+        const DWORD dealt = g_nGameTime;
+        m_Game.RunUntil([dealt] { return g_nGameTime - dealt >= GetParam().afterLevelStartMs; }, 5000);
+        ASSERT_EQ(Step(), PLAYSTEP_START_LEVEL) << "the moment lies in the level's start";
+        *level = g_nLevel;
     }
-    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu());
-    // A quick click once the confirmation's dead time is over.
-    m_Game.RunFor(800);
-    m_Player.Click(400, 300);
-    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 3000)) << "step " << Step();
-    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000)) << "step " << Step();
-    EXPECT_EQ(Step(), PLAYSTEP_GAME_OVER);
-    // A panel that has gone counts the next level, but none is dealt.
-    EXPECT_EQ(g_LevelParams.m_nLevel, level) << "no next level after the game over";
-    EXPECT_FALSE(LevelEndPanelShows()) << "the game-over panel stands alone";
+};
+
+TEST_P(EndConfirmedTest, TheGameOverWinsAndNothingOfTheLevelFollows)
+{
+    int level = 0;
+    ASSERT_NO_FATAL_FAILURE(ReachTheMoment(&level));
+    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu(GetParam().boxPauseMs));
+    ExpectTheGameOverAlone(level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panel, EndConfirmedOverPanelTest,
-                         testing::Values(CEndCase{"WaitingForItsClick", false}, CEndCase{"Leaving", true}),
-                         [](const testing::TestParamInfo<CEndCase>& info) { return std::string(info.param.name); });
+// The word pane of a main level arms the next step about 1.9 s after the
+// deal, a duel's about 1.1 s: early, the game over would show first; late,
+// the pane's step would come after the confirmation.
+INSTANTIATE_TEST_SUITE_P(
+    Moments, EndConfirmedTest,
+    testing::Values(CEndCase{"PanelWaitingForItsClick", EEndMoment::PanelWaiting, 0, 0},
+                    CEndCase{"PanelLeaving", EEndMoment::PanelLeaving, 0, 0},
+                    CEndCase{"FirstLevelEarly", EEndMoment::FirstLevelStart, 100, 0},
+                    CEndCase{"FirstLevelLate", EEndMoment::FirstLevelStart, 1600, 0},
+                    CEndCase{"FirstLevelAtAPersonsPace", EEndMoment::FirstLevelStart, 1000, 700},
+                    CEndCase{"NextLevelEarly", EEndMoment::NextLevelStart, 100, 0},
+                    CEndCase{"NextLevelLate", EEndMoment::NextLevelStart, 1600, 0},
+                    CEndCase{"NextLevelAtAPersonsPace", EEndMoment::NextLevelStart, 1000, 700},
+                    CEndCase{"DuelLevelEarly", EEndMoment::DuelLevelStart, 100, 0},
+                    CEndCase{"DuelLevelLate", EEndMoment::DuelLevelStart, 850, 0},
+                    CEndCase{"DuelLevelAtAPersonsPace", EEndMoment::DuelLevelStart, 500, 700}),
+    [](const testing::TestParamInfo<CEndCase>& info) { return std::string(info.param.name); });
+
+// How far the level has come when the end is confirmed, all its target
+// words found without a hint but in the first case.
+enum class ELevelProgress { WordsMissing, AllWordsFoundPiecesToCome, RoundOver, BonusPaidOnItsPanel };
+
+struct CCompleteCase {
+    const char* name;
+    ELevelProgress progress;
+    bool bonusDue;  // the confirmation pays it
+};
+
+class EndConfirmedOverACompleteLevelTest : public LevelEndFlowTest,
+                                           public testing::WithParamInterface<CCompleteCase> {};
+
+TEST_P(EndConfirmedOverACompleteLevelTest, TheLevelPaysWhatItEarnedBeforeTheGameOver)
+{
+    ASSERT_EQ(g_nGameMode, GM_MAIN);
+    const ELevelProgress progress = GetParam().progress;
+    do {
+        ASSERT_TRUE(TypeNextTargetWord(m_Game, m_Player)) << OpenTargetWords().size() << " words left";
+    } while (progress != ELevelProgress::WordsMissing && !OpenTargetWords().empty());
+    switch (progress) {
+    case ELevelProgress::WordsMissing: break;
+    case ELevelProgress::AllWordsFoundPiecesToCome:
+        ASSERT_EQ(Step(), PLAYSTEP_PLAYING);
+        ASSERT_LT(g_PuzzleView.GetPercent(PIECE_PLAYER), 100) << "the meter still owes pieces";
+        break;
+    case ELevelProgress::RoundOver:
+        ASSERT_TRUE(m_Game.RunUntil([] { return Step() == PLAYSTEP_ROUND_OVER; }, 60000)) << "step " << Step();
+        break;
+    case ELevelProgress::BonusPaidOnItsPanel: ASSERT_TRUE(WaitForPanelClick()); break;
+    }
+    if (progress != ELevelProgress::WordsMissing) {
+        ASSERT_EQ(g_WordArea.GetLevelBonus(), 20000) << "every word without a hint";
+    }
+    const int score = g_nScore;
+    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu());
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 3000)) << "step " << Step();
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+    EXPECT_EQ(g_nScore, score + (GetParam().bonusDue ? 20000 : 0)) << "the bonus is paid once, if earned";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, EndConfirmedOverACompleteLevelTest,
+    testing::Values(CCompleteCase{"WordsMissing", ELevelProgress::WordsMissing, false},
+                    CCompleteCase{"AllWordsFoundPiecesToCome", ELevelProgress::AllWordsFoundPiecesToCome, true},
+                    CCompleteCase{"RoundOver", ELevelProgress::RoundOver, true},
+                    CCompleteCase{"BonusPaidOnItsPanel", ELevelProgress::BonusPaidOnItsPanel, false}),
+    [](const testing::TestParamInfo<CCompleteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelEndFlowTest, AGameWhoseEndIsConfirmedIsNotSavedInItsLastMoments)
+{
+    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu());
+    ASSERT_EQ(Step(), PLAYSTEP_PLAYING) << "the game over comes in a moment";
+    Command(CMD_ACCEL_SAVE, 0);
+    ASSERT_EQ(StateId(), STATE_MESSAGEBOX);
+    EXPECT_EQ(g_BoxParams.m_nContext, BOX_CONTEXT_NOTICE) << "no save offered";
+    m_Player.PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 3000)) << "step " << Step();
+    EXPECT_FALSE(SavedGameExists());
+}
+
+TEST_F(LevelEndFlowTest, TheEndConfirmedAgainOverTheGameOverPanelChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu());
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 3000));
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(ConfirmEndFromMenu());
+    EXPECT_EQ(Play()->GetClickStep(), PLAYSTEP_END) << "the panel still waits for its click";
+    m_Game.RunFor(1000);
+    EXPECT_EQ(Step(), PLAYSTEP_GAME_OVER);
+    m_Player.Click(400, 300);
+    EXPECT_NE(Step(), PLAYSTEP_GAME_OVER) << "and the click ends the game";
+}
+
+TEST_F(LevelEndFlowTest, TheEndConfirmationsDeadTimeEndsWithItsGame)
+{
+    // A dead time left by an earlier game, on a clock that has begun again
+    // since, as each run of the game here begins its clock anew.
+    SetInputDeadline(10 * 60 * 1000);
+    NewGame(GM_MAIN, 1);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+    ASSERT_TRUE(WaitForPanelClick());
+    m_Player.Click(400, 300);
+    EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL) << "the new game takes the panel's click";
+}
 
 TEST_F(LevelEndFlowTest, ThePanelCountsThePlayersFindsAndComesAfterTheLastMissedWord)
 {

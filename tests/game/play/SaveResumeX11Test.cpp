@@ -37,6 +37,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/SdlBridge.h"
 #include "tests/game/play/QuitLoadBoxesFixture.h"
+#include "tests/game/play/TargetWords.h"
 #include "tests/support/GameProcess.h"
 
 #include <SDL.h>
@@ -382,29 +383,6 @@ TEST_F(SaveResumeScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowAndTheGa
         EXPECT_GT(g_nScore, score) << "and it goes on";
         Shoot(g_EngineCore.IsWindowed() ? "alt-enter-window" : "alt-enter-full");
     }
-}
-// The level's target words the player has not found yet, as the panel lists them.
-std::vector<std::string> OpenTargetWords()
-{
-    std::vector<std::string> words;
-    for (int length = 0; length < CWordListPanel::kGroups; ++length) {
-        const CWordListGroup& group = g_WordListPanel.GetGroup(length);
-        for (int i = 0; i < group.m_nCount; ++i)
-            if (!group.m_Words[i].m_nFound)
-                words.emplace_back(group.m_Words[i].m_szWord);
-    }
-    return words;
-}
-
-// A player who knows the level's words types the next one; false when none is left.
-bool TypeNextTargetWord(CHeadlessGame& game, CScriptedPlayer& player)
-{
-    const std::vector<std::string> words = OpenTargetWords();
-    if (words.empty() || !game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000))
-        return false;
-    const int accepted = g_WordArea.GetWordsAccepted();
-    player.TypeWord(words.front());
-    return game.RunUntil([accepted] { return g_WordArea.GetWordsAccepted() > accepted; }, 2000);
 }
 
 TEST_F(SaveResumeScreenTest, ALevel31SavedAsTheMeterFillsIsResumedFinishedWithoutAHintAndEarnsTheTopBonus)

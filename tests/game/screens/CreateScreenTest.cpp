@@ -206,12 +206,8 @@ TEST_F(CreateScreenTest, TheNewPackBoxWantsANameAndEscChangesNothing)
 
     // The name stops at its length; blanks make a name.
     CFakeFileChooser cancelling("exit 1");
-    Command(CMD_CREATE_NEW_PACK);
-    RunFor(400);
-    Type(std::string(80, 'n'));
-    Key(VK_RETURN);
-    EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
-    RunWhileChoosing();  // the screen takes no command until the cancelled chooser is gone
+    NameNewPack(std::string(80, 'n'));
+    EXPECT_EQ(CurrentStateId(), STATE_CREATE);
     EXPECT_EQ(std::string(g_szNewPackName), std::string(CNewPackState::kNameLimit, 'n'));
     NameNewPack("   ");
     EXPECT_STREQ(g_szNewPackName, "   ");
@@ -221,7 +217,8 @@ TEST_F(CreateScreenTest, TheNewPackBoxWantsANameAndEscChangesNothing)
     RunFor(400);
     Command(CMD_PASTE);
     Key(VK_RETURN);
-    EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    RunWhileChoosing();
+    EXPECT_EQ(CurrentStateId(), STATE_CREATE);
     EXPECT_EQ(std::string(g_szNewPackName), ("Seaside" + std::string(100, 'x')).substr(0, CNewPackState::kNameLimit));
     EXPECT_EQ(g_PackMgr.GetPackCount(), 0) << "the chooser was cancelled";
 }
