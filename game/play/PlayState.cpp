@@ -393,6 +393,9 @@ bool CPlayState::Pause(int modalId)
     // A typed code used in this game keeps its score out of the tables.
     if (modalId == STATE_SCORENAME && g_PlayCheatCodes.WasCheatUsed())
         g_bCheated = true;
+    // The click or key that opened the box was the box's: no tile or sign
+    // under the pointer takes it once the box has gone.
+    g_bClicked = g_bRightClicked = g_bKeyPressed = false;
     return CGameState::Pause(modalId);
 }
 

@@ -269,6 +269,9 @@ bool CPlayState::HandleDebugKey(WPARAM key)
 
 void CPlayState::TwoUpdates()
 {
+    // Under a box the play screen stands still; its frames would draw over the box.
+    if (g_StateMgr.GetCurrentState() != this)
+        return;
     Update();
     Update();
 }

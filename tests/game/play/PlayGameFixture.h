@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "game/play/PlayCommands.h"
@@ -12,6 +13,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/DataDir.h"
 #include "platform/win32/MessageBox.h"
@@ -62,6 +64,15 @@ protected:
         g_nStartLevel = level;
         g_bResumeSavedGame = resume;
         Command(CMD_NEW_GAME, 0);
+    }
+    // A game of the mode from the level, a race against the built-in
+    // recordings; the main game at level 1 is the one the start began.
+    void PlayModeFromLevel(int mode, int level)
+    {
+        if (mode == GM_RACING)
+            std::strcpy(g_szRacingName, "#vimbo");
+        if (mode != GM_MAIN || level != 1)
+            NewGame(mode, level);
     }
 
     // One word played, then the game ended through its end confirmation and
