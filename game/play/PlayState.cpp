@@ -144,7 +144,7 @@ void CPlayState::Reset()
     m_nPlaybackHoverHints = 0;
     m_nLastWordHoverHints = 0;
     m_bDuelTipShown = false;
-    m_HeldKeys.clear();
+    m_HeldInputs.clear();
 }
 
 void CPlayState::ResetGameValues()
@@ -347,7 +347,7 @@ bool CPlayState::Update()
     g_GameModeMgr.Update();
     g_nPlayTime += g_nFrameTime;
     m_nStepTime += g_nFrameTime;
-    HandleHeldKeys();
+    HandleHeldInputs();
     UpdateWordAreaMessages();
     UpdatePopupHints();
     DrawDebugLineWhenAsked();
