@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/play/LetterGrid.h"
-#include "game/play/Meter.h"
 #include "game/play/PuzzleView.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/MessageBoxState.h"
@@ -140,12 +139,7 @@ TEST_P(BoxCoverTest, TheBoxShowsThePlayScreenDimmedAndItComesBackWhole)
     ASSERT_TRUE(m_Player.PlayOneWord(false));
     ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 5000));
     // The word's points have filled the meter and any piece it owed has come.
-    ASSERT_TRUE(m_Game.RunUntil(
-        [] {
-            return g_PieceMeter.GetValue() < g_PieceMeter.GetMax() && g_PieceMeter.GetDropTime() == 0 &&
-                   g_PieceMeter.GetShownFrame() == g_PieceMeter.GetTargetFrame();
-        },
-        10000));
+    ASSERT_TRUE(m_Game.RunUntil(IsMeterAtRest, 10000));
     m_Game.RunFor(2000);
     const CxImage before = Shoot(std::string(c.name) + "-before");
     OpenBox();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/play/Meter.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
 #include "game/shell/BoxParams.h"
@@ -48,6 +49,12 @@ protected:
             m_Player.CloseTipsIfUp();
             return Step() == step;
         }, maxMs);
+    }
+    // The piece meter shows what the words earned and owes no piece.
+    static bool IsMeterAtRest()
+    {
+        return g_PieceMeter.GetValue() < g_PieceMeter.GetMax() && g_PieceMeter.GetDropTime() == 0 &&
+               g_PieceMeter.GetShownFrame() == g_PieceMeter.GetTargetFrame();
     }
     void Command(DWORD command, LPARAM lParam)
     {

@@ -432,6 +432,8 @@ TEST_F(SaveResumeScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowAndTheGa
 {
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
     for (int i = 0; i < 2; ++i) {
+        // The last word's points have come in: the switch alone changes nothing.
+        ASSERT_TRUE(m_Game.RunUntil(IsMeterAtRest, 10000));
         const bool windowed = g_EngineCore.IsWindowed();
         const std::string before = PlaySnapshot();
         m_Player.PressAltKey(SDLK_RETURN);
