@@ -807,11 +807,12 @@ bool CGameMgr::OnCommand(int notifyCode, int commandId, LPARAM lParam)
     CState* state = CurrentState();
     if (state && state->OnCommand(notifyCode, commandId, lParam))
         return true;
-    // What the play screen posted to itself just before a box opened over it
-    // is still its own: the box would drop it.
+    // What the play screen posted to itself, and the answers to its own
+    // requests, are still its own under a box: the box would drop them.
     CState* paused = g_StateMgr.GetPausedState();
-    if (paused && paused->GetId() == STATE_PLAY && IsPlayScreenPost(static_cast<DWORD>(commandId)))
-        return paused->OnCommand(notifyCode, commandId, lParam);
+    if (paused && paused->GetId() == STATE_PLAY && IsPlayScreenCommand(static_cast<DWORD>(commandId)) &&
+        paused->OnCommand(notifyCode, commandId, lParam))
+        return true;
     const CCommandRow* row = FindCommand(commandId);
     if (!row)
         return false;

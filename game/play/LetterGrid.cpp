@@ -293,6 +293,11 @@ bool CLetterGrid::IsBusy() const
     return AnyTileSprite([](const CLogic& logic) { return IsMoving(logic) || logic.m_anParams[TILE_PARAM_ADD_TIME] != 0; });
 }
 
+bool CLetterGrid::IsDealing() const
+{
+    return AnyTileSprite([](const CLogic& logic) { return logic.m_nWait > 0; });
+}
+
 CLetterTile* CLetterGrid::GetTile(int index) { return index >= 0 && index < kMaxSlots ? &m_Tiles[index] : nullptr; }
 
 CLetterTile* CLetterGrid::FindTileById(uint32_t id)

@@ -88,6 +88,8 @@ public:
     bool IsAnyTileMoving() const;
     // Tiles move, or wait to drop into the word area (a word being spelled).
     bool IsBusy() const;
+    // A tile of the level's deal still waits to come into the row.
+    bool IsDealing() const;
 
     CLetterTile* GetTile(int index);
     CLetterTile* FindTileById(uint32_t id);

@@ -8,6 +8,7 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/SoundCues.h"
 #include "game/play/WordArea.h"
+#include "game/play/WordPlayInput.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/SpriteQueries.h"
@@ -47,8 +48,7 @@ bool IsMouseOver(const CSprite* sprite) { return IsPointNearSprite(sprite, g_ptM
 
 bool IsLastInWord(const CLetterTile& tile)
 {
-    const int count = g_WordArea.GetLetterCount();
-    return count > 0 && g_WordArea.GetTileId(count - 1) == tile.m_nId;
+    return g_WordArea.IsLastTile(tile.m_nId);
 }
 
 bool IsLeavingStep()
@@ -158,12 +158,8 @@ void RestingFrame(CSprite* sprite, CLogic& logic, CLetterTile& tile)
         if (!tile.m_nInWord)
             g_WordArea.AddTile(&tile, true, true);
     }
-    if (g_nPlayStep == PLAYSTEP_PLAYING && over && g_bClicked) {
-        if (!tile.m_nInWord)
-            g_WordArea.AddTile(&tile, true, true);
-        else if (IsLastInWord(tile))
-            g_WordArea.RemoveLastTile(true, true);
-    }
+    if (g_nPlayStep == PLAYSTEP_PLAYING && over && g_bClicked)
+        TakeWordPlayClick({CWordPlayInput::TILE, 0, tile.m_nId});
     if (IsLeavingStep()) {
         logic.m_nState = LOGIC_STATE_LEAVE;
         return;

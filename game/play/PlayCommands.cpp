@@ -2,6 +2,7 @@
 #include "game/play/PlayCommands.h"
 
 #include "game/play/PlayGlobals.h"
+#include "game/shell/Commands.h"
 #include "game/shell/Globals.h"
 #include "platform/win32/Messages.h"
 
@@ -11,9 +12,12 @@ void PostPlayCommand(DWORD command, LPARAM lParam)
         PostMessageA(g_hMainWnd, WM_COMMAND, command, lParam);
 }
 
-bool IsPlayScreenPost(DWORD command)
+bool IsPlayScreenCommand(DWORD command)
 {
     switch (command) {
+    case CMD_PLAY_TIPS_CLOSED:
+    case CMD_BOX_CLOSED:
+    case CMD_PLAY_SAVE_NOW:
     case CMD_PLAY_SET_STEP:
     case CMD_PLAY_STEP:
     case CMD_PLAY_METER_FULL:

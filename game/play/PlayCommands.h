@@ -71,9 +71,11 @@ enum EPlayControl : DWORD {
 // Posts the command to the main window while a play screen runs; a play
 // object left over after the screen ended posts nothing.
 void PostPlayCommand(DWORD command, LPARAM lParam);
-// The commands the play screen and its objects post to the play screen
-// itself: they are its own even while a box covers it.
-bool IsPlayScreenPost(DWORD command);
+// The commands that are the play screen's own even while a box covers it:
+// what the play screen and its objects post to it, and the answers to its
+// own requests (the tips it asked for, the boxes it opened). A box-closed
+// answer the play screen does not own goes on to the game manager.
+bool IsPlayScreenCommand(DWORD command);
 // The lParam of CMD_PLAY_SAVE_NOW posted behind the play screen's own posts,
 // so that the saved game holds what they settle.
 constexpr LPARAM kSaveSettled = 1;

@@ -152,7 +152,7 @@ void CPlayState::Reset()
     m_nLastWordHoverHints = 0;
     m_bDuelTipShown = false;
     m_bShuffled = false;
-    m_HeldKeys.clear();
+    m_HeldInputs.clear();
 }
 
 void CPlayState::ResetGameValues()
@@ -360,7 +360,7 @@ bool CPlayState::Update()
     g_GameModeMgr.Update();
     g_nPlayTime += g_nFrameTime;
     m_nStepTime += g_nFrameTime;
-    HandleHeldKeys();
+    HandleHeldInputs();
     UpdateWordAreaMessages();
     UpdatePopupHints();
     DrawDebugLineWhenAsked();
@@ -406,6 +406,9 @@ bool CPlayState::Pause(int modalId)
     // A typed code used in this game keeps its score out of the tables.
     if (modalId == STATE_SCORENAME && g_PlayCheatCodes.WasCheatUsed())
         g_bCheated = true;
+    // The click or key that opened the box was the box's: no tile or sign
+    // under the pointer takes it once the box has gone.
+    g_bClicked = g_bRightClicked = g_bKeyPressed = false;
     return CGameState::Pause(modalId);
 }
 

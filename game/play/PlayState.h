@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "game/play/PlayGlobals.h"
+#include "game/play/WordPlayInput.h"
 #include "game/shell/GameState.h"
 
 class CZubGuiMgr;
@@ -75,6 +76,10 @@ public:
     int GetClickStep() const { return m_nClickStep; }
     DWORD GetStepTime() const { return m_nStepTime; }
     bool GetFlag(int flag) const { return flag >= 0 && flag < kFlags && m_abFlags[flag]; }
+
+    // An input of word play joins those waiting and is handled in its turn
+    // (at once when nothing waits before it); dropped outside word play.
+    void TakeWordPlayInput(const CWordPlayInput& input);
 
     bool IsSavingAllowed() const;
     void RequestSave();
@@ -175,16 +180,17 @@ private:
 
     // Input.
     bool IsClickArmed() const { return m_nClickStep != 0 || m_nClickCommand != 0; }
-    // Words can be built and played: the playing step of a level not yet done.
+    // Words can be built and played: the playing step of a level not yet
+    // done, once its row is dealt.
     bool IsWordPlayOpen() const;
     bool ArePlayKeysAllowed() const;
-    // A play key as typed: it joins the keys held back and they are handled
-    // in order as far as the row lets them.
-    void TypePlayKey(WPARAM key);
-    // Handles the held keys in order; one that acts on the whole row (a
+    // A play key as typed, or a button of the word as its key.
+    void TypePlayKey(WPARAM key) { TakeWordPlayInput({CWordPlayInput::KEY, key, 0}); }
+    // Handles the waiting inputs in order; one that acts on the whole row (a
     // submission, a shuffle, a free word) waits while the row is busy, and
-    // the keys typed after it wait behind it. Dropped once play stops.
-    void HandleHeldKeys();
+    // the inputs made after it wait behind it. Dropped once play stops.
+    void HandleHeldInputs();
+    void HandleWordPlayInput(const CWordPlayInput& input);
     bool HandlePlayKey(WPARAM key);
     bool HandleDebugKey(WPARAM key);
     void SubmitOrRecall();
@@ -216,8 +222,8 @@ private:
     int m_nHint3Words = 0;
     // The letters were shuffled in this game: the shuffle hint has done its work.
     bool m_bShuffled = false;
-    // Play keys typed while the row slides, in the order typed.
-    std::deque<WPARAM> m_HeldKeys;
+    // Inputs of word play made while the row slides, in the order made.
+    std::deque<CWordPlayInput> m_HeldInputs;
 };
 
 // The deal delay of the tile at index: the first tile after first ms, each

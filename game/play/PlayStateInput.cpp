@@ -33,14 +33,19 @@ constexpr int kVkF8 = 0x77;
 constexpr int kVkF9 = 0x78;
 constexpr DWORD kDebugFreezeMs = 10000;
 constexpr int kMaxDebugPieces = 999;
-// More keys than a person types while the row slides.
-constexpr size_t kMaxHeldKeys = 64;
+// More inputs than a person makes while the row slides.
+constexpr size_t kMaxHeldInputs = 64;
 
-// Keys whose action the row refuses while a tile moves, or that would cut
+// Inputs whose action the row refuses while a tile moves, or that would cut
 // into a free word still dropping into the word area.
-bool NeedsRowAtRest(WPARAM key)
+bool NeedsRowAtRest(const CWordPlayInput& input)
 {
-    return key == VK_RETURN || key == VK_SPACE || key == VK_INSERT;
+    switch (input.kind) {
+    case CWordPlayInput::KEY: return input.key == VK_RETURN || input.key == VK_SPACE || input.key == VK_INSERT;
+    case CWordPlayInput::SUBMIT:
+    case CWordPlayInput::FREE_WORD: return true;
+    default: return false;
+    }
 }
 
 bool IsHeld(int key)
@@ -93,7 +98,7 @@ bool CPlayState::OnRButtonDown(WPARAM keys, int x, int y)
     if (m_nStep == PLAYSTEP_FROZEN || GetControlList()->OnRButtonDown(keys, x, y))
         return true;
     if (ArePlayKeysAllowed())
-        g_WordArea.SubmitWord();
+        TakeWordPlayInput({CWordPlayInput::SUBMIT, 0, 0});
     return true;
 }
 
@@ -104,7 +109,10 @@ bool CPlayState::OnChar(WPARAM, LPARAM)
 
 bool CPlayState::IsWordPlayOpen() const
 {
-    return m_nStep == PLAYSTEP_PLAYING && (g_nGameMode == GM_MAIN || !g_GameModeMgr.IsDone());
+    // Until the level's row is dealt the player sees no letters to play:
+    // what he types then was meant for the panel or the tip before.
+    return m_nStep == PLAYSTEP_PLAYING && (g_nGameMode == GM_MAIN || !g_GameModeMgr.IsDone()) &&
+           !g_LetterGrid.IsDealing();
 }
 
 bool CPlayState::ArePlayKeysAllowed() const
@@ -112,25 +120,66 @@ bool CPlayState::ArePlayKeysAllowed() const
     return IsWordPlayOpen() && !IsHeld(VK_CONTROL) && !IsHeld(VK_MENU);
 }
 
-void CPlayState::TypePlayKey(WPARAM key)
+void TakeWordPlayClick(const CWordPlayInput& input)
 {
-    if (m_HeldKeys.size() < kMaxHeldKeys)
-        m_HeldKeys.push_back(key);
-    HandleHeldKeys();
+    if (g_pPlayState)
+        g_pPlayState->TakeWordPlayInput(input);
+    else
+        HandleWordAreaClick(input);
 }
 
-void CPlayState::HandleHeldKeys()
+void HandleWordAreaClick(const CWordPlayInput& input)
 {
-    if (!IsWordPlayOpen()) {
-        m_HeldKeys.clear();
+    if (input.kind == CWordPlayInput::WORD_BOX) {
+        g_WordArea.RemoveLastTile(true, true);
         return;
     }
-    while (!m_HeldKeys.empty()) {
-        const WPARAM key = m_HeldKeys.front();
-        if (NeedsRowAtRest(key) && g_LetterGrid.IsBusy())
+    // A free tile joins the word, the word's last one leaves it; a tile that
+    // left the row since the click takes nothing.
+    CLetterTile* tile = g_LetterGrid.FindTileById(input.tileId);
+    if (!tile)
+        return;
+    if (!tile->m_nInWord)
+        g_WordArea.AddTile(tile, true, true);
+    else if (g_WordArea.IsLastTile(tile->m_nId))
+        g_WordArea.RemoveLastTile(true, true);
+}
+
+void CPlayState::TakeWordPlayInput(const CWordPlayInput& input)
+{
+    // Behind an input still waiting, this one waits too, for the next frame:
+    // a tile's logic then never runs a waiting submission in mid-frame.
+    const bool waiting = !m_HeldInputs.empty();
+    if (m_HeldInputs.size() < kMaxHeldInputs)
+        m_HeldInputs.push_back(input);
+    if (!waiting)
+        HandleHeldInputs();
+}
+
+void CPlayState::HandleHeldInputs()
+{
+    if (!IsWordPlayOpen()) {
+        m_HeldInputs.clear();
+        return;
+    }
+    while (!m_HeldInputs.empty()) {
+        const CWordPlayInput input = m_HeldInputs.front();
+        if (NeedsRowAtRest(input) && g_LetterGrid.IsBusy())
             return;
-        m_HeldKeys.pop_front();
-        HandlePlayKey(key);
+        m_HeldInputs.pop_front();
+        HandleWordPlayInput(input);
+    }
+}
+
+void CPlayState::HandleWordPlayInput(const CWordPlayInput& input)
+{
+    switch (input.kind) {
+    case CWordPlayInput::KEY: HandlePlayKey(input.key); break;
+    case CWordPlayInput::TILE:
+    case CWordPlayInput::WORD_BOX: HandleWordAreaClick(input); break;
+    case CWordPlayInput::SUBMIT: g_WordArea.SubmitWord(); break;
+    case CWordPlayInput::LAST_WORD: g_WordArea.RecallLastWord(); break;
+    case CWordPlayInput::FREE_WORD: UseFreeWord(); break;
     }
 }
 
@@ -270,6 +319,9 @@ bool CPlayState::HandleDebugKey(WPARAM key)
 
 void CPlayState::TwoUpdates()
 {
+    // Under a box the play screen stands still; its frames would draw over the box.
+    if (g_StateMgr.GetCurrentState() != this)
+        return;
     Update();
     Update();
 }
@@ -466,11 +518,11 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         return true;
     case CMD_PLAY_CLEAR:
         if (ArePlayKeysAllowed())
-            g_WordArea.Clear(true);
+            TypePlayKey(VK_HOME);
         return true;
     case CMD_PLAY_SHUFFLE:
         if (ArePlayKeysAllowed())
-            Shuffle();
+            TypePlayKey(VK_SPACE);
         return true;
     case CMD_PLAY_HINT: UseHint(); return true;
     case CMD_PLAY_PANEL_GONE: OnPanelGone(); return true;
@@ -478,14 +530,17 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         if (g_nGameMode == GM_MAIN && m_nStep == PLAYSTEP_PLAYING)
             SetPlayStep(PLAYSTEP_ROUND_OVER);
         return true;
-    case CMD_PLAY_FREE_WORD: UseFreeWord(); return true;
+    case CMD_PLAY_FREE_WORD:
+        if (ArePlayKeysAllowed())
+            TakeWordPlayInput({CWordPlayInput::FREE_WORD, 0, 0});
+        return true;
     case CMD_PLAY_BACKSPACE:
         if (ArePlayKeysAllowed())
-            g_WordArea.RemoveLastTile(true, true);
+            TypePlayKey(VK_BACK);
         return true;
     case CMD_PLAY_LAST_WORD:
         if (ArePlayKeysAllowed())
-            g_WordArea.RecallLastWord();
+            TakeWordPlayInput({CWordPlayInput::LAST_WORD, 0, 0});
         return true;
     default: return false;
     }

@@ -282,9 +282,9 @@ bool CPlayState::LoadGameState(CSaveReader& in)
     g_bCheated = screen.flags[0] || g_PlayCheatCodes.WasCheatUsed();
     g_bDebugKeys = screen.flags[1];
     g_bGameRunning = screen.flags[3];
-    g_bClicked = screen.flags[4];
-    g_bRightClicked = screen.flags[5];
-    g_bKeyPressed = screen.flags[6];
+    // The saved frame's click and key flags are no input of this frame: a
+    // resumed game takes nothing the player did not do in it.
+    g_bClicked = g_bRightClicked = g_bKeyPressed = false;
     g_nTipNumber = screen.tipNumber;
     g_nHighestTip = screen.highestTip;
     g_GameStartTime = static_cast<int64_t>(screen.startLow | (screen.startHigh << 32));

@@ -66,6 +66,7 @@ public:
     int GetLetterCount() const { return m_nLetterCount; }
     // 0 outside the word's letters.
     uint32_t GetTileId(int index) const { return index >= 0 && index < m_nLetterCount ? m_nTileIds[index] : 0; }
+    bool IsLastTile(uint32_t id) const { return m_nLetterCount > 0 && m_nTileIds[m_nLetterCount - 1] == id; }
     int GetWordsAccepted() const { return m_nWordsAccepted; }
     int GetLettersAdded() const { return m_nLettersAdded; }
     int GetLongestWord() const { return m_nLongestWord; }

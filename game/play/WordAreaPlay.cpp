@@ -18,6 +18,7 @@
 #include "game/play/SoundCues.h"
 #include "game/play/Splash.h"
 #include "game/play/WordArea.h"
+#include "game/play/WordPlayInput.h"
 #include "game/play/WordListPanel.h"
 #include "game/play/WordLists.h"
 #include "game/shell/GameGlobals.h"
@@ -76,7 +77,7 @@ void CWordArea::Update()
     }
     const RECT box{m_nX - kBoxHalfWidth, m_nY - kBoxHalfHeight, m_nX + kBoxHalfWidth, m_nY + kBoxHalfHeight};
     if (g_bClicked && playing && PtInRectInclusive(g_ptMouse.x, g_ptMouse.y, box))
-        RemoveLastTile(true, true);
+        TakeWordPlayClick({CWordPlayInput::WORD_BOX, 0, 0});
     UpdateMessage();
     if (m_bRedraw) {
         ShowWordValue();

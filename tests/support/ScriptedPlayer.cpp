@@ -287,6 +287,19 @@ bool CScriptedPlayer::IsRowInPlace()
     return true;
 }
 
+bool CScriptedPlayer::IsTileInPlace(uint32_t tileId)
+{
+    CSpriteMgr* sprites = GetSpriteMgr(g_EngineCore);
+    int x = 0, y = 0;
+    if (!sprites || !g_LetterGrid.GetTilePosition(tileId, &x, &y))
+        return false;
+    for (CSprite* sprite = sprites->GetFirstSprite(); sprite; sprite = sprites->GetNextSprite())
+        if (sprite->GetId() == SPRITE_LETTER_TILE && sprite->m_pLogic &&
+            static_cast<uint32_t>(sprite->m_pLogic->m_anParams[TILE_PARAM_TILE_ID]) == tileId)
+            return sprite->x == x && sprite->y == y;
+    return false;
+}
+
 std::vector<std::string> CScriptedPlayer::FindWords(int shortest) const
 {
     std::vector<std::string> words;
@@ -361,7 +374,7 @@ SDL_Point ToWindow(HWND hwnd, int x, int y)
 }
 }  // namespace
 
-void CScriptedPlayer::PushButton(bool down, int x, int y)
+void CScriptedPlayer::PushButton(bool down, int x, int y, int button)
 {
     const SDL_Point at = ToWindow(m_Game.Window(), x, y);
     x = at.x;
@@ -369,7 +382,7 @@ void CScriptedPlayer::PushButton(bool down, int x, int y)
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
-    e.button.button = SDL_BUTTON_LEFT;
+    e.button.button = static_cast<Uint8>(button);
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = x;
@@ -418,6 +431,22 @@ void CScriptedPlayer::Click(int x, int y)
     m_Game.Frame();
 }
 
+void CScriptedPlayer::ClickInOnePump(int x, int y)
+{
+    MoveMouse(x, y);
+    PushButton(true, x, y);
+    PushButton(false, x, y);
+    m_Game.Frame();
+}
+
+void CScriptedPlayer::RightClickInOnePump(int x, int y)
+{
+    MoveMouse(x, y);
+    PushButton(true, x, y, SDL_BUTTON_RIGHT);
+    PushButton(false, x, y, SDL_BUTTON_RIGHT);
+    m_Game.Frame();
+}
+
 void CScriptedPlayer::TypeWord(const std::string& word, DWORD msPerKey)
 {
     const auto press = [&](int key) {
@@ -430,24 +459,49 @@ void CScriptedPlayer::TypeWord(const std::string& word, DWORD msPerKey)
     press(VK_RETURN);
 }
 
-bool CScriptedPlayer::ClickWord(const std::string& word)
+bool CScriptedPlayer::ClickWord(const std::string& word, DWORD msPerClick)
 {
+    const auto click = [&](int x, int y) {
+        if (msPerClick == 0) {
+            Click(x, y);
+            return;
+        }
+        const DWORD clicked = g_nGameTime;
+        ClickInOnePump(x, y);
+        m_Game.RunUntil([&] { return g_nGameTime - clicked >= msPerClick; }, msPerClick);
+    };
+    // Each letter on a tile of its own, though the clicks before have not
+    // taken their tiles yet.
+    std::vector<uint32_t> chosen;
     for (char letter : word) {
-        int index = -1;
-        if (!g_LetterGrid.FindTile(static_cast<unsigned char>(letter), false, false, &index))
+        const CLetterTile* tile = nullptr;
+        for (int i = 0; i < g_LetterGrid.GetCount() && !tile; ++i) {
+            const CLetterTile* candidate = g_LetterGrid.GetTile(i);
+            if (candidate && candidate->m_nLetter == static_cast<uint32_t>(static_cast<unsigned char>(letter)) &&
+                !candidate->m_nInWord && !candidate->m_nReserved &&
+                std::find(chosen.begin(), chosen.end(), candidate->m_nId) == chosen.end())
+                tile = candidate;
+        }
+        if (!tile)
             return false;
-        const CLetterTile* tile = g_LetterGrid.GetTile(index);
+        // A person clicks a tile once it has come to its place.
+        const uint32_t id = tile->m_nId;
+        if (msPerClick != 0)
+            m_Game.RunUntil([id] { return IsTileInPlace(id); }, 1000);
         int x = 0, y = 0;
-        if (!tile || !g_LetterGrid.GetTilePosition(tile->m_nId, &x, &y))
+        if (!g_LetterGrid.GetTilePosition(id, &x, &y))
             return false;
-        Click(x, y);
+        chosen.push_back(id);
+        click(x, y);
     }
-    Click(kSubmitX, kSubmitY);
+    click(kSubmitX, kSubmitY);
     return true;
 }
 
 bool CScriptedPlayer::PlayOneWord(bool byMouse)
 {
+    // A person plays the letters he sees: a row still dealt in is waited for.
+    m_Game.RunUntil([] { return IsRowInPlace(); }, 10000);
     std::vector<std::string> words = FindWords();
     if (words.empty())
         return false;

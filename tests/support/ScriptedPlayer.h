@@ -4,6 +4,7 @@
 // letters and types them (letter keys and Enter) or clicks their tiles and
 // the Submit button, through the window's message queue.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,10 +84,12 @@ public:
     // Letter keys for each letter, then Enter, a frame apart or a key every
     // msPerKey of game time, whatever the row is doing, as a person types.
     void TypeWord(const std::string& word, DWORD msPerKey = 0);
-    // A click on a free tile of each letter, then on the Submit button;
-    // false when a letter has no tile.
-    bool ClickWord(const std::string& word);
-    // One word found and played (typed or clicked); false when none is left.
+    // A click on a free tile of each letter, then on the Submit button, a
+    // frame apart, or a quick click every msPerClick of game time as a
+    // person clicks; false when a letter has no tile.
+    bool ClickWord(const std::string& word, DWORD msPerClick = 0);
+    // One word found and played (typed or clicked) once the row's letters
+    // are in sight; false when none is left.
     bool PlayOneWord(bool byMouse);
     void PressKey(int virtualKey);
     // The key (an SDL key code) pressed with Alt held, through the window's
@@ -96,7 +99,13 @@ public:
     void HoldKey(int sdlKey, bool down) { PushKey(sdlKey, down); }
     // Each character typed as the keyboard gives it to a text field, a frame apart.
     void TypeText(const std::string& text);
+    // The button down and up a frame apart.
     void Click(int x, int y);
+    // A quick click as the window system delivers one: the pointer there
+    // first, then the button down and up in the one pump of messages.
+    void ClickInOnePump(int x, int y);
+    // The right button's quick click, as ClickInOnePump.
+    void RightClickInOnePump(int x, int y);
     void MoveMouse(int x, int y);
     // The left button pressed at one point, the pointer moved to another
     // over a few frames, and released there.
@@ -112,10 +121,13 @@ public:
     int GetWordsPlayed() const { return m_nWordsPlayed; }
     // Every dealt tile has come in and rests in its slot, as a person sees it.
     static bool IsRowInPlace();
+    // The tile rests in its slot.
+    static bool IsTileInPlace(uint32_t tileId);
 
 private:
     void PushKey(int sdlKey, bool down);
-    void PushButton(bool down, int x, int y);
+    // button: an SDL button number, the left one unless said.
+    void PushButton(bool down, int x, int y, int button = 1);
     void PushMotion(int x, int y, bool leftHeld);
 
     CHeadlessGame& m_Game;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "game/play/PuzzleView.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/MessageBoxState.h"
-#include "game/shell/Options.h"
 #include "libs/gui/ZubGuiControl.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "platform/imagekit/xImage.h"
@@ -136,13 +134,12 @@ protected:
 TEST_P(BoxCoverTest, TheBoxShowsThePlayScreenDimmedAndItComesBackWhole)
 {
     const CBoxCase& c = GetParam();
-    if (c.mode == GM_RACING)
-        std::strcpy(g_szRacingName, "#vimbo");
-    if (c.mode != GM_MAIN || c.level != 1)
-        NewGame(c.mode, c.level);
+    PlayModeFromLevel(c.mode, c.level);
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
     ASSERT_TRUE(m_Player.PlayOneWord(false));
     ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 5000));
+    // The word's points have filled the meter and any piece it owed has come.
+    ASSERT_TRUE(m_Game.RunUntil(IsMeterAtRest, 10000));
     m_Game.RunFor(2000);
     const CxImage before = Shoot(std::string(c.name) + "-before");
     OpenBox();

@@ -217,9 +217,9 @@ TEST_F(PlayFlowTest, WordsTypedBrisklyThroughAnExtraLettersDealAllCount)
     EXPECT_EQ(g_WordArea.GetLetterCount(), 0) << "nothing left glued in the word area";
 }
 
-// The free word is spent only on a word spelled: the FREE WORD button while
-// the row slides keeps it, Insert waits for the row to rest, and an Enter
-// right after it submits the free word once it has dropped in.
+// The free word is spent only on a word spelled: the FREE WORD button and
+// Insert while the row slides wait for it to rest, the word is spelled once,
+// and an Enter right after them submits it once it has dropped in.
 TEST_F(PlayFlowTest, AFreeWordAskedForWhileTheRowSlidesIsKeptOrSpelledOnceItRests)
 {
     NewGame(GM_MAIN, 3);
@@ -230,7 +230,7 @@ TEST_F(PlayFlowTest, AFreeWordAskedForWhileTheRowSlidesIsKeptOrSpelledOnceItRest
     m_Player.PressKey(VK_SPACE);
     ASSERT_TRUE(g_LetterGrid.IsAnyTileMoving());
     Command(CMD_PLAY_FREE_WORD, 0);
-    EXPECT_EQ(g_nFreeWords, 1) << "refused mid-slide, the free word is kept";
+    EXPECT_EQ(g_nFreeWords, 1) << "mid-slide, the free word is still held";
     EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
     const int accepted = g_WordArea.GetWordsAccepted();
     m_Player.PressKey(VK_INSERT);
@@ -240,6 +240,150 @@ TEST_F(PlayFlowTest, AFreeWordAskedForWhileTheRowSlidesIsKeptOrSpelledOnceItRest
     EXPECT_EQ(g_WordArea.GetWordsAccepted(), accepted + 1) << "the free word, spelled once the row rested";
     EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
 }
+
+// Every input of word play waits its turn while the row is busy (a tile
+// slides in, as an extra letter's does): a tile clicked behind a waiting
+// submission starts the next word instead of spoiling the one waiting, and
+// a right click or the FREE WORD button acts once the row rests.
+enum class EWaitingInput { EnterThenTile, SubmitButtonThenTile, RightClick, FreeWordButton };
+
+class WaitingInputTest : public PlayFlowTest, public testing::WithParamInterface<EWaitingInput> {
+protected:
+    static CLetterTile* FreeTile()
+    {
+        for (int i = 0; i < g_LetterGrid.GetCount(); ++i)
+            if (CLetterTile* tile = g_LetterGrid.GetTile(i); tile && !tile->m_nInWord)
+                return tile;
+        return nullptr;
+    }
+    void ClickTile(const CLetterTile& tile)
+    {
+        int x = 0, y = 0;
+        ASSERT_TRUE(g_LetterGrid.GetTilePosition(tile.m_nId, &x, &y));
+        m_Player.ClickInOnePump(x, y);
+    }
+};
+
+TEST_P(WaitingInputTest, AnInputMadeWhileTheRowSlidesActsInItsTurn)
+{
+    NewGame(GM_MAIN, 3);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    const std::vector<std::string> words = m_Player.FindWords();
+    ASSERT_FALSE(words.empty());
+    const std::string word = words.back();  // the shortest leaves tiles free
+    const int accepted = g_WordArea.GetWordsAccepted();
+    if (GetParam() == EWaitingInput::FreeWordButton)
+        g_nFreeWords = 1;
+    else
+        for (char letter : word)
+            m_Player.PressKey(static_cast<unsigned char>(letter));
+
+    // The row's tiles make room in 200 ms; the new one slides in from the side for 750.
+    ASSERT_NE(g_LetterGrid.AddTile('E', 0), nullptr);
+    m_Game.RunFor(300);
+    ASSERT_TRUE(g_LetterGrid.IsBusy()) << "a tile slides in";
+    char next = 0;
+    switch (GetParam()) {
+    case EWaitingInput::EnterThenTile:
+    case EWaitingInput::SubmitButtonThenTile: {
+        if (GetParam() == EWaitingInput::EnterThenTile)
+            m_Player.PressKey(VK_RETURN);
+        else
+            m_Player.ClickInOnePump(400, 478);
+        CLetterTile* tile = FreeTile();
+        ASSERT_NE(tile, nullptr);
+        next = static_cast<char>(tile->m_nLetter);
+        ASSERT_NO_FATAL_FAILURE(ClickTile(*tile));
+        break;
+    }
+    case EWaitingInput::RightClick: m_Player.RightClickInOnePump(400, 200); break;
+    case EWaitingInput::FreeWordButton: Command(CMD_PLAY_FREE_WORD, 0); break;
+    }
+    ASSERT_TRUE(g_LetterGrid.IsBusy()) << "the input came while the tile still slid";
+    m_Game.RunFor(2000);
+    char built[CWordArea::kMaxLetters + 1] = {};
+    g_WordArea.GetWord(built);
+    if (GetParam() == EWaitingInput::FreeWordButton) {
+        EXPECT_EQ(g_nFreeWords, 0) << "the free word is spelled once the row rests";
+        EXPECT_GT(g_WordArea.GetLetterCount(), 0);
+        return;
+    }
+    EXPECT_EQ(g_WordArea.GetWordsAccepted(), accepted + 1) << word << " is accepted";
+    EXPECT_EQ(std::string(built), next ? std::string(1, next) : std::string()) << "the click after it starts the next word";
+}
+
+std::string WaitingInputName(const testing::TestParamInfo<EWaitingInput>& info)
+{
+    static const char* const kNames[] = {"EnterThenTile", "SubmitButtonThenTile", "RightClick", "FreeWordButton"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WaitingInputTest,
+                         testing::Values(EWaitingInput::EnterThenTile, EWaitingInput::SubmitButtonThenTile,
+                                         EWaitingInput::RightClick, EWaitingInput::FreeWordButton),
+                         WaitingInputName);
+
+// What the player types before a round's row has been dealt, with the panel
+// or the tip before it still in sight, ends there: the round starts with an
+// empty word area.
+struct CRoundStartCase {
+    const char* name;
+    int mode;
+    int level;
+    bool afterPanel;  // else the game's first round
+    bool tipsOn;
+};
+
+class RoundStartTypingTest : public PlayFlowTest, public testing::WithParamInterface<CRoundStartCase> {
+protected:
+    void SetUp() override
+    {
+        m_bStartInSetUp = false;
+        PlayFlowTest::SetUp();
+        if (GetParam().tipsOn)
+            m_Game.KeepTipsOn();
+        ASSERT_TRUE(m_Game.Start());
+    }
+};
+
+TEST_P(RoundStartTypingTest, TheRoundStartsWithAnEmptyWordArea)
+{
+    const CRoundStartCase& c = GetParam();
+    PlayModeFromLevel(c.mode, c.level);
+    if (c.tipsOn) {
+        ASSERT_TRUE(m_Game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_GAMEPLAY; }, 5000));
+        ASSERT_TRUE(m_Player.CloseTipsIfUp());
+    }
+    const int level = c.level + (c.afterPanel ? 1 : 0);
+    if (c.afterPanel) {
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        m_Player.PressKey(VK_UP);
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
+        m_Player.PressKey('A');  // the key that takes the panel away
+    }
+    ASSERT_TRUE(m_Game.RunUntil([level] { return Step() == PLAYSTEP_PLAYING && g_nLevel == level; }, 10000));
+    ASSERT_FALSE(CScriptedPlayer::IsRowInPlace()) << "typed before the row is dealt";
+    char letters[CLetterGrid::kMaxSlots + 1] = {};
+    g_LetterGrid.GetLetters(letters, sizeof letters);
+    for (int i = 0; i < 3 && letters[i]; ++i)
+        m_Player.PressKey(static_cast<unsigned char>(letters[i]));
+    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    EXPECT_EQ(g_WordArea.GetLetterCount(), 0) << "nothing typed before the row glues onto its first word";
+    ASSERT_TRUE(m_Player.PlayOneWord(false));
+    EXPECT_TRUE(m_Game.RunUntil([] { return g_WordArea.GetWordsAccepted() == 1; }, 2000)) << "its words play";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, RoundStartTypingTest,
+    testing::Values(CRoundStartCase{"FirstLevelAfterItsTip", GM_MAIN, 1, false, true},
+                    CRoundStartCase{"NextMainLevel", GM_MAIN, 1, true, false},
+                    CRoundStartCase{"DuelLevel", GM_MAIN, 3, false, false},
+                    CRoundStartCase{"NextRacingRound", GM_RACING, 1, true, false}),
+    [](const testing::TestParamInfo<CRoundStartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayFlowTest, ADamagedSavedGameReturnsToTheTitle)
 {

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "game/play/Meter.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayState.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/DataDir.h"
 #include "platform/win32/MessageBox.h"
@@ -47,6 +50,12 @@ protected:
             return Step() == step;
         }, maxMs);
     }
+    // The piece meter shows what the words earned and owes no piece.
+    static bool IsMeterAtRest()
+    {
+        return g_PieceMeter.GetValue() < g_PieceMeter.GetMax() && g_PieceMeter.GetDropTime() == 0 &&
+               g_PieceMeter.GetShownFrame() == g_PieceMeter.GetTargetFrame();
+    }
     void Command(DWORD command, LPARAM lParam)
     {
         PostMessageA(m_Game.Window(), WM_COMMAND, command, lParam);
@@ -62,6 +71,15 @@ protected:
         g_nStartLevel = level;
         g_bResumeSavedGame = resume;
         Command(CMD_NEW_GAME, 0);
+    }
+    // A game of the mode from the level, a race against the built-in
+    // recordings; the main game at level 1 is the one the start began.
+    void PlayModeFromLevel(int mode, int level)
+    {
+        if (mode == GM_RACING)
+            std::strcpy(g_szRacingName, "#vimbo");
+        if (mode != GM_MAIN || level != 1)
+            NewGame(mode, level);
     }
 
     // One word played, then the game ended through its end confirmation and

@@ -17,7 +17,10 @@ inline std::string PlaySnapshot()
                        std::to_string(g_nScore);
     char letters[64] = {};
     g_LetterGrid.GetLetters(letters, sizeof letters);
-    line += std::string(" letters ") + letters + " accepted " + std::to_string(g_WordArea.GetWordsAccepted());
+    char word[CWordArea::kMaxLetters + 1] = {};
+    g_WordArea.GetWord(word);
+    line += std::string(" letters ") + letters + " word " + word + " accepted " +
+            std::to_string(g_WordArea.GetWordsAccepted());
     line += " found";
     for (int length = 0; length < CWordListPanel::kGroups; ++length) {
         const CWordListGroup& group = g_WordListPanel.GetGroup(length);

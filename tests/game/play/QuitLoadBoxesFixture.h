@@ -40,13 +40,22 @@ protected:
         auto* box = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState());
         return box ? FindButton(&box->GetControls(), command) : nullptr;
     }
+    // A click on the point, in one pump of messages when m_bClickInOnePump
+    // says so, then 100 ms.
+    void ClickAt(int x, int y)
+    {
+        if (m_bClickInOnePump)
+            m_Player.ClickInOnePump(x, y);
+        else
+            m_Player.Click(x, y);
+        m_Game.RunFor(100);
+    }
     // A click on the button's middle; false when it is not on the screen.
     bool ClickButton(CZubGuiButton* button)
     {
         if (!button)
             return false;
-        m_Player.Click(button->m_nCenterX, button->m_nCenterY);
-        m_Game.RunFor(100);
+        ClickAt(button->m_nCenterX, button->m_nCenterY);
         return true;
     }
     bool ClickBoxButton(uint32_t command) { return ClickButton(FindBoxButton(command)); }
@@ -55,8 +64,7 @@ protected:
         CZubGuiControl* quit = Play() ? Play()->GetControlList()->FindControl(CONTROL_QUIT) : nullptr;
         if (!quit)
             return false;
-        m_Player.Click(quit->m_nCenterX, quit->m_nCenterY);
-        m_Game.RunFor(100);
+        ClickAt(quit->m_nCenterX, quit->m_nCenterY);
         return true;
     }
     // The title's resume button, once the title stands.
@@ -99,6 +107,14 @@ protected:
         Command(CMD_PLAY_DEBUG_KEYS, 0);
         return WaitForStep(PLAYSTEP_PLAYING, 10000) && g_nLevel == level;
     }
+    // The word being built, as its letters.
+    static std::string WordBeingBuilt()
+    {
+        char word[CWordArea::kMaxLetters + 1] = {};
+        g_WordArea.GetWord(word);
+        return word;
+    }
+
     // Plays until words were accepted, then saves through the quit box's
     // Save & Quit; the play snapshot at the save, empty when it failed.
     std::string PlayAndSaveThroughQuitBox(int words)
@@ -116,4 +132,7 @@ protected:
             return "";
         return m_Game.RunUntil([] { return StateId() == STATE_TITLE; }, 3000) ? snapshot : "";
     }
+
+    // Clicks come as the window system delivers a quick one: down and up in one pump.
+    bool m_bClickInOnePump = false;
 };

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "game/app/GameMgr.h"
+#include "game/play/GameModeMgr.h"
+#include "game/play/LetterGrid.h"
 #include "game/play/Meter.h"
 #include "game/play/PuzzleView.h"
 #include "game/play/WordArea.h"
@@ -361,10 +363,78 @@ TEST_F(SaveResumeScreenTest, TheQuitBoxOverPlayAndTheLoadBoxOverTheTitle)
     Shoot("load");
 }
 
+// Quick clicks as the X server delivers them, on QUIT and on the quick-quit
+// box: No leaves the word being built as the player left it, and Save & Quit
+// saves it so, for the resumed game to show.
+TEST_F(SaveResumeScreenTest, TheQuitBoxsClicksLeaveTheWordBeingBuiltAsThePlayerLeftIt)
+{
+    m_bClickInOnePump = true;
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_TRUE(m_Player.PlayUntil([] { return g_WordArea.GetWordsAccepted() >= 1; }, 60000));
+    ASSERT_TRUE(m_Game.RunUntil(
+        [] { return g_PieceMeter.GetValue() < g_PieceMeter.GetMax() && CScriptedPlayer::IsRowInPlace(); }, 20000));
+    char letters[CLetterGrid::kMaxSlots + 1] = {};
+    g_LetterGrid.GetLetters(letters, sizeof letters);
+    m_Player.PressKey(letters[0]);
+    m_Player.PressKey(letters[1]);
+    const std::string word = WordBeingBuilt();
+    ASSERT_EQ(word.size(), 2u);
+
+    ASSERT_TRUE(ClickQuit());
+    ASSERT_EQ(StateId(), STATE_QUIT);
+    ASSERT_TRUE(ClickBoxButton(CMD_BOX_NO));
+    ASSERT_EQ(StateId(), STATE_PLAY);
+    Shoot("quit-no-word");
+    EXPECT_EQ(WordBeingBuilt(), word) << "No takes no letter";
+
+    ASSERT_TRUE(ClickQuit());
+    ASSERT_EQ(StateId(), STATE_QUIT);
+    const std::string snapshot = PlaySnapshot();
+    ASSERT_TRUE(ClickBoxButton(BOX_BUTTON_QUIT_AND_SAVE));
+    ASSERT_TRUE(ClickResume());
+    ASSERT_TRUE(ClickBoxButton(CMD_SELECT_MAIN));
+    ASSERT_TRUE(m_Game.RunUntil([] { return StateId() == STATE_PLAY; }, 3000));
+    EXPECT_EQ(PlaySnapshot(), snapshot) << "the saved game holds the word as it was";
+    Shoot("resume-word");
+    EXPECT_EQ(WordBeingBuilt(), word) << "and the resumed game takes no letter either";
+}
+
+// A duel played by mouse as a person clicks, each quick click as the X
+// server delivers it, every word's first tile an extra letter whose tile
+// slides in after it: every word clicked counts, none glued to the next.
+TEST_F(SaveResumeScreenTest, ADuelPlayedByMouseAtAPersonsPaceCountsEveryWord)
+{
+    constexpr DWORD kMsPerClick = 250;
+    constexpr int kWords = 6;
+    NewGame(GM_MAIN, 3);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    int clicked = 0;
+    for (int i = 0; i < kWords && Step() == PLAYSTEP_PLAYING && !g_GameModeMgr.IsDone(); ++i) {
+        const std::vector<std::string> words = m_Player.FindWords();
+        if (words.empty())
+            break;
+        const std::string& word = words.back();
+        int index = -1;
+        if (g_LetterGrid.FindTile(static_cast<unsigned char>(word[0]), false, false, &index))
+            g_LetterGrid.GetTile(index)->m_nPowerup = POWERUP_EXTRALETTER;
+        ASSERT_TRUE(m_Player.ClickWord(word, kMsPerClick)) << word;
+        ++clicked;
+    }
+    ASSERT_GE(clicked, 3);
+    m_Game.RunFor(1500);
+    EXPECT_EQ(g_WordArea.GetWordsAccepted(), clicked) << "every word clicked counts";
+    EXPECT_EQ(g_WordArea.GetLetterCount(), 0) << "nothing left glued in the word area";
+    Shoot("duel-by-mouse");
+}
+
 TEST_F(SaveResumeScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowAndTheGameGoesOn)
 {
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
     for (int i = 0; i < 2; ++i) {
+        // The last word's points have come in: the switch alone changes nothing.
+        ASSERT_TRUE(m_Game.RunUntil(IsMeterAtRest, 10000));
         const bool windowed = g_EngineCore.IsWindowed();
         const std::string before = PlaySnapshot();
         m_Player.PressAltKey(SDLK_RETURN);
