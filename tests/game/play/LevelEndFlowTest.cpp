@@ -284,7 +284,7 @@ TEST_F(LevelEndFlowTest, ThePerfectHeadlineComesOnlyWithThePerfectBonus)
     for (bool hintUsed : {true, false}) {
         SCOPED_TRACE(hintUsed ? "every word found after a hint" : "every word found alone");
         NewGame(GM_MAIN, 1);
-        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+        ASSERT_TRUE(WaitForWordPlay(15000));
         if (hintUsed)
             m_Player.PressKey(VK_INSERT);
         // Every listed word typed and sent, as a player who reads the list.

@@ -50,6 +50,13 @@ protected:
             return Step() == step;
         }, maxMs);
     }
+    // The level plays and its row has come in: a person sees the letters
+    // before typing them.
+    bool WaitForWordPlay(DWORD maxMs)
+    {
+        return WaitForStep(PLAYSTEP_PLAYING, maxMs) &&
+               m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, maxMs);
+    }
     // The piece meter shows what the words earned and owes no piece.
     static bool IsMeterAtRest()
     {

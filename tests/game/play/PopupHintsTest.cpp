@@ -327,7 +327,7 @@ TEST_F(PopupHintsTest, AHintGoesOrNeverShowsOnceWhatItAsksForIsDone)
             SCOPED_TRACE(testing::Message() << c.what << (beforeItShows ? ", done while it waits" : ""));
             // Each case plays a level of its own.
             NewGame(GM_MAIN, 1);
-            ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+            ASSERT_TRUE(WaitForWordPlay(15000));
             g_nFreeWords = 1;
             RemoveSpritesById(SPRITE_STATIC_HINT, true);
             ASSERT_TRUE(CreatePopupHint(SPRITE_STATIC_HINT, c.frame, 400, 300, beforeItShows ? 2000 : 0));
