@@ -7,6 +7,7 @@
 
 #include "game/play/PlayGlobals.h"
 #include "game/play/RecordGame.h"
+#include "game/screens/HighScoreEntry.h"
 #include "game/screens/BoxCommands.h"
 #include "game/screens/CheckBoxBox.h"
 #include "game/screens/PostGameScore.h"
@@ -41,6 +42,9 @@ constexpr CCheckBoxPlace kWorldRecordsCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_O
 // The name field: 30 letters and the caret in the field's 32 characters.
 constexpr size_t kNameFieldCapacity = kMaxScoreNameLetters + 1;
 constexpr RECT kNameFieldRect{36, 163, 415, 188};
+// The reason a name is refused, between the box's words and the field.
+constexpr RECT kRefusalRect{30, 141, 420, 159};
+constexpr int kRefusalSize = 13;
 // The framework's buttons all take this control id; the name entry has only OK.
 constexpr uint32_t kOkButtonId = 1;
 
@@ -215,12 +219,27 @@ void CScoreNameState::DrawName()
     m_Field.Draw(m_Layer, left, top);
 }
 
+void CScoreNameState::DrawRefusal()
+{
+    m_bRefusalShown = IsNameRefused();
+    CDirSurf* target = m_Layer.GetTarget();
+    if (!m_bRefusalShown || !target)
+        return;
+    const std::string reason = GetText("ZUS_SCORE_NAME_REFUSED", "A name cannot begin with the digit 0.");
+    m_Layer.DrawTextColored(target, reason.c_str(), m_nFrameLeft + kRefusalRect.left, m_nFrameTop + kRefusalRect.top,
+                            m_nFrameLeft + kRefusalRect.right, m_nFrameTop + kRefusalRect.bottom, kRefusalSize, 1,
+                            1, kTextFace, &g_ZubText, 255, 200, 255, 200, 120);
+}
+
 bool CScoreNameState::DrawBox(bool redraw)
 {
     if (!DrawFrame(redraw))
         return false;
-    if (!m_bWorking && !m_bFailed)
+    if (!m_bWorking && !m_bFailed) {
         DrawName();
+        if (IsNameEntry())
+            DrawRefusal();
+    }
     return DrawControls(redraw);
 }
 
@@ -248,9 +267,26 @@ bool CScoreNameState::CreateControls()
     return true;
 }
 
+bool CScoreNameState::IsNameRefused() const
+{
+    const std::string name = m_Field.GetText();
+    return IsNameEntry() && !name.empty() && !IsAcceptedName(name.c_str());
+}
+
+// An empty name waits for typing; a refused one would be dropped by the
+// table without a word, and remembered for every later game.
 bool CScoreNameState::CanConfirm() const
 {
-    return !IsNameEntry() || !m_Field.GetText().empty();
+    return !IsNameEntry() || IsAcceptedName(m_Field.GetText().c_str());
+}
+
+void CScoreNameState::OnNameChanged()
+{
+    EnableOkForName();
+    if (IsNameRefused() != m_bRefusalShown)
+        DrawBox(true);
+    else
+        DrawName();
 }
 
 void CScoreNameState::EnableOkForName()
@@ -322,8 +358,7 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
         if (IsNameEntry() && GetClipboardText(text, sizeof text)) {
             m_Field.SetText(text, kMaxScoreNameLetters);
             m_Field.ShowCaret(g_nGameTime);
-            EnableOkForName();
-            DrawName();
+            OnNameChanged();
         }
         return true;
     }
@@ -334,10 +369,8 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
 
 bool CScoreNameState::OnChar(WPARAM charCode, LPARAM)
 {
-    if (IsNameEntry() && m_Field.OnChar(static_cast<unsigned>(charCode))) {
-        EnableOkForName();
-        DrawName();
-    }
+    if (IsNameEntry() && m_Field.OnChar(static_cast<unsigned>(charCode)))
+        OnNameChanged();
     return true;
 }
 

@@ -42,10 +42,17 @@ public:
     bool IsWorking() const { return m_bWorking; }
     bool HasFailed() const { return m_bFailed; }
     const CBoxTextField& GetNameField() const { return m_Field; }
+    // A typed name the tables would refuse: OK stays grey and a line under
+    // the heading says why.
+    bool IsNameRefused() const;
 
 private:
     bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
     void DrawName();
+    void DrawRefusal();
+    // After every change of the name: OK follows it, and the reason line
+    // comes or goes with the whole box drawn again.
+    void OnNameChanged();
     bool BeginPostScores();
     void CancelPostScores();
     void UpdatePostScores();
@@ -64,5 +71,6 @@ private:
     bool m_bFailed = false;
     bool m_bCloseAtOnce = false;
     bool m_bCheater = false;
+    bool m_bRefusalShown = false;
     CWorkingSpinner m_Spinner;
 };

@@ -6,6 +6,10 @@
 // second confirm pressed before the first was handled changes nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "game/shell/Commands.h"
+#include "game/shell/ShellUtil.h"
 #include "libs/gui/ZubGuiControl.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "tests/game/screens/ScoreEntryGame.h"
@@ -79,6 +83,55 @@ TEST_F(ScoreEntryFlow, OkWaitsForANameSoNoScoreIsLostWithoutAWord)
     m_Player.PressKey(VK_RETURN);
     ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000));
     EXPECT_GE(LocalRowOf("Vi"), 0);
+}
+
+// The table refuses a name that begins with '0': the box judges it so
+// first, whether it was remembered from before, typed or pasted, and never
+// remembers it for the next game.
+TEST_F(ScoreEntryFlow, ANameTheTableRefusesKeepsOkGreyWithItsReasonAndIsNeverRemembered)
+{
+    std::snprintf(g_GameMgr.GetHighScoreDefaultName(), kMaxScoreNameLetters + 1, "%s", "007");
+    ASSERT_TRUE(PlayAndEndGame());
+    ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
+    m_Game.RunFor(300);
+    auto okEnabled = [] {
+        const CZubGuiControl* ok = Box()->GetControls().FindControl(1);
+        return ok && !ok->HasState(GUI_DISABLED);
+    };
+    ASSERT_EQ(Box()->GetNameField().GetText(), "007");
+    EXPECT_FALSE(okEnabled());
+    EXPECT_TRUE(Box()->IsNameRefused());
+    for (int key : {VK_RETURN, VK_ESCAPE})
+        m_Player.PressKey(key);
+    m_Game.RunFor(500);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_FALSE(Box()->IsWorking()) << "the box still asks for a name";
+
+    struct Step { const char* typed; bool refused; bool ok; };
+    const Step steps[] = {{"0", true, false}, {"\b", false, false}, {"Bond0", false, true}, {"\b\b\b\b\b0B", true, false}};
+    for (const Step& step : steps) {
+        m_Player.TypeText(step.typed);
+        EXPECT_EQ(Box()->IsNameRefused(), step.refused) << Box()->GetNameField().GetText();
+        EXPECT_EQ(okEnabled(), step.ok) << Box()->GetNameField().GetText();
+    }
+    ASSERT_TRUE(SetClipboardText("Bond"));
+    Box()->OnCommand(0, CMD_PASTE, 0);
+    EXPECT_FALSE(Box()->IsNameRefused());
+    EXPECT_TRUE(okEnabled());
+    ASSERT_TRUE(SetClipboardText("0Bond"));
+    Box()->OnCommand(0, CMD_PASTE, 0);
+    EXPECT_TRUE(Box()->IsNameRefused()) << "a pasted name is judged too";
+    EXPECT_FALSE(okEnabled());
+    m_Player.PressKey(VK_RETURN);
+    m_Game.RunFor(500);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), "007") << "nothing refused is remembered";
+
+    m_Player.TypeText("\b\b\b\b\bBond");
+    m_Player.PressKey(VK_RETURN);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000));
+    EXPECT_GE(LocalRowOf("Bond"), 0);
+    EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), "Bond");
 }
 
 TEST_F(ScoreEntryFlow, ASecondConfirmBeforeTheFirstIsHandledStoresAndPostsTheGameOnce)
