@@ -24,7 +24,9 @@
 using namespace PackServer;
 
 namespace {
+// A pack arrived, new or as the update of an installed one.
 bool g_bPackAdded = false;
+bool g_bPackUpdated = false;
 // A ticket claimed again: its pack is here already, under this name.
 bool g_bPackAlreadyInstalled = false;
 std::string g_sAddedPackName;
@@ -60,7 +62,9 @@ const std::string& GetAddedPackName()
 
 bool ShowPackReceived(bool dim)
 {
-    const std::string key = g_bPackAdded ? "GET_PACK_SUCCESS" : "GET_PACK_INSTALLED_ALREADY";
+    const std::string key = !g_bPackAdded   ? "GET_PACK_INSTALLED_ALREADY"
+                            : g_bPackUpdated ? "GET_PACK_UPDATED"
+                                             : "GET_PACK_SUCCESS";
     const std::string text = GetText((key + "_PREFIX").c_str()).substr(0, kReceivedTextChars) +
                              g_sAddedPackName.substr(0, kReceivedTextChars) +
                              GetText((key + "_SUFFIX").c_str()).substr(0, kReceivedTextChars);
@@ -79,7 +83,7 @@ CGetPackState::~CGetPackState()
 
 bool CGetPackState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    g_bPackAdded = g_bPackAlreadyInstalled = false;
+    g_bPackAdded = g_bPackUpdated = g_bPackAlreadyInstalled = false;
     g_sAddedPackName.clear();
     m_nStep = STEP_LIST;
     m_nStepTime = GetTimeMs();
@@ -176,14 +180,22 @@ bool CGetPackState::TakeDownload()
     if (!DecodeSimpBin(m_Download.data(), pack.data(), size, 0) || !HasPlainHeaderNames(pack.data(), pack.size()))
         return false;
     std::string name;
-    bool installedAlready = false;
-    if (!g_PackMgr.AddPackFromMem(pack.data(), pack.size(), &name, &installedAlready)) {
-        if (installedAlready && !g_bPackAdded)
+    CPackMgr::EReceipt receipt = CPackMgr::EReceipt::Refused;
+    g_PackMgr.AddPackFromMem(pack.data(), pack.size(), &name, &receipt);
+    switch (receipt) {
+    case CPackMgr::EReceipt::Refused:
+        return false;
+    case CPackMgr::EReceipt::InstalledAlready:
+        if (!g_bPackAdded)
             g_sAddedPackName = name;
-        g_bPackAlreadyInstalled = g_bPackAlreadyInstalled || installedAlready;
-        return installedAlready;
+        g_bPackAlreadyInstalled = true;
+        return true;
+    case CPackMgr::EReceipt::Added:
+    case CPackMgr::EReceipt::Updated:
+        break;
     }
     g_bPackAdded = true;
+    g_bPackUpdated = receipt == CPackMgr::EReceipt::Updated;
     g_sAddedPackName = name;
     ++m_nPacksAdded;
     return true;

@@ -104,8 +104,9 @@ TEST_F(ServerPost, OnlyA2xxStatusDeliversARequest)
         char answer[64] = "#";
         CZubServerRequest* request = nullptr;
         EXPECT_EQ(RunToEnd(request, "q=1", c.flags, answer, sizeof(answer)), c.state) << c.status << " " << c.answer;
-        if (c.state != SPR_DONE)
+        if (c.state != SPR_DONE) {
             EXPECT_STREQ(answer, "#") << "the error page never reaches the caller";
+        }
         m_Queue.ReleaseRequest(request);
     }
 }
