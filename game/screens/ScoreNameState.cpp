@@ -7,9 +7,9 @@
 
 #include "game/play/PlayGlobals.h"
 #include "game/play/RecordGame.h"
-#include "game/screens/HighScoreEntry.h"
 #include "game/screens/BoxCommands.h"
 #include "game/screens/CheckBoxBox.h"
+#include "game/screens/HighScoreEntry.h"
 #include "game/screens/PostGameScore.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxControls.h"
@@ -21,6 +21,7 @@
 #include "game/shell/StateIds.h"
 #include "game/shell/TextBox.h"
 #include "libs/DDrawMgr/DirSurf.h"
+#include "libs/graphics/Image.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/StringMatch.h"
 #include "libs/core/SystemTime.h"
@@ -217,29 +218,39 @@ void CScoreNameState::DrawName()
         return;
     }
     m_Field.Draw(m_Layer, left, top);
+    if (IsNameEntry())
+        DrawRefusal();
 }
 
+// The strip under the field's heading comes back from the box's own picture
+// first, so that a reason that no longer holds leaves nothing behind.
 void CScoreNameState::DrawRefusal()
 {
-    m_bRefusalShown = IsNameRefused();
+    CImage* frame = GetFrameImage();
     CDirSurf* target = m_Layer.GetTarget();
-    if (!m_bRefusalShown || !target)
+    if (!frame || !target)
+        return;
+    const RECT strip = kRefusalRect;
+    const RECT to{m_nFrameLeft + strip.left, m_nFrameTop + strip.top, m_nFrameLeft + strip.right,
+                  m_nFrameTop + strip.bottom};
+    m_Layer.SetSourceRect(&strip);
+    m_Layer.SetDestRect(&to);
+    m_Layer.DrawImage(0, 0, frame);
+    m_Layer.SetSourceRect(nullptr);
+    m_Layer.SetDestRect(nullptr);
+    if (!IsNameRefused())
         return;
     const std::string reason = GetText("ZUS_SCORE_NAME_REFUSED", "A name cannot begin with the digit 0.");
-    m_Layer.DrawTextColored(target, reason.c_str(), m_nFrameLeft + kRefusalRect.left, m_nFrameTop + kRefusalRect.top,
-                            m_nFrameLeft + kRefusalRect.right, m_nFrameTop + kRefusalRect.bottom, kRefusalSize, 1,
-                            1, kTextFace, &g_ZubText, 255, 200, 255, 200, 120);
+    m_Layer.DrawTextColored(target, reason.c_str(), to.left, to.top, to.right, to.bottom, kRefusalSize, 1, 1,
+                            kTextFace, &g_ZubText, 255, 200, 255, 200, 120);
 }
 
 bool CScoreNameState::DrawBox(bool redraw)
 {
     if (!DrawFrame(redraw))
         return false;
-    if (!m_bWorking && !m_bFailed) {
+    if (!m_bWorking && !m_bFailed)
         DrawName();
-        if (IsNameEntry())
-            DrawRefusal();
-    }
     return DrawControls(redraw);
 }
 
@@ -283,10 +294,7 @@ bool CScoreNameState::CanConfirm() const
 void CScoreNameState::OnNameChanged()
 {
     EnableOkForName();
-    if (IsNameRefused() != m_bRefusalShown)
-        DrawBox(true);
-    else
-        DrawName();
+    DrawName();
 }
 
 void CScoreNameState::EnableOkForName()

@@ -49,9 +49,9 @@ public:
 private:
     bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
     void DrawName();
+    // The reason a refused name is refused, in the line under the heading.
     void DrawRefusal();
-    // After every change of the name: OK follows it, and the reason line
-    // comes or goes with the whole box drawn again.
+    // After every change of the name: OK and the reason follow it.
     void OnNameChanged();
     bool BeginPostScores();
     void CancelPostScores();
@@ -71,6 +71,5 @@ private:
     bool m_bFailed = false;
     bool m_bCloseAtOnce = false;
     bool m_bCheater = false;
-    bool m_bRefusalShown = false;
     CWorkingSpinner m_Spinner;
 };
