@@ -10,6 +10,7 @@
 #include "game/play/RaceStandings.h"
 #include "game/play/SoundCues.h"
 #include "game/shell/Options.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/SpriteLayer.h"
 #include "libs/DDrawMgr/Display.h"
@@ -203,8 +204,8 @@ void COpponent::Draw()
     DrawFrameOnScreen("GAME_LAYOUTS_RACING_ERASE", 2 * m_nIndex + 1, m_nX, m_nY - 77);
     DrawFrameOnScreen("GAME_LAYOUTS_RACING_ERASE", 2 * m_nIndex + 2, m_nX, m_nY + 81);
     const COLORREF colour = kOpponentColours[IsOpponentIndex(m_nIndex) ? m_nIndex : 0];
-    DrawScreenText(m_Record.GetPlayerName(), RECT{m_nX - 80, m_nY - 92, m_nX + 80, m_nY - 58},
-                   BoxTextStyle(900, colour, 12, 0x400));
+    DrawScreenText(PlayerTextToDraw(m_Record.GetPlayerName()).c_str(),
+                   RECT{m_nX - 80, m_nY - 92, m_nX + 80, m_nY - 58}, BoxTextStyle(900, colour, 12, 0x400));
     if (const CRecordRound* round = m_Record.GetRound(m_nRound)) {
         int x = m_nX - 57;
         for (const char* letter = round->m_szLetters; *letter; ++letter, x += kTilePitch)

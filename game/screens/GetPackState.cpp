@@ -11,6 +11,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/MessageBoxes.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/SystemTime.h"
 #include "libs/net/NetSettings.h"
@@ -66,7 +67,7 @@ bool ShowPackReceived(bool dim)
                             : g_bPackUpdated ? "GET_PACK_UPDATED"
                                              : "GET_PACK_SUCCESS";
     const std::string text = GetText((key + "_PREFIX").c_str()).substr(0, kReceivedTextChars) +
-                             g_sAddedPackName.substr(0, kReceivedTextChars) +
+                             PlayerTextToDraw(g_sAddedPackName.substr(0, kReceivedTextChars)) +
                              GetText((key + "_SUFFIX").c_str()).substr(0, kReceivedTextChars);
     g_BoxParams.m_bKeepCase = true;
     return ShowMessageBoxText(BOX_CONTEXT_PACK_RECEIVED, "GAME_MESSAGEBOXHEADERS_DEFAULT", text.c_str(), CMD_BOX_OK, 0,

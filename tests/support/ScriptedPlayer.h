@@ -96,6 +96,9 @@ public:
     void HoldKey(int sdlKey, bool down) { PushKey(sdlKey, down); }
     // Each character typed as the keyboard gives it to a text field, a frame apart.
     void TypeText(const std::string& text);
+    // Characters as the desktop's text input reports them: UTF-8, one
+    // character an event.
+    void TypeDesktopText(const std::string& utf8);
     void Click(int x, int y);
     void MoveMouse(int x, int y);
     // The left button pressed at one point, the pointer moved to another

@@ -16,8 +16,10 @@
 #include "game/screens/TitleState.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/Commands.h"
+#include "game/shell/GameStateMgr.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Options.h"
+#include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
 #include "platform/imagekit/xImage.h"
 #include "platform/win32/Messages.h"
@@ -112,11 +114,20 @@ protected:
         ASSERT_TRUE(WaitForState(STATE_MESSAGEBOX)) << "no box after the download";
         EXPECT_EQ(g_BoxParams.m_nContext, BOX_CONTEXT_PACK_RECEIVED);
     }
-    void OpenCreateScreen()
+    // The game started, a pack "Holiday" made of one photo, and the creation
+    // screen open; the pack, null when a step failed.
+    CPictureMgr* StartWithPackOnCreateScreen(const std::string& photoName)
     {
+        if (!Start() || RunUntilState(STATE_TITLE, 3000) < 0)
+            return nullptr;
+        const std::string photo = (TestScratchDir() / photoName).string();
+        WriteTestPhoto(photo, 800, 600, CXIMAGE_FORMAT_JPG);
+        CPictureMgr* pack = g_PackMgr.CreatePack("Holiday", photo);
         Command(CMD_SET_STATE, STATE_CREATE);
-        ASSERT_GE(RunUntilState(STATE_CREATE, 3000), 0);
+        if (RunUntilState(STATE_CREATE, 3000) < 0)
+            return nullptr;
         RunFor(600);
+        return pack;
     }
 
     CGameTestServer m_Server;
@@ -124,12 +135,7 @@ protected:
 
 TEST_F(PackShareGameTest, APackSharedFromTheCreationScreenIsClaimedFromTheTitle)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_GE(RunUntilState(STATE_TITLE, 3000), 0);
-    const std::string photo = (TestScratchDir() / "share-game.jpg").string();
-    WriteTestPhoto(photo, 800, 600, CXIMAGE_FORMAT_JPG);
-    ASSERT_NE(g_PackMgr.CreatePack("Holiday", photo), nullptr);
-    OpenCreateScreen();
+    ASSERT_NE(StartWithPackOnCreateScreen("share-game.jpg"), nullptr);
 
     const std::string ticket = ShareFromCreateScreen();
     ASSERT_FALSE(ticket.empty());
@@ -147,20 +153,45 @@ TEST_F(PackShareGameTest, APackSharedFromTheCreationScreenIsClaimedFromTheTitle)
     EXPECT_NE(std::string(g_BoxParams.m_szBody).find("Holiday"), std::string::npos) << g_BoxParams.m_szBody;
 }
 
+// The share form takes accented letters as the desktop types them, refuses
+// with a word a letter it cannot show, and sends the names one byte a letter.
+TEST_F(PackShareGameTest, TheShareFormKeepsAccentedLettersAndRefusesWithAWordWhatItCannotShow)
+{
+    ASSERT_NE(StartWithPackOnCreateScreen("share-accents.jpg"), nullptr);
+    Command(CMD_CREATE_SHARE);
+    if (!g_bSkipShareAgree)
+        Agree();
+    ASSERT_TRUE(WaitForState(STATE_SHARE));
+    RunFor(300);
+    auto* form = dynamic_cast<CShareState*>(g_StateMgr.GetCurrentState());
+    ASSERT_NE(form, nullptr);
+    g_GameMgr.OnChar(0x4E2D, 0);  // a letter of no Western code page
+    EXPECT_EQ(form->GetRefusingField(), 0);
+    Type("Zo\xEB");
+    EXPECT_EQ(form->GetRefusingField(), -1) << "the word goes with the next letter";
+    EXPECT_STREQ(form->GetField(0).GetText(), "Zo\xEB");
+    Type("\tzoe@example.org\t");
+    ASSERT_TRUE(SetClipboardText("bj\xF6rk@example.org"));
+    Command(CMD_PASTE);
+    EXPECT_STREQ(form->GetField(2).GetText(), "bj\xF6rk@example.org");
+    Command(CMD_SHARE_SEND, g_BoxParams.m_nContext);
+    ASSERT_TRUE(WaitForState(STATE_SUBMITSUCCESS));
+    const std::vector<SReceived> posts = m_Server.ReceivedOn(m_Server.Http().Requests().back().m_sPath);
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(FormField(posts.back().m_Fields, "fromname"), EscapeForTest("Zo\xEB"));
+    EXPECT_EQ(FormField(posts.back().m_Fields, "email1"), EscapeForTest("bj\xF6rk@example.org"));
+    EXPECT_STREQ(g_szShareYourName, "Zo\xEB");
+}
+
 // A player shares a pack, adds photos to it and shares it again; his friend,
 // who claimed the first ticket and played its pictures, claims the second
 // and gets the whole newer pack in place of his copy, told so in the box.
 TEST_F(PackShareGameTest, APackSharedAgainWithMorePhotosArrivesWholeAtAFriendHoldingItsFirstVersion)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_GE(RunUntilState(STATE_TITLE, 3000), 0);
-    const std::string first = (TestScratchDir() / "share-first.jpg").string();
-    const std::string second = (TestScratchDir() / "share-second.png").string();
-    WriteTestPhoto(first, 800, 600, CXIMAGE_FORMAT_JPG);
-    WriteTestPhoto(second, 640, 480, CXIMAGE_FORMAT_PNG, 200);
-    CPictureMgr* pack = g_PackMgr.CreatePack("Holiday", first);
+    CPictureMgr* pack = StartWithPackOnCreateScreen("share-first.jpg");
     ASSERT_NE(pack, nullptr);
-    OpenCreateScreen();
+    const std::string second = (TestScratchDir() / "share-second.png").string();
+    WriteTestPhoto(second, 640, 480, CXIMAGE_FORMAT_PNG, 200);
     const std::string firstTicket = ShareFromCreateScreen();
     ASSERT_FALSE(firstTicket.empty());
     ASSERT_TRUE(g_PackMgr.AddPicture(pack, second));
