@@ -8,6 +8,7 @@
 #include "game/play/SoundCues.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/PlayerText.h"
+#include "game/shell/ShellUtil.h"
 #include "game/shell/SpriteLayer.h"
 #include "game/shell/TextBox.h"
 #include "libs/DDrawMgr/DirSurf.h"
@@ -21,6 +22,7 @@ constexpr BYTE kSelectionR = 51, kSelectionG = 115, kSelectionB = 182;
 
 constexpr const char* kFace = CMessageBoxState::kTextFace;
 constexpr int kNoticeSize = 12;
+constexpr size_t kClipboardChars = 255;
 constexpr BYTE kNoticeGrey = 150;
 
 bool IsTypable(unsigned code)
@@ -66,6 +68,17 @@ void CBoxTextField::SetText(const char* text, size_t maxChars)
     SetLength(kept.size());
     m_bCaretShown = m_bSelected = false;
     m_bRefused = dropped;
+}
+
+bool CBoxTextField::Paste(size_t maxChars)
+{
+    char text[kClipboardChars + 1];
+    bool dropped = false;
+    if (!GetClipboardText(text, sizeof text, &dropped) || !*text)
+        return false;
+    SetText(text, maxChars);
+    m_bRefused = m_bRefused || dropped;
+    return true;
 }
 
 void CBoxTextField::SelectAll()

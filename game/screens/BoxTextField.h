@@ -55,6 +55,10 @@ public:
     // click and a notice in the field until the text next changes.
     bool OnChar(unsigned code);
     bool IsRefusalShown() const { return m_bRefused; }
+    // The clipboard's text (up to 255 characters) in place of the text, as
+    // SetText takes it, a letter left out refused with the notice; false
+    // (nothing changed) when the clipboard holds no text.
+    bool Paste(size_t maxChars);
 
     // A text longer than chars shows only its end, after "...", so that the
     // caret and the last characters typed stay in sight (0: from the start).

@@ -361,15 +361,12 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
     case CMD_ALWAYS_CONNECTED_ON:
         g_bDisableWorldRecords = commandId == CMD_ALWAYS_CONNECTED_ON;
         return true;
-    case CMD_PASTE: {
-        char text[256] = {};
-        if (IsNameEntry() && GetClipboardText(text, sizeof text)) {
-            m_Field.SetText(text, kMaxScoreNameLetters);
+    case CMD_PASTE:
+        if (IsNameEntry() && m_Field.Paste(kMaxScoreNameLetters)) {
             m_Field.ShowCaret(g_nGameTime);
             OnNameChanged();
         }
         return true;
-    }
     default:
         return false;
     }

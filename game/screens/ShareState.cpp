@@ -239,12 +239,12 @@ bool CShareState::OnCommand(int, int commandId, LPARAM)
     case CMD_PASTE: {
         char text[kClipboardChars + 1];
         CTextEntry* field = GetField();
-        if (!IsFormShown() || !field || !GetClipboardText(text, sizeof text))
+        bool lacking = false, dropped = false;
+        if (!IsFormShown() || !field || !GetClipboardText(text, sizeof text, &lacking))
             return true;
         // Only what could have been typed: line breaks and tabs would break the form.
-        bool dropped = false;
         field->SetText(KeepShownCharacters(text, kFieldFace, kClipboardChars, &dropped).c_str());
-        m_nRefusingField = dropped ? m_nFocus : -1;
+        m_nRefusingField = lacking || dropped ? m_nFocus : -1;
         DrawField(m_nFocus);
         return true;
     }

@@ -12,7 +12,7 @@ std::string g_Local;
 bool g_bLocalHasText = false;
 }  // namespace
 
-bool ReadClipboardText(std::string& text)
+bool ReadClipboardText(std::string& text, bool* dropped)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (!SDL_HasClipboardText())
@@ -20,14 +20,14 @@ bool ReadClipboardText(std::string& text)
         char* data = SDL_GetClipboardText();
         if (!data)
             return false;
-        text = Utf8ToAnsi(data);
+        text = Utf8ToAnsi(data, dropped);
         SDL_free(data);
         return true;
     }
     std::lock_guard<std::mutex> lock(g_Lock);
     if (!g_bLocalHasText)
         return false;
-    text = Utf8ToAnsi(g_Local.c_str());
+    text = Utf8ToAnsi(g_Local.c_str(), dropped);
     return true;
 }
 

@@ -7,7 +7,8 @@
 #pragma once
 #include <string>
 
-// The clipboard's text; false when it holds none.
-bool ReadClipboardText(std::string& text);
+// The clipboard's text; false when it holds none. *dropped (when given)
+// tells whether it held a character the code page lacks.
+bool ReadClipboardText(std::string& text, bool* dropped = nullptr);
 // Replaces the clipboard's contents with the text.
 bool WriteClipboardText(const char* text);

@@ -6,6 +6,8 @@
 // second confirm pressed before the first was handled changes nothing.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "game/screens/ScoresLayout.h"
@@ -128,10 +130,10 @@ TEST_F(ScoreEntryFlow, ANameTheTableRefusesKeepsOkGreyWithItsReasonAndIsNeverRem
     EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), "Bond");
 }
 
-// The desktop types UTF-8; the game keeps its player's names one byte a
-// character. An accented name is typed, drawn, stored, posted in the
-// server's encoding and shown on the scores screen; a letter the game
-// cannot show is refused with a word, and the name stays as it was.
+// The desktop types and pastes UTF-8; the game keeps its player's names one
+// byte a character. An accented name is typed and pasted, drawn, stored,
+// posted in the server's encoding and shown on the scores screen; a letter
+// the game cannot show is refused with a word, the rest of the name kept.
 TEST_F(ScoreEntryFlow, AnAccentedNameIsKeptWholeAndALetterThatCannotBeShownIsRefusedWithAWord)
 {
     ASSERT_TRUE(PlayAndEndGame());
@@ -145,20 +147,24 @@ TEST_F(ScoreEntryFlow, AnAccentedNameIsKeptWholeAndALetterThatCannotBeShownIsRef
     EXPECT_TRUE(Box()->GetNameField().IsRefusalShown()) << "refused with a word";
     m_Player.TypeDesktopText("!");
     EXPECT_FALSE(Box()->GetNameField().IsRefusalShown()) << "the word goes with the next letter";
-    m_Player.TypeText("\b");
+    // The desktop's clipboard holds UTF-8 too.
+    ASSERT_EQ(SDL_SetClipboardText("Bj\xC3\xB6rk\xE4\xB8\xAD"), 0);
+    Box()->OnCommand(0, CMD_PASTE, 0);
+    EXPECT_EQ(Box()->GetNameField().GetText(), "Bj\xF6rk");
+    EXPECT_TRUE(Box()->GetNameField().IsRefusalShown()) << "the pasted letter it cannot show is refused with a word";
     m_Player.PressKey(VK_RETURN);
     ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000));
 
-    EXPECT_GE(LocalRowOf("Zo\xEB"), 0);
-    EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), "Zo\xEB");
+    EXPECT_GE(LocalRowOf("Bj\xF6rk"), 0);
+    EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), "Bj\xF6rk");
     const std::vector<SLeaderRow> daily = m_Server.Board("tavelore_daily");
     ASSERT_EQ(daily.size(), 1u);
-    EXPECT_EQ(FormField(daily[0].m_Fields, "name"), "Zo\xEB") << "the server gets the name one byte a letter";
+    EXPECT_EQ(FormField(daily[0].m_Fields, "name"), "Bj\xF6rk") << "the server gets the name one byte a letter";
     auto* scores = dynamic_cast<CScoresState*>(g_StateMgr.GetCurrentState());
     ASSERT_NE(scores, nullptr);
     bool drawn = false;
     for (const SScoresLine& line : scores->GetDrawnLines())
-        drawn = drawn || line.m_asCells[1] == "Zo\xC3\xAB";  // the name column
+        drawn = drawn || line.m_asCells[1] == "Bj\xC3\xB6rk";  // the name column
     EXPECT_TRUE(drawn) << "the scores screen draws the name as the renderer reads it";
 }
 
