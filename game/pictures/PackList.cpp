@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/pictures/PackMgr.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/ScreenPictures.h"
 #include "game/shell/ScreenText.h"
 #include "libs/core/EngineCore.h"
@@ -89,8 +90,8 @@ void CPackMgr::DrawRow(int index, int row, int x, int y)
     // A name too long for its row is cut short; the photo count always shows.
     const RECT nameRect{x - 38, y - 25, x + 165, y + 25};
     const CTextStyle nameStyle = RowTextStyle(selected, 900, 4, 75);
-    const std::string name = FitTextInRect(pack->GetPackName(), " (" + std::to_string(pack->GetPictureCount()) + ")",
-                                           nameRect, nameStyle);
+    const std::string name = FitTextInRect(PlayerTextToDraw(pack->GetPackName()),
+                                           " (" + std::to_string(pack->GetPictureCount()) + ")", nameRect, nameStyle);
     DrawScreenText(name.c_str(), nameRect, nameStyle);
     char text[16];
     std::snprintf(text, sizeof text, "%i", index + 1);

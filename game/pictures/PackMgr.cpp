@@ -102,43 +102,116 @@ CPictureMgr* CPackMgr::AddPackFromFile(const std::string& path)
     return Append(std::move(pack));
 }
 
-CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name, bool* installedAlready)
+namespace {
+// The encoded bytes of every valid picture of a pack: from the received
+// buffer, or (buffer null) from the pack's own file.
+std::vector<std::vector<uint8_t>> PictureBytes(CPictureMgr& pack, const uint8_t* buffer)
 {
-    if (installedAlready)
-        *installedAlready = false;
-    if (!bytes || m_nPacks >= kMaxPacks || size < PictureFile::kHeaderSize)
+    std::vector<std::vector<uint8_t>> pictures(static_cast<size_t>(pack.GetSlotCount()));
+    for (int i = 0; i < pack.GetSlotCount(); ++i) {
+        CPicture& slot = *pack.GetSlot(i);
+        if (!slot.IsValid())
+            continue;
+        if (buffer) {
+            pictures[i].assign(buffer + slot.m_nOffset, buffer + slot.m_nOffset + slot.m_nSize);
+        } else if (slot.LoadDataFromFile(pack.GetPath())) {
+            pictures[i] = slot.GetData();
+            slot.FreeData();
+        }
+    }
+    return pictures;
+}
+
+// Pairs each valid picture of the received pack with an installed picture
+// of the same bytes (each installed one paired once); -1 where none is.
+std::vector<int> MatchPictures(CPictureMgr& installed, CPictureMgr& received, const uint8_t* buffer)
+{
+    const auto had = PictureBytes(installed, nullptr);
+    const auto got = PictureBytes(received, buffer);
+    std::vector<int> match(got.size(), -1);
+    std::vector<bool> taken(had.size(), false);
+    for (size_t r = 0; r < got.size(); ++r) {
+        if (!received.GetSlot(static_cast<int>(r))->IsValid())
+            continue;
+        for (size_t i = 0; i < had.size() && match[r] < 0; ++i)
+            if (!taken[i] && installed.GetSlot(static_cast<int>(i))->IsValid() && had[i] == got[r]) {
+                taken[i] = true;
+                match[r] = static_cast<int>(i);
+            }
+    }
+    return match;
+}
+}  // namespace
+
+CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name, EReceipt* receipt)
+{
+    if (receipt)
+        *receipt = EReceipt::Refused;
+    if (!bytes || size < PictureFile::kHeaderSize)
         return nullptr;
     const uint32_t totalSize = ReadLe32(bytes + PictureFile::kTotalSizeOffset);
     if (totalSize != size) {
         LogPrintf("CPackMgr::AddPackFromMem() - Size transfer/buffer size mismatch!\n");
         return nullptr;
     }
-    if (const CPictureMgr* copy = FindInstalledCopy(bytes, size)) {
-        if (installedAlready)
-            *installedAlready = true;
-        if (name)
-            *name = copy->GetPackName();
-        return nullptr;
-    }
     auto pack = std::make_unique<CPictureMgr>();
-    if (!pack->InitFromMem(bytes, size))
+    if (pack->ReadPackFromMem(bytes, size) == 0)
         return nullptr;
-    pack->ResetUseCounts();
     if (name)
         *name = pack->GetPackName();
+    const int installed = FindInstalledCopy(*pack);
+    if (installed >= 0) {
+        CPictureMgr& old = *m_apPacks[installed];
+        const std::vector<int> match = MatchPictures(old, *pack, bytes);
+        const int shared = static_cast<int>(std::count_if(match.begin(), match.end(), [](int i) { return i >= 0; }));
+        if (shared == pack->GetPictureCount() && shared == old.GetPictureCount()) {
+            if (receipt)
+                *receipt = EReceipt::InstalledAlready;
+            if (name)
+                *name = old.GetPackName();
+            return nullptr;
+        }
+        CPictureMgr* updated = ReplacePack(installed, std::move(pack), bytes, size, match);
+        if (updated && receipt)
+            *receipt = EReceipt::Updated;
+        return updated;
+    }
+    if (m_nPacks >= kMaxPacks || !pack->StoreReceivedPack(bytes, size, ""))
+        return nullptr;
+    pack->ResetUseCounts();
+    if (receipt)
+        *receipt = EReceipt::Added;
     return Append(std::move(pack));
 }
 
-// The installed pack whose unique name a received pack file's header carries.
-const CPictureMgr* CPackMgr::FindInstalledCopy(const uint8_t* bytes, size_t size) const
+int CPackMgr::FindInstalledCopy(const CPictureMgr& received) const
 {
-    PictureFile::SHeader header;
-    if (!bytes || !PictureFile::ReadHeader(bytes, size, header) || header.sUniqueName.empty())
-        return nullptr;
+    if (received.GetUniqueName().empty())
+        return -1;
     for (int i = 0; i < m_nPacks; ++i)
-        if (m_apPacks[i]->GetUniqueName() == header.sUniqueName)
-            return m_apPacks[i].get();
-    return nullptr;
+        if (m_apPacks[i]->GetUniqueName() == received.GetUniqueName())
+            return i;
+    return -1;
+}
+
+CPictureMgr* CPackMgr::ReplacePack(int index, std::unique_ptr<CPictureMgr> received, const uint8_t* bytes,
+                                   size_t size, const std::vector<int>& match)
+{
+    CPictureMgr& old = *m_apPacks[index];
+    // Written over the installed file by rename: a failure keeps the old pack whole.
+    if (!received->StoreReceivedPack(bytes, size, old.GetPath()))
+        return nullptr;
+    for (int r = 0; r < received->GetSlotCount(); ++r) {
+        CPicture& slot = *received->GetSlot(r);
+        slot.m_nUseCount = match[r] >= 0 ? old.GetSlot(match[r])->m_nUseCount : 0;
+    }
+    received->SetEnabled(old.IsEnabled());
+    if (!received->WriteDatabaseFile(received->GetPath(), false))
+        LogPrintf("CPackMgr::ReplacePack() - Unable to keep the use counts in %s\n", received->GetPath().c_str());
+    old.Term();
+    m_apPacks[index] = std::move(received);
+    m_bDirty = true;
+    return m_apPacks[index].get();
 }
 
 CPictureMgr* CPackMgr::CreatePack(const std::string& packName, const std::string& photoPath)

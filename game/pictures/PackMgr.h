@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/pictures/PictureMgr.h"
 #include "platform/win32/Win32Types.h"
@@ -39,12 +40,17 @@ public:
     // do not load as packs are skipped and left alone.
     int AddPacksFromFolder(const std::string& folder);
     CPictureMgr* AddPackFromFile(const std::string& path);
+    // What became of a pack received from the pack server.
+    enum class EReceipt { Refused, Added, Updated, InstalledAlready };
     // A pack received from the pack server: the header's total size must be
     // the buffer's; stored as a new file with its use counts cleared. A pack
-    // installed already (the same unique name) is not added again: null,
-    // with *installedAlready set and the installed pack's name.
+    // keeps its unique name when its sender adds or removes pictures, so one
+    // with an installed pack's unique name is that pack again: holding the
+    // same pictures it is installed already (null), else it replaces the
+    // installed one in its place, its file and its switch kept, and each
+    // picture the two share keeps its use count. *name is the pack's name.
     CPictureMgr* AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name,
-                                bool* installedAlready = nullptr);
+                                EReceipt* receipt = nullptr);
     // A new pack file holding the one photo; nothing stays when that fails.
     CPictureMgr* CreatePack(const std::string& packName, const std::string& photoPath);
     // Fits the photo to 320 by 240, stores it as JPEG and rewrites the table;
@@ -100,7 +106,12 @@ public:
 
 private:
     CPictureMgr* Append(std::unique_ptr<CPictureMgr> pack);
-    const CPictureMgr* FindInstalledCopy(const uint8_t* bytes, size_t size) const;
+    // The index of the installed pack with the received pack's unique name, or -1.
+    int FindInstalledCopy(const CPictureMgr& received) const;
+    // The received pack takes the place of the installed one at index; match
+    // pairs each received slot with the installed slot of the same picture.
+    CPictureMgr* ReplacePack(int index, std::unique_ptr<CPictureMgr> received, const uint8_t* bytes, size_t size,
+                             const std::vector<int>& match);
     CPictureMgr* PackOfPicture(const CPicture* picture) const;
     uint32_t LowestUseCount(bool bPlayableOnly);
     void DrawRow(int index, int row, int x, int y);

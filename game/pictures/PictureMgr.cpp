@@ -200,38 +200,49 @@ bool CPictureMgr::InitFromFile(const std::string& path)
     return m_bValid;
 }
 
-int CPictureMgr::LoadPicturesFromMem(const uint8_t* buffer, size_t size)
+int CPictureMgr::ReadPackFromMem(const uint8_t* buffer, size_t size)
 {
-    LogPrintf("CPictureMgr::LoadPicturesFromMem() - ENTER\n");
+    Reset();
     SHeader header;
     if (!ReadHeader(buffer, size, header) || !header.bPack || size < TableEnd(true)) {
         LogPrintf("CPictureMgr::LoadPicturesFromMem() - Buffer header not valid\n");
         return 0;
     }
     TakeHeader(header);
-    int added = AddRecords(buffer + kHeaderSize, size);
-    std::string base, unique;
-    if (added == 0 || !MakeUniqueName(base, unique)) {
+    const int added = AddRecords(buffer + kHeaderSize, size);
+    if (added == 0)
         Reset();
-        return 0;
+    return added;
+}
+
+bool CPictureMgr::StoreReceivedPack(const uint8_t* buffer, size_t size, const std::string& replacing)
+{
+    std::string path = replacing;
+    std::string base, unique;
+    if (path.empty()) {
+        if (!MakeUniqueName(base, unique))
+            return false;
+        path = DataPath(base + ".tlp");
+        if (std::filesystem::exists(path))
+            return false;
     }
     // The pack is stored as received; its own unique name stays.
-    std::string path = DataPath(base + ".tlp");
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    if (std::filesystem::exists(path) || !WriteReplacing(path, bytes, nullptr)) {
-        Reset();
-        return 0;
-    }
+    if (!WriteReplacing(path, std::vector<uint8_t>(buffer, buffer + size), nullptr))
+        return false;
     m_sPath = path;
-    LogPrintf("CPictureMgr::LoadPicturesFromMem() - EXIT\n");
-    return added;
+    m_bValid = true;
+    return true;
 }
 
 bool CPictureMgr::InitFromMem(const uint8_t* buffer, size_t size)
 {
-    Reset();
-    m_bValid = LoadPicturesFromMem(buffer, size) > 0;
-    return m_bValid;
+    LogPrintf("CPictureMgr::LoadPicturesFromMem() - ENTER\n");
+    if (ReadPackFromMem(buffer, size) == 0 || !StoreReceivedPack(buffer, size, "")) {
+        Reset();
+        return false;
+    }
+    LogPrintf("CPictureMgr::LoadPicturesFromMem() - EXIT\n");
+    return true;
 }
 
 std::vector<SRecord> CPictureMgr::CurrentRecords() const

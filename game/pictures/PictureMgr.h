@@ -32,10 +32,16 @@ public:
     // manager's path. Returns the number of pictures taken over.
     int LoadPicturesFromFile(const std::string& path);
     bool InitFromFile(const std::string& path);
-    // Reads a received pack from memory and stores it unchanged as a new pack
-    // file in the data folder. A buffer without the pack flag or without a
-    // single good record is refused and no file is written.
-    int LoadPicturesFromMem(const uint8_t* buffer, size_t size);
+    // Reads a received pack's header and good records from memory, storing
+    // nothing: the slots point into buffer until the pack is stored. 0 (and
+    // reset) for a buffer without the pack flag or a single good record.
+    int ReadPackFromMem(const uint8_t* buffer, size_t size);
+    // Stores the pack read from buffer unchanged as its file: a new one in
+    // the data folder, or in place of the file at replacing (by rename, so
+    // that the old file stays whole until the new one is).
+    bool StoreReceivedPack(const uint8_t* buffer, size_t size, const std::string& replacing);
+    // Both: a received pack as a new pack file; nothing is written for a
+    // buffer that is refused.
     bool InitFromMem(const uint8_t* buffer, size_t size);
 
     // Writes the header and table to path. With bCreate the file holds only

@@ -21,6 +21,7 @@
 #include "game/play/WordLists.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Options.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/ScreenPictures.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/ShellUtil.h"
@@ -339,7 +340,7 @@ void CGameModeMgr::DrawRacing()
     style.m_nShadowOpacity = 100;
     style.m_dwFlags = 0x400;
     style.m_nSpacingAdj = 70;
-    DrawScreenText(g_szRacingName, RECT{240, 3, 550, 17}, style);
+    DrawScreenText(PlayerTextToDraw(g_szRacingName).c_str(), RECT{240, 3, 550, 17}, style);
 }
 
 bool CGameModeMgr::Save(CSaveWriter& out) const

@@ -10,6 +10,7 @@
 #include "game/play/RaceStandings.h"
 #include "game/play/SoundCues.h"
 #include "game/shell/Options.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/SpriteLayer.h"
 #include "libs/DDrawMgr/Display.h"
@@ -207,7 +208,8 @@ void COpponent::Draw()
     // One line in the name strip: a name too long for it ends in "...".
     const RECT strip{m_nX - 80, m_nY - 92, m_nX + 80, m_nY - 58};
     const CTextStyle nameStyle = BoxTextStyle(900, colour, 12, ZTF_FONT_HEIGHTS | ZTF_NO_WRAP);
-    DrawScreenText(FitTextInRect(m_Record.GetPlayerName(), "", strip, nameStyle).c_str(), strip, nameStyle);
+    DrawScreenText(FitTextInRect(PlayerTextToDraw(m_Record.GetPlayerName()), "", strip, nameStyle).c_str(), strip,
+                   nameStyle);
     if (const CRecordRound* round = m_Record.GetRound(m_nRound)) {
         int x = m_nX - 57;
         for (const char* letter = round->m_szLetters; *letter; ++letter, x += kTilePitch)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/screens/BoxCommands.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/StateIds.h"
 
 char g_szAddPicturePath[500] = "";
@@ -89,10 +90,12 @@ bool CPicturePathState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 
 void CPicturePathState::Accept(const std::string& line)
 {
+    // Typed in the game's code page, opened by the file system's name.
+    const std::string path = PlayerPathToFileName(line);
     // "~/" is the home folder, as a shell reads it.
     const char* home = std::getenv("HOME");
-    if (line.rfind("~/", 0) == 0 && home && *home)
-        KeepPath(home + line.substr(1));
+    if (path.rfind("~/", 0) == 0 && home && *home)
+        KeepPath(home + path.substr(1));
     else
-        KeepPath(line);
+        KeepPath(path);
 }

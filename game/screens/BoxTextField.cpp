@@ -7,6 +7,8 @@
 
 #include "game/play/SoundCues.h"
 #include "game/shell/MessageBoxState.h"
+#include "game/shell/PlayerText.h"
+#include "game/shell/ShellUtil.h"
 #include "game/shell/SpriteLayer.h"
 #include "game/shell/TextBox.h"
 #include "libs/DDrawMgr/DirSurf.h"
@@ -16,9 +18,14 @@ namespace {
 constexpr char kCaret = '_';
 constexpr int kTextSize = 16;
 
+constexpr const char* kFace = CMessageBoxState::kTextFace;
+constexpr int kNoticeSize = 12;
+constexpr size_t kClipboardChars = 255;
+constexpr BYTE kNoticeGrey = 150;
+
 bool IsTypable(unsigned code)
 {
-    return code >= 32 && code <= 126;
+    return IsShownCharacter(code, kFace);
 }
 }  // namespace
 
@@ -53,13 +60,23 @@ void CBoxTextField::SetText(const char* text, size_t maxChars)
 {
     // Only what could be typed is kept: a pasted line break or control
     // character would travel in the form body and the settings file.
-    size_t length = 0;
-    const size_t limit = std::min(maxChars, m_nCapacity);
-    for (const char* c = text ? text : ""; *c && length < limit; ++c)
-        if (IsTypable(static_cast<unsigned char>(*c)))
-            m_szBuffer[length++] = *c;
-    SetLength(length);
+    bool dropped = false;
+    const std::string kept = KeepShownCharacters(text, kFace, std::min(maxChars, m_nCapacity), &dropped);
+    std::memcpy(m_szBuffer, kept.data(), kept.size());
+    SetLength(kept.size());
     m_bCaretShown = m_bSelected = false;
+    m_bRefused = dropped;
+}
+
+bool CBoxTextField::Paste(size_t maxChars)
+{
+    char text[kClipboardChars + 1];
+    bool dropped = false;
+    if (!GetClipboardText(text, sizeof text, &dropped) || !*text)
+        return false;
+    SetText(text, maxChars);
+    m_bRefused = m_bRefused || dropped;
+    return true;
 }
 
 void CBoxTextField::SelectAll()
@@ -120,8 +137,16 @@ bool CBoxTextField::Blink(DWORD now)
 
 bool CBoxTextField::OnChar(unsigned code)
 {
-    if (code != 8 && !IsTypable(code))
-        return false;
+    if (code != 8 && !IsTypable(code)) {
+        // A letter the field cannot show is refused with a word, kept in
+        // sight until the text next changes; control characters say nothing.
+        if (code < 128 || m_bRefused)
+            return false;
+        m_bRefused = true;
+        PlayBadClickSound();
+        return true;
+    }
+    const bool noticeGone = std::exchange(m_bRefused, false);
     // A selected text goes as a whole: Backspace clears it, a character replaces it.
     const bool replaced = std::exchange(m_bSelected, false);
     if (replaced)
@@ -129,7 +154,7 @@ bool CBoxTextField::OnChar(unsigned code)
     const bool changed = code == 8 ? replaced || Backspace() : Type(static_cast<char>(code));
     if (changed)
         PlaySoundNamed("GAME_TICK");
-    return changed;
+    return changed || noticeGone;
 }
 
 bool CBoxTextField::Backspace()
@@ -187,9 +212,26 @@ void CBoxTextField::Draw(CSpriteLayer& layer, int frameLeft, int frameTop, DWORD
     }
     const size_t length = Length();
     if (m_nTailChars > 0 && length > m_nTailChars)
-        text.Draw(("..." + std::string(m_szBuffer + length - m_nTailChars)).c_str());
+        text.Draw(("..." + PlayerTextToDraw(m_szBuffer + length - m_nTailChars)).c_str());
     else
-        text.Draw(m_szBuffer);
+        text.Draw(PlayerTextToDraw(m_szBuffer).c_str());
+    if (m_bRefused)
+        DrawRefusal(target, rect);
+}
+
+void CBoxTextField::DrawRefusal(CDirSurf* target, const RECT& rect) const
+{
+    CTextBox notice;
+    if (!notice.Init(target, &g_ZubText))
+        return;
+    notice.SetFace(kFace);
+    notice.SetAlign(TBA_NO_WRAP | TBA_RIGHT);
+    notice.SetSize(kNoticeSize);
+    notice.SetColor(kNoticeGrey, kNoticeGrey, kNoticeGrey);
+    notice.SetShadowOffset(0, 0);
+    notice.SetRect(rect.left + 2, rect.top + 2, rect.right - 4, rect.bottom - 1);
+    notice.SetClip(true);
+    notice.Draw(GetLetterNotShownText().c_str());
 }
 
 RECT CBoxTextField::TextBounds(const CTextBox& text) const
@@ -199,7 +241,7 @@ RECT CBoxTextField::TextBounds(const CTextBox& text) const
     text.MakePass(0, 0, 0, bounds, style);
     const RECT field = bounds;
     style.m_dwFlags |= ZTF_MEASURE;
-    if (!g_ZubText.DrawText(nullptr, GetText().c_str(), bounds, style))
+    if (!g_ZubText.DrawText(nullptr, PlayerTextToDraw(GetText()).c_str(), bounds, style))
         return RECT{0, 0, 0, 0};
     // The highlight spans the letters, the field's height and no more.
     return RECT{std::max(bounds.left, field.left), field.top, std::min(bounds.right + 1, field.right), field.bottom};

@@ -1,5 +1,6 @@
 // The one-line text field of the small boxes (claim ticket, dictionary word,
-// e-mail address, racing name): a text with a trailing caret '_' that blinks
+// e-mail address, racing name, score name, pack name, picture path): a text
+// in the game's code page with a trailing caret '_' that blinks
 // on the game clock, typed characters, backspace and pastes, drawn black with
 // white text in its rectangle, and a pre-filled text that can be selected so
 // that typing replaces it. Text and caret always stay inside the field's
@@ -10,6 +11,7 @@
 
 #include "platform/win32/Win32Types.h"
 
+class CDirSurf;
 class CSpriteLayer;
 class CTextBox;
 
@@ -32,8 +34,10 @@ public:
     const char* GetDisplayText() const { return m_szBuffer; }
     bool IsCaretShown() const { return m_bCaretShown; }
 
-    // Replaces the text with its characters 32..126, cut to maxChars and to
-    // the capacity; the caret and a selection go.
+    // Replaces the text with the characters the field shows (see
+    // game/shell/PlayerText.h), cut to maxChars and to the capacity; the
+    // caret and a selection go, and the refusal's notice shows when a letter
+    // was left out.
     void SetText(const char* text, size_t maxChars);
     // The whole text selected (none when empty): drawn highlighted until the
     // next change, and the first character typed replaces it, Backspace
@@ -48,9 +52,16 @@ public:
     void RemoveCaret(DWORD now);
     // Flips the caret once 250 ms have passed; true when it changed.
     bool Blink(DWORD now);
-    // Backspace (8) or a character 32..126; true when the text changed
-    // (the key click then plays).
+    // Backspace (8) or a character the field shows; true when the text
+    // changed (the key click then plays) or a notice came or went. A letter
+    // it cannot show (see game/shell/PlayerText.h) is refused with the bad
+    // click and a notice in the field until the text next changes.
     bool OnChar(unsigned code);
+    bool IsRefusalShown() const { return m_bRefused; }
+    // The clipboard's text (up to 255 characters) in place of the text, as
+    // SetText takes it, a letter left out refused with the notice; false
+    // (nothing changed) when the clipboard holds no text.
+    bool Paste(size_t maxChars);
 
     // A text longer than chars shows only its end, after "...", so that the
     // caret and the last characters typed stay in sight (0: from the start).
@@ -71,6 +82,7 @@ private:
     bool Type(char c);
     // The letters' extent on the target, for the selection's highlight.
     RECT TextBounds(const CTextBox& text) const;
+    void DrawRefusal(CDirSurf* target, const RECT& rect) const;
 
     char m_szBuffer[kMaxCapacity + 1] = {};
     size_t m_nCapacity = 0;
@@ -81,5 +93,6 @@ private:
     size_t m_nTailChars = 0;
     bool m_bCaretShown = false;
     bool m_bSelected = false;
+    bool m_bRefused = false;
     DWORD m_nCaretTime = 0;
 };

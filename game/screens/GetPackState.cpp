@@ -11,6 +11,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/MessageBoxes.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/SystemTime.h"
 #include "libs/net/NetSettings.h"
@@ -24,7 +25,9 @@
 using namespace PackServer;
 
 namespace {
+// A pack arrived, new or as the update of an installed one.
 bool g_bPackAdded = false;
+bool g_bPackUpdated = false;
 // A ticket claimed again: its pack is here already, under this name.
 bool g_bPackAlreadyInstalled = false;
 std::string g_sAddedPackName;
@@ -60,9 +63,11 @@ const std::string& GetAddedPackName()
 
 bool ShowPackReceived(bool dim)
 {
-    const std::string key = g_bPackAdded ? "GET_PACK_SUCCESS" : "GET_PACK_INSTALLED_ALREADY";
+    const std::string key = !g_bPackAdded   ? "GET_PACK_INSTALLED_ALREADY"
+                            : g_bPackUpdated ? "GET_PACK_UPDATED"
+                                             : "GET_PACK_SUCCESS";
     const std::string text = GetText((key + "_PREFIX").c_str()).substr(0, kReceivedTextChars) +
-                             g_sAddedPackName.substr(0, kReceivedTextChars) +
+                             PlayerTextToDraw(g_sAddedPackName.substr(0, kReceivedTextChars)) +
                              GetText((key + "_SUFFIX").c_str()).substr(0, kReceivedTextChars);
     g_BoxParams.m_bKeepCase = true;
     return ShowMessageBoxText(BOX_CONTEXT_PACK_RECEIVED, "GAME_MESSAGEBOXHEADERS_DEFAULT", text.c_str(), CMD_BOX_OK, 0,
@@ -79,7 +84,7 @@ CGetPackState::~CGetPackState()
 
 bool CGetPackState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    g_bPackAdded = g_bPackAlreadyInstalled = false;
+    g_bPackAdded = g_bPackUpdated = g_bPackAlreadyInstalled = false;
     g_sAddedPackName.clear();
     m_nStep = STEP_LIST;
     m_nStepTime = GetTimeMs();
@@ -176,14 +181,22 @@ bool CGetPackState::TakeDownload()
     if (!DecodeSimpBin(m_Download.data(), pack.data(), size, 0) || !HasPlainHeaderNames(pack.data(), pack.size()))
         return false;
     std::string name;
-    bool installedAlready = false;
-    if (!g_PackMgr.AddPackFromMem(pack.data(), pack.size(), &name, &installedAlready)) {
-        if (installedAlready && !g_bPackAdded)
+    CPackMgr::EReceipt receipt = CPackMgr::EReceipt::Refused;
+    g_PackMgr.AddPackFromMem(pack.data(), pack.size(), &name, &receipt);
+    switch (receipt) {
+    case CPackMgr::EReceipt::Refused:
+        return false;
+    case CPackMgr::EReceipt::InstalledAlready:
+        if (!g_bPackAdded)
             g_sAddedPackName = name;
-        g_bPackAlreadyInstalled = g_bPackAlreadyInstalled || installedAlready;
-        return installedAlready;
+        g_bPackAlreadyInstalled = true;
+        return true;
+    case CPackMgr::EReceipt::Added:
+    case CPackMgr::EReceipt::Updated:
+        break;
     }
     g_bPackAdded = true;
+    g_bPackUpdated = receipt == CPackMgr::EReceipt::Updated;
     g_sAddedPackName = name;
     ++m_nPacksAdded;
     return true;

@@ -3,12 +3,12 @@
 
 #include "libs/net/FormAnswer.h"
 
-namespace {
-
 bool IsAcceptedName(const char* name)
 {
     return name && name[0] && name[0] != '0';
 }
+
+namespace {
 
 // The counts of the racing row, all-time and daily.
 struct SRacingCount {

@@ -8,6 +8,10 @@
 
 class CFormAnswer;
 
+// The tables' rule for a name: not empty, and not starting with the digit
+// '0'. The name box judges a typed name by it before the table does.
+bool IsAcceptedName(const char* name);
+
 struct CHighScoreEntry {
     static constexpr size_t kNameSize = 32;
     static constexpr size_t kDetailsSize = 65536;
@@ -18,8 +22,7 @@ struct CHighScoreEntry {
     // Takes the row's fields, texts cut to their fields. False (and the row
     // left as it was) for a row that is not acceptable.
     bool Set(const CHighScoreEntry& row);
-    // False for an empty name, a name starting with the digit '0' or a
-    // negative score.
+    // False for a name IsAcceptedName refuses or a negative score.
     static bool IsAcceptable(const CHighScoreEntry& row);
     // Only a game that scored is a high score: the home table's stored copy
     // keeps no other row, so the table takes none and its name is not asked.
@@ -43,8 +46,7 @@ struct CRacingScoreEntry {
     static constexpr size_t kNameSize = 32;
 
     void Clear();
-    // False (and the row left as it was) for an empty name or one starting
-    // with the digit '0'.
+    // False (and the row left as it was) for a name IsAcceptedName refuses.
     bool Set(const CRacingScoreEntry& row);
 
     // Row i carries the i-th player of both rankings.

@@ -9,6 +9,7 @@
 #include "game/play/RecordGame.h"
 #include "game/screens/BoxCommands.h"
 #include "game/screens/CheckBoxBox.h"
+#include "game/screens/HighScoreEntry.h"
 #include "game/screens/PostGameScore.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxControls.h"
@@ -20,6 +21,7 @@
 #include "game/shell/StateIds.h"
 #include "game/shell/TextBox.h"
 #include "libs/DDrawMgr/DirSurf.h"
+#include "libs/graphics/Image.h"
 #include "libs/core/EngineCore.h"
 #include "libs/core/StringMatch.h"
 #include "libs/core/SystemTime.h"
@@ -41,6 +43,9 @@ constexpr CCheckBoxPlace kWorldRecordsCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_O
 // The name field: 30 letters and the caret in the field's 32 characters.
 constexpr size_t kNameFieldCapacity = kMaxScoreNameLetters + 1;
 constexpr RECT kNameFieldRect{36, 163, 415, 188};
+// The reason a name is refused, between the box's words and the field.
+constexpr RECT kRefusalRect{30, 141, 420, 159};
+constexpr int kRefusalSize = 13;
 // The framework's buttons all take this control id; the name entry has only OK.
 constexpr uint32_t kOkButtonId = 1;
 
@@ -214,6 +219,31 @@ void CScoreNameState::DrawName()
         return;
     }
     m_Field.Draw(m_Layer, left, top);
+    if (IsNameEntry())
+        DrawRefusal();
+}
+
+// The strip under the field's heading comes back from the box's own picture
+// first, so that a reason that no longer holds leaves nothing behind.
+void CScoreNameState::DrawRefusal()
+{
+    CImage* frame = GetFrameImage();
+    CDirSurf* target = m_Layer.GetTarget();
+    if (!frame || !target)
+        return;
+    const RECT strip = kRefusalRect;
+    const RECT to{m_nFrameLeft + strip.left, m_nFrameTop + strip.top, m_nFrameLeft + strip.right,
+                  m_nFrameTop + strip.bottom};
+    m_Layer.SetSourceRect(&strip);
+    m_Layer.SetDestRect(&to);
+    m_Layer.DrawImage(0, 0, frame);
+    m_Layer.SetSourceRect(nullptr);
+    m_Layer.SetDestRect(nullptr);
+    if (!IsNameRefused())
+        return;
+    const std::string reason = GetText("ZUS_SCORE_NAME_REFUSED", "A name cannot begin with the digit 0.");
+    m_Layer.DrawTextColored(target, reason.c_str(), to.left, to.top, to.right, to.bottom, kRefusalSize, 1, 1,
+                            kTextFace, &g_ZubText, 255, 200, 255, 200, 120);
 }
 
 bool CScoreNameState::DrawBox(bool redraw)
@@ -249,9 +279,23 @@ bool CScoreNameState::CreateControls()
     return true;
 }
 
+bool CScoreNameState::IsNameRefused() const
+{
+    const std::string name = m_Field.GetText();
+    return IsNameEntry() && !name.empty() && !IsAcceptedName(name.c_str());
+}
+
+// An empty name waits for typing; a refused one would be dropped by the
+// table without a word, and remembered for every later game.
 bool CScoreNameState::CanConfirm() const
 {
-    return !IsNameEntry() || !m_Field.GetText().empty();
+    return !IsNameEntry() || IsAcceptedName(m_Field.GetText().c_str());
+}
+
+void CScoreNameState::OnNameChanged()
+{
+    EnableOkForName();
+    DrawName();
 }
 
 void CScoreNameState::EnableOkForName()
@@ -318,16 +362,12 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
     case CMD_ALWAYS_CONNECTED_ON:
         g_bDisableWorldRecords = commandId == CMD_ALWAYS_CONNECTED_ON;
         return true;
-    case CMD_PASTE: {
-        char text[256] = {};
-        if (IsNameEntry() && GetClipboardText(text, sizeof text)) {
-            m_Field.SetText(text, kMaxScoreNameLetters);
+    case CMD_PASTE:
+        if (IsNameEntry() && m_Field.Paste(kMaxScoreNameLetters)) {
             m_Field.ShowCaret(g_nGameTime);
-            EnableOkForName();
-            DrawName();
+            OnNameChanged();
         }
         return true;
-    }
     default:
         return false;
     }
@@ -335,10 +375,8 @@ bool CScoreNameState::OnCommand(int, int commandId, LPARAM)
 
 bool CScoreNameState::OnChar(WPARAM charCode, LPARAM)
 {
-    if (IsNameEntry() && m_Field.OnChar(static_cast<unsigned>(charCode))) {
-        EnableOkForName();
-        DrawName();
-    }
+    if (IsNameEntry() && m_Field.OnChar(static_cast<unsigned>(charCode)))
+        OnNameChanged();
     return true;
 }
 

@@ -42,10 +42,17 @@ public:
     bool IsWorking() const { return m_bWorking; }
     bool HasFailed() const { return m_bFailed; }
     const CBoxTextField& GetNameField() const { return m_Field; }
+    // A typed name the tables would refuse: OK stays grey and a line under
+    // the heading says why.
+    bool IsNameRefused() const;
 
 private:
     bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
     void DrawName();
+    // The reason a refused name is refused, in the line under the heading.
+    void DrawRefusal();
+    // After every change of the name: OK and the reason follow it.
+    void OnNameChanged();
     bool BeginPostScores();
     void CancelPostScores();
     void UpdatePostScores();

@@ -7,6 +7,7 @@
 #include "game/screens/HighScoreMgr.h"
 #include "game/screens/HighScoreMgrRacing.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/ShellUtil.h"
 
 namespace {
@@ -64,7 +65,7 @@ void FillScoreCells(const CHighScoreEntry& row, SScoresLine* pLine)
 {
     char average[32];
     std::snprintf(average, sizeof average, "%.2f", row.averagewordlength * 0.001);
-    pLine->m_asCells[COL_NAME] = row.name;
+    pLine->m_asCells[COL_NAME] = PlayerTextToDraw(row.name);
     pLine->m_asCells[COL_THIRD] = Thousands(row.level);
     pLine->m_asCells[COL_FOURTH] = average;
     pLine->m_asCells[COL_FIFTH] = Thousands(row.score);
@@ -97,7 +98,7 @@ SScoresLine RacingLine(int line, const SRacingHalf& half, bool highlighted)
     out.m_nLine = line;
     out.m_bHighlighted = highlighted;
     out.m_asCells[COL_RANK] = RankText(half.rank);
-    out.m_asCells[COL_NAME] = half.name;
+    out.m_asCells[COL_NAME] = PlayerTextToDraw(half.name);
     out.m_asCells[COL_THIRD] = Thousands(half.games);
     out.m_asCells[COL_FOURTH] = Thousands(half.lpm);
     out.m_asCells[COL_FIFTH] = FormatRacingTime(half.time);

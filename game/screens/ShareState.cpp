@@ -13,6 +13,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/Options.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
@@ -35,15 +36,13 @@ constexpr COLORREF kFocusedColour = 0xB4FF, kOtherColour = 0xDDDDDDDD;
 
 char g_aszRecipients[PackServer::kRecipients][kRecipientBytes] = {};
 
-bool IsTypable(unsigned code)
-{
-    return code >= 32 && code <= 126;
-}
+constexpr const char* kFieldFace = "TAHOMA";
+constexpr DWORD kRightAligned = 0x408;
 
 CTextStyle FieldStyle(bool focused)
 {
     CTextStyle style;
-    style.m_sFont = "TAHOMA";
+    style.m_sFont = kFieldFace;
     style.m_nHeight = 800;
     style.m_Colour = focused ? kFocusedColour : kOtherColour;
     style.m_nShadowDx = style.m_nShadowDy = 1;
@@ -123,6 +122,7 @@ CTextEntry* CShareState::GetField()
 
 void CShareState::SetFocus(int index)
 {
+    m_nRefusingField = -1;
     if (CTextEntry* old = GetField())
         old->EnableCaret(false);
     m_nFocus = index;
@@ -152,8 +152,14 @@ void CShareState::DrawField(int index)
     m_Layer.DrawFrameCentered(at.x, at.y, kEditSet, focused ? 2 : 1);
     const RECT rect{at.x - 156, at.y - 9, at.x + 156, at.y + 10};
     if (field.IsSelected())
-        HighlightLetters(field.GetText(), rect, FieldStyle(focused));
-    DrawScreenText(field.GetDisplayText(), rect, FieldStyle(focused));
+        HighlightLetters(PlayerTextToDraw(field.GetText()).c_str(), rect, FieldStyle(focused));
+    DrawScreenText(PlayerTextToDraw(field.GetDisplayText()).c_str(), rect, FieldStyle(focused));
+    if (index == m_nRefusingField) {
+        CTextStyle notice = FieldStyle(false);
+        notice.m_nHeight = 640;
+        notice.m_dwFlags = kRightAligned;
+        DrawScreenText(GetLetterNotShownText().c_str(), rect, notice);
+    }
     field.ClearDirty();
 }
 
@@ -170,7 +176,7 @@ void CShareState::DrawPackName()
     CDirSurf* surface = IsFading() && g_pBoxStatic ? g_pBoxStatic : GetWorkSurface();
     if (!pack || !surface)
         return;
-    const std::string quoted = "\"" + pack->GetPackName() + "\"";
+    const std::string quoted = "\"" + PlayerTextToDraw(pack->GetPackName()) + "\"";
     m_Layer.DrawText(surface, quoted.c_str(), 100, m_nFrameTop + 94, 700, m_nFrameTop + 106, 16, 1, 1, "TAHOMA",
                      &g_ZubText, 255, 31);
 }
@@ -194,12 +200,21 @@ bool CShareState::OnChar(WPARAM charCode, LPARAM)
         return true;
     const unsigned code = static_cast<unsigned>(charCode);
     bool changed = false;
-    if (code == 8)
+    if (code == 8) {
         changed = field->Backspace();
-    else if (IsTypable(code))
+    } else if (IsShownCharacter(code, kFieldFace)) {
         changed = field->AddChar(static_cast<char>(code));
-    if (changed)
+    } else if (code > 127 && m_nRefusingField != m_nFocus) {
+        // A letter the form cannot show: refused with a word in the field.
+        m_nRefusingField = m_nFocus;
+        PlayBadClickSound();
+        DrawField(m_nFocus);
+    }
+    // The changed field is drawn again, its notice gone, with the next frame.
+    if (changed) {
+        m_nRefusingField = -1;
         PlaySoundNamed("GAME_TICK");
+    }
     return true;
 }
 
@@ -245,14 +260,12 @@ bool CShareState::OnCommand(int, int commandId, LPARAM)
     case CMD_PASTE: {
         char text[kClipboardChars + 1];
         CTextEntry* field = GetField();
-        if (!IsFormShown() || !field || !GetClipboardText(text, sizeof text))
+        bool lacking = false, dropped = false;
+        if (!IsFormShown() || !field || !GetClipboardText(text, sizeof text, &lacking))
             return true;
         // Only what could have been typed: line breaks and tabs would break the form.
-        std::string typable;
-        for (const char* c = text; *c; ++c)
-            if (IsTypable(static_cast<unsigned char>(*c)))
-                typable += *c;
-        field->SetText(typable.c_str());
+        field->SetText(KeepShownCharacters(text, kFieldFace, kClipboardChars, &dropped).c_str());
+        m_nRefusingField = lacking || dropped ? m_nFocus : -1;
         DrawField(m_nFocus);
         return true;
     }

@@ -30,6 +30,9 @@ public:
     CTextEntry* GetField();
     CTextEntry& GetField(int index) { return m_aFields[index]; }
     int GetFocus() const { return m_nFocus; }
+    // The field that refused a letter it cannot show and says so, or -1;
+    // until the field next changes or loses the focus.
+    int GetRefusingField() const { return m_nRefusingField; }
     // Where field index sits on the screen.
     POINT GetFieldPlace(int index) const;
 
@@ -43,6 +46,7 @@ private:
 
     CTextEntry m_aFields[kFields];
     int m_nFocus = 0;
+    int m_nRefusingField = -1;
 };
 
 bool ShowShare(bool dim);

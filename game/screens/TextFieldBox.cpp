@@ -4,10 +4,8 @@
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/GameGlobals.h"
-#include "game/shell/ShellUtil.h"
 
 namespace {
-constexpr size_t kClipboardChars = 255;
 constexpr DWORD kUnfocusedColour = 0x808080;
 }  // namespace
 
@@ -55,10 +53,8 @@ bool CTextFieldBox::OnChar(WPARAM charCode, LPARAM)
 
 void CTextFieldBox::Paste(size_t maxChars)
 {
-    char text[kClipboardChars + 1];
-    if (m_nFieldCount == 0 || !GetClipboardText(text, sizeof text) || !*text)
+    if (m_nFieldCount == 0 || !m_aFields[m_nFocus].Paste(maxChars))
         return;
-    m_aFields[m_nFocus].SetText(text, maxChars);
     m_aFields[m_nFocus].RemoveCaret(g_nGameTime);
     RedrawFields();
 }

@@ -80,8 +80,10 @@ void PollCapturedEmail(CZubServerPost& queue)
         return;
     // Remembered once delivered, so that a later submission, in this run or
     // a later one, sends nothing.
-    if (status == SPR_DONE)
+    if (status == SPR_DONE) {
         g_bEmailPosted = true;
+        MarkSettingsChanged();
+    }
     queue.ReleaseRequest(g_pEmailRequest);
     g_pEmailRequest = nullptr;
 }

@@ -247,6 +247,12 @@ void CMessageBoxState::TermBox()
     m_bStarted = false;
 }
 
+CImage* CMessageBoxState::GetFrameImage() const
+{
+    CImageSet* set = FindSet(m_szFrameSet.c_str());
+    return set ? set->GetImage(m_nFrame) : nullptr;
+}
+
 bool CMessageBoxState::DrawFrame(bool redraw)
 {
     CDisplay* display = GetDisplay(g_EngineCore);
@@ -257,8 +263,7 @@ bool CMessageBoxState::DrawFrame(bool redraw)
         work->BltFrom(BackSurface());
     else
         display->GetFront()->PresentBuffer(display->GetWork());
-    CImageSet* set = FindSet(m_szFrameSet.c_str());
-    CImage* image = set ? set->GetImage(m_nFrame) : nullptr;
+    CImage* image = GetFrameImage();
     if (!image)
         return false;
     m_nFrameWidth = image->GetWidth();

@@ -28,6 +28,7 @@ bool SaveBoxForCrossFade();
 // given each button's width.
 void LayOutBoxButtons(int left, int frameWidth, const int* widths, int count, int* centres);
 
+class CImage;
 class CMessageBoxButton;
 class CMessageBoxCheckBox;
 
@@ -89,6 +90,8 @@ protected:
     static CDirSurf* GetWorkSurface();
     // The frame set and frame of the box, loaded on demand from folder.
     void SetFrame(const char* frameSet, int frame, const char* folder = kFrameFolder);
+    // The picture of the box's frame, null while it is not loaded.
+    CImage* GetFrameImage() const;
     // Another frame in the open box: its controls made again and, with
     // fading on, the old picture fading into the new.
     void ShowFrame(const char* frameSet, int frame);

@@ -160,12 +160,12 @@ bool ParseVersion(const char* text, int* major, int* minor)
     return true;
 }
 
-bool GetClipboardText(char* buffer, size_t size)
+bool GetClipboardText(char* buffer, size_t size, bool* dropped)
 {
     if (!buffer || size < 1)
         return false;
     std::string text;
-    if (!ReadClipboardText(text))
+    if (!ReadClipboardText(text, dropped))
         return false;
     const size_t length = std::min(text.size(), size - 1);
     std::memcpy(buffer, text.data(), length);

@@ -53,9 +53,10 @@ bool ParseVersion(const char* text, int* major, int* minor);
 // "" for a date that does not read.
 std::string FormatBuildTimeStamp(const char* date, const char* time);
 
-// The clipboard's text, cut to size - 1 characters and terminated; false
-// without a buffer or when the clipboard holds no text.
-bool GetClipboardText(char* buffer, size_t size);
+// The clipboard's text in the game's code page, cut to size - 1 characters
+// and terminated; false without a buffer or when the clipboard holds no
+// text. *dropped (when given) tells whether a letter the page lacks was left out.
+bool GetClipboardText(char* buffer, size_t size, bool* dropped = nullptr);
 bool SetClipboardText(const char* text);
 
 // left <= x <= right and top <= y <= bottom.

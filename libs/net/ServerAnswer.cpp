@@ -6,10 +6,12 @@
 #include "libs/net/Scrambler.h"
 #include "libs/net/ZubServerPost.h"
 
-EAnswerVerdict JudgeServerAnswer(const char* sAnswer, size_t nLength, uint32_t nFlags, char* sOut, size_t nOutSize,
-                                 size_t* pnCount)
+EAnswerVerdict JudgeServerAnswer(const char* sAnswer, size_t nLength, uint32_t nFlags, uint32_t nHttpStatus,
+                                 char* sOut, size_t nOutSize, size_t* pnCount)
 {
     *pnCount = 0;
+    if (nHttpStatus < 200 || nHttpStatus >= 300)
+        return ANSWER_BAD;
     bool anyAnswer = (nFlags & SPF_PLAIN_RESPONSE) && (nFlags & SPF_NO_CHECK);
     if (anyAnswer || StartsWithNoCase(sAnswer, nLength, "retval=ok") || StartsWithNoCase(sAnswer, nLength, "ok"))
         return ANSWER_PLAIN;

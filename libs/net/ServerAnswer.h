@@ -12,7 +12,9 @@ enum EAnswerVerdict {
     ANSWER_DECODE_FAILED = 4,  // looked scrambled but did not descramble
 };
 
-// flags are the request's SPF_FLAGS. out may be null (no answer wanted);
+// flags are the request's SPF_FLAGS; httpStatus is the answer's HTTP status,
+// and only a 2xx one is an answer of the servlet at all (an error page is
+// bad whatever the flags let through). out may be null (no answer wanted);
 // then a scrambled answer is judged by its form alone.
-EAnswerVerdict JudgeServerAnswer(const char* sAnswer, size_t nLength, uint32_t nFlags, char* sOut, size_t nOutSize,
-                                 size_t* pnCount);
+EAnswerVerdict JudgeServerAnswer(const char* sAnswer, size_t nLength, uint32_t nFlags, uint32_t nHttpStatus,
+                                 char* sOut, size_t nOutSize, size_t* pnCount);

@@ -305,7 +305,7 @@ void CZubServerPost::JudgeAnswer(CZubServerRequest& request, int nAttempt)
     size_t received = post.GetBytesRead();
     request.m_Decoded.resize(request.m_pAnswer ? static_cast<size_t>(request.m_nAnswerSize) : 0);
     size_t count = 0;
-    EAnswerVerdict verdict = JudgeServerAnswer(answer, received, request.m_nFlags,
+    EAnswerVerdict verdict = JudgeServerAnswer(answer, received, request.m_nFlags, post.GetHttpStatus(),
                                                request.m_pAnswer ? request.m_Decoded.data() : nullptr,
                                                request.m_Decoded.size(), &count);
     request.m_Verdicts[nAttempt] = verdict;

@@ -96,6 +96,8 @@ public:
     int GetLineHeight() const;  // (ascender - descender) in pixels
     int GetDefaultSpacing() const;
     int GetBBoxMinX() const;    // the face's bounding-box minimum at the current size, pixels
+    // Whether the face has a glyph of its own for the character.
+    bool HasGlyph(char32_t cp) { return m_bLoaded && GetCharIndex(cp) != 0; }
 
     // Line work at the current size. bHinting loads glyphs hinted; control
     // characters take no place.

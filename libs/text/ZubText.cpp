@@ -174,6 +174,13 @@ CZubFont* CZubText::FindFont(const std::string& sName) const
     return nullptr;
 }
 
+bool CZubText::CanDraw(const std::string& sFont, char32_t cp) const
+{
+    CZubFont* pFont = FindFont(sFont);
+    if (!pFont) pFont = m_pDefaultFont;
+    return pFont && pFont->m_Face.HasGlyph(cp);
+}
+
 bool CZubText::DrawText(CTextTarget* pTarget, const char* pszText, RECT& rc, const CTextStyle& style)
 {
     if (!pszText || !*pszText || (style.m_nWidth == 0 && style.m_nHeight == 0)) return false;

@@ -81,6 +81,9 @@ public:
     CZubFont* LoadFontFromMemory(std::vector<BYTE> bytes, const std::string& sName, int nIndex, bool bWrapOnChars,
                                  int nGamma);
     CZubFont* FindFont(const std::string& sName) const;
+    // Whether the font of that name (or the default font) draws the
+    // character with a glyph of its own.
+    bool CanDraw(const std::string& sFont, char32_t cp) const;
     CZubFont* GetDefaultFont() const { return m_pDefaultFont; }
     void SetDefaultFont(CZubFont* pFont) { m_pDefaultFont = pFont; }
     int GetFontCount() const { return static_cast<int>(m_Fonts.size()); }

@@ -342,7 +342,9 @@ LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR:
     case WM_SYSCHAR:
-        dialog->Click(hwnd, dialog->Mnemonic(static_cast<char>(wParam)));
+        // A character of no code page byte is no mnemonic.
+        if (wParam <= 0xFF)
+            dialog->Click(hwnd, dialog->Mnemonic(static_cast<char>(wParam)));
         return 0;
     case WM_CLOSE:
         // The close box cancels, as the Cancel button would.

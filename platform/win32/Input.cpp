@@ -1,5 +1,6 @@
 // SDL's events as window messages: keys as virtual-key codes with their
-// lParam flags, text as ANSI characters tied to the key that typed it, mouse
+// lParam flags, text as ANSI characters tied to the key that typed it (a
+// character the code page lacks as its code point), mouse
 // moves and buttons in client coordinates, focus as WM_ACTIVATEAPP, expose
 // as a pending WM_PAINT and the close button as WM_CLOSE. Also the key
 // state that GetKeyState and GetAsyncKeyState report.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/CodePage.h"
 #include "platform/win32/DisplayWatch.h"
 #include "platform/win32/Input.h"
 #include "platform/win32/SdlBridge.h"
@@ -23,7 +25,7 @@ namespace {
 struct CInputState {
     std::array<bool, 256> asyncDown{};    // as the events arrive
     std::array<bool, 256> messageDown{};  // as the messages are taken
-    std::map<DWORD, std::string> keyText; // serial of a key-down -> its text
+    std::map<DWORD, std::u32string> keyText; // serial of a key-down -> its WM_CHAR codes
     DWORD nextSerial = 1;
     DWORD lastKeyDownSerial = 0;
     bool lastKeyDownHasText = false;
@@ -198,19 +200,23 @@ void TranslateKey(const SDL_KeyboardEvent& key, HWND hwnd, std::vector<MSG>* out
 void TranslateText(const SDL_TextInputEvent& text, HWND hwnd, std::vector<MSG>* out)
 {
     CInputState& s = State();
-    std::string ansi = Utf8ToAnsi(text.text);
-    if (ansi.empty())
+    std::u32string codes;
+    for (char32_t cp : DecodeUtf8Loosely(text.text)) {
+        const int ansi = CodePointToAnsi(cp);
+        codes.push_back(ansi >= 0 ? static_cast<char32_t>(ansi) : cp);
+    }
+    if (codes.empty())
         return;
     bool keyWaiting = s.lastKeyDownSerial && !s.lastKeyDownHasText && s.lastKeyDownWindow == hwnd &&
                       s.keyText.find(s.lastKeyDownSerial) == s.keyText.end();
     if (keyWaiting) {
         // TranslateMessage of that key posts these characters.
-        s.keyText[s.lastKeyDownSerial] = ansi;
+        s.keyText[s.lastKeyDownSerial] = codes;
         s.lastKeyDownHasText = true;
         return;
     }
-    for (char c : ansi)
-        out->push_back(InputMessage(hwnd, WM_CHAR, static_cast<unsigned char>(c), 1));
+    for (char32_t c : codes)
+        out->push_back(InputMessage(hwnd, WM_CHAR, c, 1));
 }
 
 void TranslateMouse(const SDL_Event& event, HWND hwnd, UINT classStyle, std::vector<MSG>* out)
@@ -288,43 +294,6 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, HWND hwnd, std::vector<MSG>*
 }
 }  // namespace
 
-std::string Utf8ToAnsi(const char* utf8)
-{
-    // Code points 0x80-0x9F of the Western ANSI page that differ from Latin-1.
-    static const std::pair<unsigned, unsigned char> kSpecials[] = {
-        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
-        {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
-        {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
-        {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
-        {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
-    std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8 ? utf8 : "");
-    while (*p) {
-        unsigned cp = 0;
-        int extra = 0;
-        if (*p < 0x80) { cp = *p; extra = 0; }
-        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
-        else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; extra = 3; }
-        else { ++p; continue; }  // a stray continuation byte
-        ++p;
-        bool valid = true;
-        for (int i = 0; i < extra; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80) { valid = false; break; }
-            cp = (cp << 6) | (*p & 0x3F);
-        }
-        if (!valid)
-            continue;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out.push_back(static_cast<char>(cp));
-            continue;
-        }
-        for (const auto& [code, ansi] : kSpecials)
-            if (code == cp)
-                out.push_back(static_cast<char>(ansi));
-    }
-    return out;
-}
 
 namespace {
 // The windows let go of their SDL windows, so that no later call waits on
@@ -406,7 +375,7 @@ void NoteRetrievedInput(const MSG& msg)
     }
 }
 
-bool TakeKeyText(DWORD serial, std::string* text)
+bool TakeKeyText(DWORD serial, std::u32string* text)
 {
     std::lock_guard<std::recursive_mutex> guard(g_Lock);
     auto it = State().keyText.find(serial);

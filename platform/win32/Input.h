@@ -3,7 +3,6 @@
 // SDL's UTF-8 text to the ANSI characters the game works with. Key states
 // are in platform/win32/Messages.h.
 #pragma once
-#include <string>
 
 #include "platform/win32/Win32Types.h"
 
@@ -12,5 +11,7 @@ BOOL GetCursorPos(POINT* point);
 // Confines the cursor to a screen rectangle (null releases it).
 BOOL ClipCursor(const RECT* rect);
 
-// UTF-8 to the Western ANSI code page; characters it lacks are dropped.
-std::string Utf8ToAnsi(const char* utf8);
+// Typed text arrives as WM_CHAR: a character of the Western ANSI code page
+// (platform/win32/CodePage.h) as its byte, one the page lacks as its code
+// point (above 0xFF), so that a text field can refuse it with a word rather
+// than lose it without one.

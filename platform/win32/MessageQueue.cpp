@@ -216,18 +216,18 @@ BOOL TranslateMessage(const MSG* msg)
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    std::string text;
+    std::u32string text;
     if (!TakeKeyText(msg->lPrivate, &text)) {
         // Keys that make a control character rather than text.
         switch (static_cast<int>(msg->wParam)) {
-        case VK_BACK: text = "\b"; break;
-        case VK_TAB: text = "\t"; break;
-        case VK_RETURN: text = "\r"; break;
-        case VK_ESCAPE: text = "\x1b"; break;
+        case VK_BACK: text = U"\b"; break;
+        case VK_TAB: text = U"\t"; break;
+        case VK_RETURN: text = U"\r"; break;
+        case VK_ESCAPE: text = U"\x1b"; break;
         default:
             if (msg->wParam >= 'A' && msg->wParam <= 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
                 !(GetKeyState(VK_MENU) & 0x8000))
-                text.assign(1, static_cast<char>(msg->wParam - 'A' + 1));
+                text.assign(1, static_cast<char32_t>(msg->wParam - 'A' + 1));
             break;
         }
     }
@@ -235,10 +235,10 @@ BOOL TranslateMessage(const MSG* msg)
         return FALSE;
     std::lock_guard<std::mutex> guard(Queue().lock);
     // Into the posted FIFO, so the character comes before later input.
-    for (char c : text) {
+    for (char32_t c : text) {
         MSG charMsg = *msg;
         charMsg.message = charMessage;
-        charMsg.wParam = static_cast<unsigned char>(c);
+        charMsg.wParam = c;
         charMsg.lPrivate = 0;
         Queue().posted.push_back(charMsg);
     }

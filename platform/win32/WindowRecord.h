@@ -51,6 +51,7 @@ void DropMessagesFor(HWND hwnd);
 void PumpSdlEvents();
 // Records the key state as an input message is taken from the queue.
 void NoteRetrievedInput(const MSG& msg);
-// Text that SDL reported for the key-down message with this serial.
-bool TakeKeyText(DWORD serial, std::string* text);
+// Text that SDL reported for the key-down message with this serial, as the
+// WM_CHAR codes it makes (see platform/win32/Input.h).
+bool TakeKeyText(DWORD serial, std::u32string* text);
 void ResetInputForTests();

@@ -360,6 +360,22 @@ void CScriptedPlayer::TypeText(const std::string& text)
     }
 }
 
+void CScriptedPlayer::TypeDesktopText(const std::string& utf8)
+{
+    for (size_t at = 0; at < utf8.size();) {
+        size_t length = 1;
+        while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80)
+            ++length;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(GetSdlWindow(m_Game.Window()));
+        utf8.copy(e.text.text, std::min(length, sizeof e.text.text - 1), at);
+        SDL_PushEvent(&e);
+        m_Game.Frame();
+        at += length;
+    }
+}
+
 namespace {
 // The game draws 800 by 600 scaled into its window (full screen on a larger
 // desktop): a person's pointer at a game point is at this window point.

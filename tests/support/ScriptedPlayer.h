@@ -99,6 +99,9 @@ public:
     void HoldKey(int sdlKey, bool down) { PushKey(sdlKey, down); }
     // Each character typed as the keyboard gives it to a text field, a frame apart.
     void TypeText(const std::string& text);
+    // Characters as the desktop's text input reports them: UTF-8, one
+    // character an event.
+    void TypeDesktopText(const std::string& utf8);
     // The button down and up a frame apart.
     void Click(int x, int y);
     // A quick click as the window system delivers one: the pointer there

@@ -2,7 +2,8 @@
 // descramblers, then the form-value lookups and unescaping that the
 // leaderboards, the dictionary update and the pack submission use.
 // Byte 0 picks the request flags, byte 1 whether the rest is sent raw or
-// first wrapped in a scrambled answer form (so the fuzzer reaches the rows).
+// first wrapped in a scrambled answer form (so the fuzzer reaches the rows)
+// and the HTTP status it came with.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     uint32_t flags = data[0] & 31;
     int wrap = data[1] % 3;
+    const uint32_t statuses[] = {200, 204, 404, 500};
+    uint32_t httpStatus = statuses[(data[1] / 3) % 4];
     std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
     std::string answer = body;
     if (wrap == 1 && !body.empty()) {
@@ -34,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t outSize : {size_t(1), size_t(17), size_t(4096)}) {
         std::vector<char> out(outSize);
         size_t count = 0;
-        EAnswerVerdict verdict = JudgeServerAnswer(buffer.data(), answer.size(), flags, out.data(), out.size(), &count);
+        EAnswerVerdict verdict = JudgeServerAnswer(buffer.data(), answer.size(), flags, httpStatus, out.data(), out.size(),
+                                                  &count);
         if (verdict == ANSWER_DECODED && count >= outSize)
             __builtin_trap();
         const char* text = verdict == ANSWER_DECODED ? out.data() : buffer.data();

@@ -123,6 +123,123 @@ TEST(PackMgr, ReceivedPackNeedsItsSizeField)
     RemovePackFiles();
 }
 
+namespace {
+// A received pack of the given pictures (by their FixtureBytes numbers)
+// under the unique name given, its size field set as the upload sets it.
+std::vector<uint8_t> ReceivedPack(const std::string& uniqueName, const std::vector<int>& pictures)
+{
+    std::vector<FixturePicture> slots;
+    for (int n : pictures)
+        slots.push_back({n + 1, 320, 240, 9, FixtureBytes(n)});
+    const std::string path = FreshFolder("received") + "sent.tlp";
+    WriteFixtureFile(path, true, slots, "Holiday");
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    SHeader header;
+    ReadHeader(bytes.data(), bytes.size(), header);
+    header.sUniqueName = uniqueName;
+    header.nTotalSize = static_cast<uint32_t>(bytes.size());
+    WriteHeader(header, bytes.data());
+    return bytes;
+}
+
+int CountPackFiles()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GetDataDir()))
+        count += strcasecmp(entry.path().extension().c_str(), ".tlp") == 0;
+    return count;
+}
+}  // namespace
+
+// A pack keeps its unique name when its sender adds photos and shares it
+// again: the same name with other pictures is the pack's newer version and
+// takes the place of the installed one, which only the same pictures leave
+// as it is.
+TEST(PackMgr, AReceivedPackWithAnInstalledPacksUniqueNameReplacesItUnlessItHoldsTheSamePictures)
+{
+    using EReceipt = CPackMgr::EReceipt;
+    struct Case {
+        const char* what;
+        std::vector<int> pictures;
+        EReceipt receipt;
+        std::vector<uint32_t> useCounts;  // by picture, as kept afterwards
+    };
+    const Case cases[] = {
+        {"the same pictures in another order", {1, 0}, EReceipt::InstalledAlready, {5, 7}},
+        {"one photo added", {0, 1, 2}, EReceipt::Updated, {5, 7, 0}},
+        {"one photo removed", {1}, EReceipt::Updated, {7}},
+        {"one photo changed", {0, 3}, EReceipt::Updated, {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemovePackFiles();
+        CPackMgr packs;
+        packs.Init();
+        const std::vector<uint8_t> first = ReceivedPack("{same-pack}", {0, 1});
+        EReceipt receipt = EReceipt::Refused;
+        CPictureMgr* installed = packs.AddPackFromMem(first.data(), first.size(), nullptr, &receipt);
+        ASSERT_NE(installed, nullptr);
+        EXPECT_EQ(receipt, EReceipt::Added);
+        // Played with and switched off since it arrived.
+        installed->GetSlot(0)->m_nUseCount = 5;
+        installed->GetSlot(1)->m_nUseCount = 7;
+        installed->SetEnabled(false);
+        ASSERT_TRUE(installed->WriteDatabaseFile(installed->GetPath(), false));
+        const std::string path = installed->GetPath();
+        const std::vector<uint8_t> before = ReadFileBytes(path);
+
+        const std::vector<uint8_t> second = ReceivedPack("{same-pack}", c.pictures);
+        std::string name;
+        CPictureMgr* pack = packs.AddPackFromMem(second.data(), second.size(), &name, &receipt);
+        EXPECT_EQ(receipt, c.receipt);
+        EXPECT_EQ(name, "Holiday");
+        ASSERT_EQ(packs.GetPackCount(), 1) << "never a second copy";
+        EXPECT_EQ(CountPackFiles(), 1);
+        if (c.receipt == EReceipt::InstalledAlready) {
+            EXPECT_EQ(pack, nullptr);
+            EXPECT_EQ(ReadFileBytes(path), before);
+            continue;
+        }
+        EXPECT_EQ(pack, packs.GetPack(0));
+        // What the file holds from now on, as the next start reads it.
+        CPictureMgr reread;
+        ASSERT_TRUE(reread.InitFromFile(path));
+        EXPECT_FALSE(reread.IsEnabled()) << "the player's switch stays";
+        ASSERT_EQ(reread.GetPictureCount(), static_cast<int>(c.pictures.size()));
+        for (size_t i = 0; i < c.pictures.size(); ++i) {
+            CPicture* slot = reread.GetSlot(static_cast<int>(i));
+            ASSERT_TRUE(slot->LoadDataFromFile(path));
+            EXPECT_EQ(slot->GetData(), FixtureBytes(c.pictures[i])) << i;
+            EXPECT_EQ(slot->m_nUseCount, c.useCounts[i]) << i;
+        }
+        packs.Reset();
+    }
+    RemovePackFiles();
+}
+
+// The installed pack stays whole when its newer version cannot be stored.
+TEST(PackMgr, AnUpdateThatCannotBeStoredLeavesTheInstalledPack)
+{
+    RemovePackFiles();
+    CPackMgr packs;
+    packs.Init();
+    const std::vector<uint8_t> first = ReceivedPack("{kept-pack}", {0});
+    ASSERT_NE(packs.AddPackFromMem(first.data(), first.size(), nullptr), nullptr);
+    const std::string path = packs.GetPack(0)->GetPath();
+    const std::vector<uint8_t> before = ReadFileBytes(path);
+    SetPictureFileReplacerForTests([](const std::string&, const std::string&) { return false; });
+    const std::vector<uint8_t> second = ReceivedPack("{kept-pack}", {0, 1});
+    CPackMgr::EReceipt receipt = CPackMgr::EReceipt::Added;
+    EXPECT_EQ(packs.AddPackFromMem(second.data(), second.size(), nullptr, &receipt), nullptr);
+    SetPictureFileReplacerForTests(nullptr);
+    EXPECT_EQ(receipt, CPackMgr::EReceipt::Refused);
+    ASSERT_EQ(packs.GetPackCount(), 1);
+    EXPECT_EQ(packs.GetPack(0)->GetPictureCount(), 1);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    packs.Reset();
+    RemovePackFiles();
+}
+
 TEST(PackMgr, NinetyNinePacksAtMost)
 {
     RemovePackFiles();

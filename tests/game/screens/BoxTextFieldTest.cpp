@@ -1,12 +1,16 @@
 // The small boxes' text field on its own: the limit that counts a shown
 // caret, backspace beside the caret, capitals, pastes cut to the field, the
-// blink, and a full field that never lets the caret out of its buffer.
+// letters it shows and refuses, the blink, and a full field that never lets
+// the caret out of its buffer.
 #include "game/screens/BoxTextField.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "game/shell/MessageBoxState.h"
+#include "libs/text/ZubText.h"
 
 namespace {
 
@@ -36,14 +40,53 @@ TEST(BoxTextField, TheLimitCountsAShownCaret)
     EXPECT_FALSE(ticket.OnChar('x'));
 }
 
-TEST(BoxTextField, OnlyPrintableCharactersAndBackspaceChangeIt)
+// The fields' face, as the game registers it, for the letters beyond ASCII.
+class ShownLetters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_ZubText.SetFontFolder(TL_FONT_STAGE);
+        ASSERT_NE(g_ZubText.LoadFontFromFile("DEJAVUSANSCONDENSED-BOLD.TTF", CMessageBoxState::kTextFace, 0, false,
+                                             1700),
+                  nullptr);
+    }
+    void TearDown() override { g_ZubText.Term(); }
+};
+
+// Typed characters arrive in the game's code page; one it lacks comes as
+// its code point. A letter the field cannot show is refused with a word
+// that stays until the text next changes; control characters say nothing.
+TEST_F(ShownLetters, ShownLettersAndBackspaceChangeItAndALetterItCannotShowIsRefusedWithAWord)
 {
     CBoxTextField field = Field(13, 12);
-    for (unsigned code : {0u, 9u, 13u, 27u, 31u, 127u, 200u, 0x1F600u})
+    for (unsigned code : {0u, 9u, 13u, 27u, 31u, 127u})
         EXPECT_FALSE(field.OnChar(code)) << code;
-    EXPECT_TRUE(field.OnChar(' '));
-    EXPECT_TRUE(field.OnChar('~'));
-    EXPECT_EQ(field.GetText(), " ~");
+    EXPECT_FALSE(field.IsRefusalShown());
+    for (unsigned code : {unsigned(' '), unsigned('~'), 0xEBu, 0xC8u, 0x80u})
+        EXPECT_TRUE(field.OnChar(code)) << code;
+    EXPECT_EQ(field.GetText(), " ~\xEB\xC8\x80");
+    for (unsigned code : {0x81u, 0x4E2Du, 0x1F600u}) {
+        EXPECT_TRUE(field.OnChar(code)) << code << ": the notice shows";
+        EXPECT_TRUE(field.IsRefusalShown());
+        EXPECT_FALSE(field.OnChar(code)) << code << ": shown already";
+        EXPECT_EQ(field.GetText(), " ~\xEB\xC8\x80");
+        EXPECT_TRUE(field.OnChar(8)) << "the notice goes with the next change";
+        EXPECT_FALSE(field.IsRefusalShown());
+        EXPECT_TRUE(field.OnChar(0x80u));
+    }
+}
+
+// A paste comes in the game's code page: what the field shows is kept;
+// line breaks, control characters and bytes of no letter stay out.
+TEST_F(ShownLetters, APasteKeepsItsShownLettersOnly)
+{
+    CBoxTextField ticket = Field(21, 19, true);
+    ticket.SetText("TL-44\r\n71\x01\xC9QX\t", 21);
+    EXPECT_EQ(ticket.GetText(), "TL-4471\xC9QX");
+    EXPECT_FALSE(ticket.IsRefusalShown()) << "line breaks go without a word";
+    ticket.SetText("\x81TL\x9D", 21);
+    EXPECT_EQ(ticket.GetText(), "TL");
+    EXPECT_TRUE(ticket.IsRefusalShown()) << "bytes of no letter are refused with one";
 }
 
 TEST(BoxTextField, BackspaceTakesTheCharacterBeforeTheCaret)
@@ -80,9 +123,6 @@ TEST(BoxTextField, APasteIsCutToTheFieldAndKeepsItsCase)
     EXPECT_EQ(std::strlen(ticket.GetDisplayText()), 21u);
     ticket.SetText(nullptr, 21);
     EXPECT_EQ(ticket.GetText(), "");
-    // Line breaks, control characters and non-ASCII bytes stay out, as when typed.
-    ticket.SetText("TL-44\r\n71\x01\xc3\xa9QX\t", 21);
-    EXPECT_EQ(ticket.GetText(), "TL-4471QX");
 }
 
 TEST(BoxTextField, TheWholeFieldFitsItsBufferCaretIncluded)

@@ -279,6 +279,39 @@ TEST_F(CreateScreenTest, APackIsMadeFromTheChoosersPhotoAndGrowsFromOurPathBox)
     EXPECT_EQ(pack->GetPictureCount(), 4);
 }
 
+// The path box takes what the player types in the game's code page; the
+// file is opened by the name the file system gives it, in UTF-8. A pack
+// named with an accent keeps it too.
+TEST_F(CreateScreenTest, ATypedPathWithAnAccentedLetterOpensTheFileOfThatName)
+{
+    OpenCreateScreen();
+    {
+        CFakeFileChooser chooser("echo '" + Photo("beach.jpg") + "'");
+        NameNewPack("\xC9t\xE9");
+    }
+    CPictureMgr* pack = GetSelectedPack();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->GetPackName(), "\xC9t\xE9");
+    const fs::path folder = fs::path(Photo("beach.jpg")).parent_path() / "pics";
+    fs::create_directories(folder);
+    fs::copy_file(Photo("tower.png"), folder / "caf\xC3\xA9.png", fs::copy_options::overwrite_existing);
+    CFakeFileChooser none("");
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", folder.parent_path().c_str(), 1);
+    Command(CMD_CREATE_ADD_PHOTO);
+    ASSERT_EQ(CurrentStateId(), STATE_PICTUREPATH);
+    RunFor(400);
+    Type("~/pics/caf\xE9.png");
+    Key(VK_RETURN);
+    EXPECT_GE(RunUntilState(STATE_CREATE, 2000), 0);
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_EQ(pack->GetPictureCount(), 2);
+}
+
 TEST_F(CreateScreenTest, PicturesThatDoNotLoadAreRefusedAndNothingIsAdded)
 {
     OpenCreateScreen();

@@ -6,6 +6,14 @@
 // second confirm pressed before the first was handled changes nothing.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "game/screens/ScoresLayout.h"
+#include "game/screens/ScoresState.h"
+#include "game/shell/Commands.h"
+#include "game/shell/ShellUtil.h"
 #include "libs/gui/ZubGuiControl.h"
 #include "libs/gui/ZubGuiMgr.h"
 #include "tests/game/screens/ScoreEntryGame.h"
@@ -60,25 +68,104 @@ TEST_F(ScoreEntryFlow, OkWaitsForANameSoNoScoreIsLostWithoutAWord)
     ASSERT_TRUE(PlayAndEndGame());
     ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
     m_Game.RunFor(300);
-    auto okEnabled = [] {
-        const CZubGuiControl* ok = Box()->GetControls().FindControl(1);
-        return ok && !ok->HasState(GUI_DISABLED);
-    };
     ASSERT_EQ(Box()->GetNameField().GetText(), "") << "a first game offers no name";
-    EXPECT_FALSE(okEnabled());
+    EXPECT_FALSE(IsOkEnabled());
     for (int key : {VK_RETURN, VK_ESCAPE})
         m_Player.PressKey(key);
     m_Game.RunFor(500);
     ASSERT_NE(Box(), nullptr);
     EXPECT_FALSE(Box()->IsWorking()) << "the box still asks for the name";
     m_Player.TypeText("V");
-    EXPECT_TRUE(okEnabled());
+    EXPECT_TRUE(IsOkEnabled());
     m_Player.TypeText("\b");
-    EXPECT_FALSE(okEnabled());
+    EXPECT_FALSE(IsOkEnabled());
     m_Player.TypeText("Vi");
     m_Player.PressKey(VK_RETURN);
     ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000));
     EXPECT_GE(LocalRowOf("Vi"), 0);
+}
+
+// The table refuses a name that begins with '0': the box judges it so
+// first, whether it was remembered from before, typed or pasted, and never
+// remembers it for the next game.
+TEST_F(ScoreEntryFlow, ANameTheTableRefusesKeepsOkGreyWithItsReasonAndIsNeverRemembered)
+{
+    std::snprintf(g_GameMgr.GetHighScoreDefaultName(), kMaxScoreNameLetters + 1, "%s", "007");
+    ASSERT_TRUE(PlayAndEndGame());
+    ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
+    m_Game.RunFor(300);
+    ASSERT_EQ(Box()->GetNameField().GetText(), "007");
+    EXPECT_FALSE(IsOkEnabled());
+    EXPECT_TRUE(Box()->IsNameRefused());
+    for (int key : {VK_RETURN, VK_ESCAPE})
+        m_Player.PressKey(key);
+    m_Game.RunFor(500);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_FALSE(Box()->IsWorking()) << "the box still asks for a name";
+
+    struct Step { const char* typed; bool refused; bool ok; };
+    const Step steps[] = {{"0", true, false}, {"\b", false, false}, {"Bond0", false, true}, {"\b\b\b\b\b0B", true, false}};
+    for (const Step& step : steps) {
+        m_Player.TypeText(step.typed);
+        EXPECT_EQ(Box()->IsNameRefused(), step.refused) << Box()->GetNameField().GetText();
+        EXPECT_EQ(IsOkEnabled(), step.ok) << Box()->GetNameField().GetText();
+    }
+    ASSERT_TRUE(SetClipboardText("Bond"));
+    Box()->OnCommand(0, CMD_PASTE, 0);
+    EXPECT_FALSE(Box()->IsNameRefused());
+    EXPECT_TRUE(IsOkEnabled());
+    ASSERT_TRUE(SetClipboardText("0Bond"));
+    Box()->OnCommand(0, CMD_PASTE, 0);
+    EXPECT_TRUE(Box()->IsNameRefused()) << "a pasted name is judged too";
+    EXPECT_FALSE(IsOkEnabled());
+    m_Player.PressKey(VK_RETURN);
+    m_Game.RunFor(500);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), "007") << "nothing refused is remembered";
+
+    m_Player.TypeText("\b\b\b\b\bBond");
+    m_Player.PressKey(VK_RETURN);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000));
+    EXPECT_GE(LocalRowOf("Bond"), 0);
+    EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), "Bond");
+}
+
+// The desktop types and pastes UTF-8; the game keeps its player's names one
+// byte a character. An accented name is typed and pasted, drawn, stored,
+// posted in the server's encoding and shown on the scores screen; a letter
+// the game cannot show is refused with a word, the rest of the name kept.
+TEST_F(ScoreEntryFlow, AnAccentedNameIsKeptWholeAndALetterThatCannotBeShownIsRefusedWithAWord)
+{
+    ASSERT_TRUE(PlayAndEndGame());
+    ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
+    m_Game.RunFor(300);
+    m_Player.TypeDesktopText("Zo\xC3\xAB");
+    EXPECT_EQ(Box()->GetNameField().GetText(), "Zo\xEB");
+    EXPECT_FALSE(Box()->GetNameField().IsRefusalShown());
+    m_Player.TypeDesktopText("\xE4\xB8\xAD");  // a letter of no Western code page
+    EXPECT_EQ(Box()->GetNameField().GetText(), "Zo\xEB");
+    EXPECT_TRUE(Box()->GetNameField().IsRefusalShown()) << "refused with a word";
+    m_Player.TypeDesktopText("!");
+    EXPECT_FALSE(Box()->GetNameField().IsRefusalShown()) << "the word goes with the next letter";
+    // The desktop's clipboard holds UTF-8 too.
+    ASSERT_EQ(SDL_SetClipboardText("Bj\xC3\xB6rk\xE4\xB8\xAD"), 0);
+    Box()->OnCommand(0, CMD_PASTE, 0);
+    EXPECT_EQ(Box()->GetNameField().GetText(), "Bj\xF6rk");
+    EXPECT_TRUE(Box()->GetNameField().IsRefusalShown()) << "the pasted letter it cannot show is refused with a word";
+    m_Player.PressKey(VK_RETURN);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 20000));
+
+    EXPECT_GE(LocalRowOf("Bj\xF6rk"), 0);
+    EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), "Bj\xF6rk");
+    const std::vector<SLeaderRow> daily = m_Server.Board("tavelore_daily");
+    ASSERT_EQ(daily.size(), 1u);
+    EXPECT_EQ(FormField(daily[0].m_Fields, "name"), "Bj\xF6rk") << "the server gets the name one byte a letter";
+    auto* scores = dynamic_cast<CScoresState*>(g_StateMgr.GetCurrentState());
+    ASSERT_NE(scores, nullptr);
+    bool drawn = false;
+    for (const SScoresLine& line : scores->GetDrawnLines())
+        drawn = drawn || line.m_asCells[1] == "Bj\xC3\xB6rk";  // the name column
+    EXPECT_TRUE(drawn) << "the scores screen draws the name as the renderer reads it";
 }
 
 TEST_F(ScoreEntryFlow, ASecondConfirmBeforeTheFirstIsHandledStoresAndPostsTheGameOnce)

@@ -9,6 +9,8 @@
 #include "game/screens/ScoreNameState.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/Options.h"
+#include "libs/gui/ZubGuiControl.h"
+#include "libs/gui/ZubGuiMgr.h"
 #include "tests/game/play/PlayGameFixture.h"
 #include "tests/support/GameTestServer.h"
 
@@ -27,6 +29,12 @@ protected:
     }
     static CScoreNameState* Box() { return dynamic_cast<CScoreNameState*>(g_StateMgr.GetCurrentState()); }
     static int CurrentId() { return g_StateMgr.GetCurrentState()->GetId(); }
+    // The name entry's OK can be pressed.
+    static bool IsOkEnabled()
+    {
+        const CZubGuiControl* ok = Box()->GetControls().FindControl(1);
+        return ok && !ok->HasState(GUI_DISABLED);
+    }
     // Ends the game and types the name into the box that opens.
     void EndGameAndTypeName(const std::string& name)
     {

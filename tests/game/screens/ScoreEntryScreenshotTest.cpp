@@ -1,6 +1,8 @@
 // What a player sees of the score-name box: the name entry with the offered
-// name selected, emptied (OK greyed until a name is typed) and with a typed
-// name, the working box while the server is slow, and the failure box.
+// name selected, emptied (OK greyed until a name is typed), with a name the
+// table refuses and its reason, with an accented name and a refused letter,
+// and with a typed name, the working box while the server is slow, and the
+// failure box.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +35,14 @@ TEST_F(ScoreEntryShots, TheNameEntryTheWorkingBoxAndTheFailureBox)
     m_Player.TypeText("\b");
     m_Game.RunFor(100);
     Shoot("empty");
+    m_Player.TypeText("007");
+    m_Game.RunFor(100);
+    Shoot("refused");
+    m_Player.TypeText("\b\b\b");
+    m_Player.TypeDesktopText("Zo\xC3\xAB\xE4\xB8\xAD");
+    m_Game.RunFor(100);
+    Shoot("accented");
+    m_Player.TypeText("\b\b\b");
     m_Player.TypeText("Sam the Word Smith");
     m_Game.RunFor(100);
     Shoot("name");

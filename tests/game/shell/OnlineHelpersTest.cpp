@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/win32/Registry.h"
 #include "tests/libs/net/NetTestUtil.h"
 #include "tests/support/GameTestServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +110,31 @@ TEST_F(EmailPostTest, AnAddressIsRememberedAsSentOnlyOnceItHasArrived)
     EXPECT_TRUE(g_bEmailPosted);
     EXPECT_EQ(server.ReceivedOn(g_BuildKeys.m_sEmailFile).size(), 1u);
     EXPECT_FALSE(PostCapturedEmail(kEmailSubmitted, queue)) << "a later submission sends nothing";
+    queue.Term();
+    server.Stop();
+}
+
+// The non-redundant post takes any answer, but an error page is no answer:
+// only a 2xx status from the e-mail server delivers the address.
+TEST_F(EmailPostTest, AnErrorPageDoesNotDeliverTheAddress)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start());
+    server.RouteAllHostsHere();
+    std::atomic<int> status{404};
+    server.AddRoute(g_BuildKeys.m_sEmailFile, [&](const SHttpRequest&) { return SHttpResponse{status, "sorry"}; });
+    CZubServerPost queue;
+    ASSERT_TRUE(queue.Init());
+    for (int error : {404, 500, 503, 200}) {
+        status = error;
+        ASSERT_TRUE(PostCapturedEmail(kEmailSubmitted, queue)) << error;
+        ASSERT_TRUE(PollUntil([&] {
+            PollCapturedEmail(queue);
+            return !IsCapturedEmailOnItsWay();
+        }, 30000));
+        EXPECT_EQ(g_bEmailPosted, error == 200) << error;
+    }
+    EXPECT_EQ(server.RequestCount(), 4);
     queue.Term();
     server.Stop();
 }

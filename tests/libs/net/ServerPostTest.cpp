@@ -25,7 +25,7 @@ protected:
         m_Server.RouteAllHostsHere();
         m_Server.AddRoute("/svc", [this](const SHttpRequest&) {
             std::lock_guard<std::mutex> guard(m_Lock);
-            return SHttpResponse{200, m_sAnswer};
+            return SHttpResponse{m_nStatus, m_sAnswer};
         });
         ASSERT_TRUE(m_Queue.Init());
     }
@@ -53,6 +53,7 @@ protected:
     CZubServerPost m_Queue;
     std::mutex m_Lock;
     std::string m_sAnswer = "retval=ok";
+    int m_nStatus = 200;
 };
 
 TEST_F(ServerPost, AnswerCheckTable)
@@ -76,6 +77,35 @@ TEST_F(ServerPost, AnswerCheckTable)
         EXPECT_EQ(RunToEnd(request, "q=1", c.flags, answer, sizeof(answer)), c.state) << c.answer;
         if (c.state == SPR_DONE) {
             EXPECT_STREQ(answer, c.answer);
+        }
+        m_Queue.ReleaseRequest(request);
+    }
+}
+
+// An error page is never the servlet's answer, not even for a request that
+// takes any answer: an address or score posted into it is not delivered.
+TEST_F(ServerPost, OnlyA2xxStatusDeliversARequest)
+{
+    struct { int status; const char* answer; uint32_t flags; int state; } cases[] = {
+        {404, "no such servlet", SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE | SPF_NO_CHECK, SPR_BAD_ANSWER},
+        {500, "", SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE | SPF_NO_CHECK, SPR_BAD_ANSWER},
+        {503, "retval=ok", SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE | SPF_NO_CHECK, SPR_BAD_ANSWER},
+        {503, "retval=ok&rank=1", SPF_PLAIN_REQUEST, SPR_BAD_ANSWER},
+        {302, "ok", SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE, SPR_BAD_ANSWER},
+        {201, "anything", SPF_PLAIN_REQUEST | SPF_PLAIN_RESPONSE | SPF_NO_CHECK, SPR_DONE},
+        {299, "retval=ok", SPF_PLAIN_REQUEST, SPR_DONE},
+    };
+    for (auto& c : cases) {
+        Answer(c.answer);
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_nStatus = c.status;
+        }
+        char answer[64] = "#";
+        CZubServerRequest* request = nullptr;
+        EXPECT_EQ(RunToEnd(request, "q=1", c.flags, answer, sizeof(answer)), c.state) << c.status << " " << c.answer;
+        if (c.state != SPR_DONE) {
+            EXPECT_STREQ(answer, "#") << "the error page never reaches the caller";
         }
         m_Queue.ReleaseRequest(request);
     }

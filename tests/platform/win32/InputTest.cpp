@@ -6,6 +6,7 @@
 
 #include "WindowFixture.h"
 #include "platform/win32/Accelerators.h"
+#include "platform/win32/CodePage.h"
 #include "platform/win32/Input.h"
 
 using Input = WindowFixture;
@@ -76,21 +77,40 @@ TEST_F(Input, WithoutTranslateMessageNoCharacterAppears)
     EXPECT_EQ(seen, std::vector<UINT>{WM_KEYDOWN});
 }
 
+// A character the code page lacks still arrives, as its code point, so
+// that the field it was typed into can say it cannot take it.
 TEST_F(Input, TextWithoutAKeyComesAsCharacters)
 {
     PushText("ab\xE2\x82\xAC\xE4\xB8\xAD");  // a, b, euro sign, a character with no ANSI code
     std::vector<MSG> t = Drain();
-    ASSERT_EQ(t.size(), 3u);
+    ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0].wParam, static_cast<WPARAM>('a'));
     EXPECT_EQ(t[1].wParam, static_cast<WPARAM>('b'));
     EXPECT_EQ(t[2].wParam, 0x80u);
+    EXPECT_EQ(t[3].wParam, 0x4E2Du);
 }
 
-TEST(Utf8ToAnsi, MapsLatinAndWesternSpecialsAndDropsTheRest)
+TEST(CodePage, MapsLatinAndWesternSpecialsBothWaysAndDropsTheRest)
 {
-    EXPECT_EQ(Utf8ToAnsi("Az\xC3\xBC\xE2\x80\x94\xF0\x9F\x98\x80"), std::string("Az\xFC\x97"));
+    bool dropped = false;
+    EXPECT_EQ(Utf8ToAnsi("Az\xC3\xBC\xE2\x80\x94\xF0\x9F\x98\x80", &dropped), std::string("Az\xFC\x97"));
+    EXPECT_TRUE(dropped) << "the emoji";
+    EXPECT_EQ(Utf8ToAnsi("Zo\xC3\xAB", &dropped), "Zo\xEB");
+    EXPECT_FALSE(dropped);
     EXPECT_EQ(Utf8ToAnsi("\xC3"), "") << "a cut sequence is dropped";
     EXPECT_EQ(Utf8ToAnsi("\x80x"), "x") << "a stray continuation byte is dropped";
+    // Every character of the page goes to UTF-8 and back to itself.
+    for (int c = 1; c < 256; ++c) {
+        const std::string one(1, static_cast<char>(c));
+        const std::string utf8 = AnsiToUtf8(one);
+        if (AnsiToCodePoint(static_cast<unsigned char>(c)) == 0) {
+            EXPECT_EQ(utf8, "") << c << " is no character of the page";
+            continue;
+        }
+        EXPECT_EQ(Utf8ToAnsi(utf8.c_str()), one) << c;
+    }
+    EXPECT_EQ(AnsiToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(CodePointToAnsi(0x4E2D), -1);
 }
 
 TEST_F(Input, MouseMessagesCarryClientCoordinatesAndKeyFlags)
