@@ -283,8 +283,8 @@ bool CGameMgr::CheckWindowMode()
 
 namespace {
 // The registry's logics together with those the screens above the play
-// screen hand in; the number registered.
-int RegisterScreenLogics()
+// screen hand in.
+void RegisterScreenLogics()
 {
     std::vector<CLogicEntry> screens;
     for (const CLogicEntry* (*get)(int*) : {&GetLogoLogics, &GetTitleLogics}) {
@@ -292,7 +292,7 @@ int RegisterScreenLogics()
         const CLogicEntry* entries = get(&count);
         screens.insert(screens.end(), entries, entries + count);
     }
-    return AddLogics(g_EngineCore, screens.data(), static_cast<int>(screens.size()));
+    AddLogics(g_EngineCore, screens.data(), static_cast<int>(screens.size()));
 }
 }  // namespace
 
@@ -322,7 +322,6 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
-    LogPrintf("Registered %i sprite logics\n", RegisterScreenLogics());
     g_EngineCore.SetRestoreHandler(&RestorationHandler);
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
@@ -336,6 +335,8 @@ bool CGameMgr::StartEngine()
     m_pZumDecoder = std::make_unique<CZumDecoder>(g_pRezFileReader, &g_ZubText);
     if (sets)
         sets->RegisterImageDecoder(m_pZumDecoder.get());
+    LogPrintf("Adding logics...\n");
+    RegisterScreenLogics();
     return true;
 }
 
@@ -455,6 +456,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     InitWordTrees(g_pRezFileReader);
     m_nStarted |= STARTED_WORDS;
     StartNetwork();
+    LogPrintf("Initializing the Updater manager...\n");
     g_DictUpdate.Init();
 
     LogPrintf("Loading option settings...\n");
@@ -495,9 +497,10 @@ void CGameMgr::Term()
     if (m_nStarted & STARTED_PICTURES) {
         ClosePictureDatabase(g_PictureMgr);
     }
+    LogPrintf("Terminating the Update manager...\n");
+    g_DictUpdate.Term();
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
-    g_DictUpdate.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     g_SoundQueue.Reset();
     if (m_nStarted & STARTED_PACKS) {

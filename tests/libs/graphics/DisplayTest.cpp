@@ -33,18 +33,15 @@ TEST_F(DisplayTest, StartUpFailuresKeepTheirFirstCode)
         {DDrawStep::Create, 33001, 1001},
         {DDrawStep::QueryInterface, 3001, 1007},
         {DDrawStep::CooperativeLevel, 33002, 1002},
-        {DDrawStep::SetDisplayMode, 2001, 1004},  // with 16 bits asked for there is no fallback
-        {DDrawStep::GetDisplayMode, 2001, 1005},
+        {DDrawStep::SetDisplayMode, 33004, 1004},  // with 16 bits asked for there is no fallback
+        {DDrawStep::GetDisplayMode, 33005, 1005},
         {DDrawStep::CreateSurface, 3002, 0},
     };
     for (const auto& c : cases) {
         ResetDisplayError();
         DDrawFailNext(c.step, DDERR_GENERIC);
         EXPECT_FALSE(m_core.Init(m_hWnd, 800, 600, 16, 0)) << static_cast<int>(c.step);
-        const int expected = c.step == DDrawStep::SetDisplayMode || c.step == DDrawStep::GetDisplayMode
-                                 ? 32000 + c.manager
-                                 : c.display;
-        EXPECT_EQ(GetDisplayError(), expected) << static_cast<int>(c.step);
+        EXPECT_EQ(GetDisplayError(), c.display) << static_cast<int>(c.step);
         EXPECT_EQ(m_core.GetErrorCode(), ENGINE_ERROR_DISPLAY);
         if (c.manager) {
             EXPECT_EQ(Mgr()->GetErrorCode(), c.manager) << static_cast<int>(c.step);
