@@ -154,6 +154,17 @@ bool CGameMgr::StartLogging()
     return true;
 }
 
+void CGameMgr::LogNoWindow(const char* reason)
+{
+    if (!g_Paths.Resolve())
+        return;
+    StartLogging();
+    LogPrintf("ERROR - No window can be shown: %s\n", reason);
+    if (g_bLogging)
+        g_LogFile.Close();
+    m_nStarted = 0;
+}
+
 bool CGameMgr::OpenArchives()
 {
     LogPrintf("Initializing RezMgr by opening the main rez file...\n");
