@@ -171,6 +171,28 @@ TEST_F(DisplayTest, AStillScreenIsDrawnIntoTheWindowOnceUntilItChangesOrTheDeskt
     }
 }
 
+// Under a video driver whose windows no one sees, a present keeps the frame
+// for reading back and draws nothing into the window: in a headless run the
+// drawing would be most of a frame's cost.
+TEST_F(DisplayTest, AHeadlessPresentKeepsTheFrameWithoutDrawingIntoTheUnseenWindow)
+{
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+    ASSERT_TRUE(m_core.Init(m_hWnd, 800, 600, 32, 0));
+    ASSERT_TRUE(Display()->GetBack()->GetSurface()->Fill(0x336699));
+    ASSERT_TRUE(Display()->Present());
+    SDL_Renderer* renderer = SDL_GetRenderer(GetSdlWindow(m_hWnd));
+    ASSERT_NE(renderer, nullptr);
+    int width = 0, height = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &width, &height), 0);
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    const SDL_Rect centre{width / 2, height / 2, 1, 1};
+    Uint32 drawn = 0;
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &centre, SDL_PIXELFORMAT_RGB888, &drawn, 4), 0);
+    EXPECT_NE(drawn & 0xFFFFFF, 0x336699u) << "nothing drawn into the window";
+    EXPECT_EQ(ShownPixel(), 0x336699u) << "the frame is read back all the same";
+    m_core.Term();
+}
+
 TEST(DDrawReporter, SilentUnlessSwitchedOn)
 {
     std::vector<std::string> lines;
