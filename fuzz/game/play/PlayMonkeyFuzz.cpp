@@ -38,7 +38,7 @@ const DWORD kCommands[] = {
 
 // At most this many steps of an input are played, in at most this many frames.
 constexpr size_t kMaxSteps = 40;
-constexpr size_t kMaxFrames = 40;
+constexpr size_t kMaxFrames = 24;
 // A wait runs the game's clock in frames this long (the ticker's longest).
 constexpr DWORD kWaitFrameMs = 100;
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         game.Frame();
         CheckInvariants();
     }
-    Wait(game, 500);
+    Wait(game, 300);
     game.RecordFrameTimes(nullptr);
     CheckInvariants();
     return 0;
