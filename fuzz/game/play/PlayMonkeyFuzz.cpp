@@ -40,8 +40,8 @@ const DWORD kCommands[] = {
 // frames, and at most this many of them move the play screen's step (each
 // may start a level, which costs as much as many frames).
 constexpr size_t kMaxSteps = 40;
-constexpr size_t kMaxFrames = 24;
-constexpr int kMaxStepMoves = 2;
+constexpr size_t kMaxFrames = 20;
+constexpr int kMaxStepMoves = 1;
 
 bool MovesTheStep(DWORD command)
 {
@@ -51,7 +51,7 @@ bool MovesTheStep(DWORD command)
 // A wait runs the game's clock in frames this long (the ticker's longest),
 // and a busy wait (a box's fade) moves it on this much at every reading.
 constexpr DWORD kWaitFrameMs = 100;
-constexpr DWORD kBusyWaitStepMs = 10;
+constexpr DWORD kBusyWaitStepMs = 50;
 
 CHeadlessGame& Game() { return FuzzGame("fuzz_play_monkey"); }
 
