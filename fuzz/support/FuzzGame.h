@@ -14,6 +14,8 @@ inline CHeadlessGame& FuzzGame(const char* name, bool (*ready)(CHeadlessGame& ga
 {
     static CHeadlessGame* game = [name, ready] {
         ::setenv("XDG_DATA_HOME", FuzzScratchFolder(name).c_str(), 1);
+        // Headless unless asked otherwise, as on a machine without a desktop.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
         SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
         auto* started = new CHeadlessGame();
         if (!started->Start() || (ready && !ready(*started)))

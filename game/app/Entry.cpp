@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/app/GameApp.h"
+#include "game/app/GameMgr.h"
 #include "game/shell/GameKeys.h"
 #include "game/shell/GamePaths.h"
 #include "game/shell/Globals.h"
@@ -41,8 +42,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
     int width = 800 + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
     int height = 600 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CYMENU);
     RegisterGameAccelerators();
-    if (!g_GameApp.Init(instance, "Tave Lore", "TAVELORE", commandLine, kGameWindowFlags, width, height))
+    if (!g_GameApp.Init(instance, "Tave Lore", "TAVELORE", commandLine, kGameWindowFlags, width, height)) {
+        if (const char* reason = GetNoDisplayReason())
+            g_GameMgr.LogNoWindow(reason);
         return ENTRY_FAILED;
+    }
     g_hMainWnd = g_GameApp.GetMainWindowHandle();
     int result = g_GameApp.Run();
     g_GameApp.Term();

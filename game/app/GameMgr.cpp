@@ -166,6 +166,17 @@ bool CGameMgr::StartLogging()
     return true;
 }
 
+void CGameMgr::LogNoWindow(const char* reason)
+{
+    if (!g_Paths.Resolve())
+        return;
+    StartLogging();
+    LogPrintf("ERROR - No window can be shown: %s\n", reason);
+    if (g_bLogging)
+        g_LogFile.Close();
+    m_nStarted = 0;
+}
+
 bool CGameMgr::OpenArchives()
 {
     LogPrintf("Initializing RezMgr by opening the main rez file...\n");
@@ -295,8 +306,8 @@ bool CGameMgr::CheckWindowMode()
 
 namespace {
 // The registry's logics together with those the screens above the play
-// screen hand in; the number registered.
-int RegisterScreenLogics()
+// screen hand in.
+void RegisterScreenLogics()
 {
     std::vector<CLogicEntry> screens;
     for (const CLogicEntry* (*get)(int*) : {&GetLogoLogics, &GetTitleLogics}) {
@@ -304,7 +315,7 @@ int RegisterScreenLogics()
         const CLogicEntry* entries = get(&count);
         screens.insert(screens.end(), entries, entries + count);
     }
-    return AddLogics(g_EngineCore, screens.data(), static_cast<int>(screens.size()));
+    AddLogics(g_EngineCore, screens.data(), static_cast<int>(screens.size()));
 }
 }  // namespace
 
@@ -334,7 +345,6 @@ bool CGameMgr::StartEngine()
         return false;
     }
     m_nStarted |= STARTED_ENGINE;
-    LogPrintf("Registered %i sprite logics\n", RegisterScreenLogics());
     g_EngineCore.SetRestoreHandler(&RestorationHandler);
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets)
@@ -348,6 +358,8 @@ bool CGameMgr::StartEngine()
     m_pZumDecoder = std::make_unique<CZumDecoder>(g_pRezFileReader, &g_ZubText);
     if (sets)
         sets->RegisterImageDecoder(m_pZumDecoder.get());
+    LogPrintf("Adding logics...\n");
+    RegisterScreenLogics();
     return true;
 }
 
@@ -471,6 +483,7 @@ bool CGameMgr::Init(CMainWindow* window, const char* commandLine)
     InitWordTrees(g_pRezFileReader);
     m_nStarted |= STARTED_WORDS;
     StartNetwork();
+    LogPrintf("Initializing the Updater manager...\n");
     g_DictUpdate.Init();
 
     LogPrintf("Loading option settings...\n");
@@ -509,9 +522,10 @@ void CGameMgr::Term()
     if (m_nStarted & STARTED_PICTURES) {
         ClosePictureDatabase(g_PictureMgr);
     }
+    LogPrintf("Terminating the Update manager...\n");
+    g_DictUpdate.Term();
     if (m_nStarted & STARTED_WORDS)
         TermWordTrees();
-    g_DictUpdate.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     g_SoundQueue.Reset();
     if (m_nStarted & STARTED_PACKS) {

@@ -20,6 +20,8 @@ public:
     bool Init(CMainWindow* window, const char* commandLine) override;
     // Runs once; a later call only logs its first line.
     void Term() override;
+    // A start that got no window (so no Init ran) says why in the log.
+    void LogNoWindow(const char* reason);
     void Reset() override;
     bool Tick() override;
     bool OnCommand(int notifyCode, int commandId, LPARAM lParam) override;

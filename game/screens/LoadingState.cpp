@@ -30,6 +30,23 @@ struct CLoadingProgress {
 };
 CLoadingProgress g_Progress;
 
+// Takes in what the desktop sends (into the queue, nothing handled), so
+// that none of it waits unread while the loading holds the frame loop.
+void TakeInEvents()
+{
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+void PauseTakingInEvents(DWORD ms)
+{
+    constexpr DWORD kStepMs = 10;
+    for (DWORD waited = 0; waited < ms; waited += kStepMs) {
+        TakeInEvents();
+        Sleep(std::min(kStepMs, ms - waited));
+    }
+}
+
 // Red in the visible surface's pixel format.
 DWORD BarColour(const CDirSurf& surface)
 {
@@ -61,10 +78,10 @@ bool CLoadingState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 void CLoadingState::Term()
 {
     DrawProgress(100);
-    Sleep(kEndPauseMs);
+    PauseTakingInEvents(kEndPauseMs);
     if (CDisplay* display = GetDisplay(g_EngineCore))
         display->ClearAllBuffers(0);
-    Sleep(kEndPauseMs);
+    PauseTakingInEvents(kEndPauseMs);
     // Clicks and keys given while loading are not meant for the next screen.
     if (CMainWindow* window = CMainWindow::GetInstance()) {
         window->FlushMessages(WM_LBUTTONDOWN, kFlushedMessages);
@@ -85,8 +102,10 @@ void CLoadingState::Reset()
 
 bool CLoadingState::Update()
 {
-    if (timeGetTime() - g_Progress.lastDrawn >= kRedrawMs)
+    if (timeGetTime() - g_Progress.lastDrawn >= kRedrawMs) {
         DrawProgress(g_Progress.percent);
+        TakeInEvents();
+    }
     return true;
 }
 

@@ -87,8 +87,7 @@ int CImageSet::CountImages() const
 template <class Load>
 CImage* CImageSet::AddImage(int frame, Load load)
 {
-    // Frames are indexes into the array; a number from a name stays small.
-    if (frame < 0 || frame > 100000 || (static_cast<size_t>(frame) < m_frames.size() && m_frames[frame]))
+    if (frame < 0 || frame > kMaxFrame || (static_cast<size_t>(frame) < m_frames.size() && m_frames[frame]))
         return nullptr;
     auto image = std::make_unique<CImage>(m_pCore, static_cast<uint32_t>(frame));
     if (!load(*image))

@@ -18,6 +18,12 @@ class CImageSet : public CEngineObject {
 public:
     static constexpr size_t kMaxName = 63;
     static constexpr int kNoFrames = 99999;
+    // Frames are indexes into the array, and a number from a name stays at
+    // most this. A frame number read from outside lies within as many either
+    // way (a sprite may step below its set's first frame); larger ones are
+    // refused where read, so that no step from one can overflow.
+    static constexpr int kMaxFrame = 100000;
+    static bool IsFrameNumber(int64_t frame) { return frame >= -kMaxFrame && frame <= kMaxFrame; }
 
     CImageSet(CEngineCore* core, uint32_t id) : CEngineObject(core, id, 0) {}
     ~CImageSet() override { Clear(); }

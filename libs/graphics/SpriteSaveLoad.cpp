@@ -248,6 +248,8 @@ void CSprite::SaveLoadFields(CSaveFields& fields)
 {
     fields.Word(m_nSavedFrame);
     fields.Word(m_nFrame);
+    if (fields.IsLoading() && !(CImageSet::IsFrameNumber(m_nSavedFrame) && CImageSet::IsFrameNumber(m_nFrame)))
+        fields.Fail();
     bool showsImage = m_pImage != nullptr;
     fields.Flag(showsImage);
     std::string setName = m_pImageSet ? m_pImageSet->GetName() : std::string();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "libs/core/LogFile.h"
@@ -15,6 +16,15 @@ namespace {
 constexpr size_t kMaxLine = 1023;
 constexpr int kMaxSide = 2048;  // frames are at most a screen; larger sizes are refused
 constexpr int kMaxShrinkSteps = 256;
+// Font sizes are in 1/64 pixel. A glyph taller than the game's screen (600
+// pixels) can never be seen whole, and rendering one is slow: larger sizes
+// are refused.
+constexpr int kMaxTextSize = 600 * 64;
+// Every text laid out (measured or drawn) costs about its size squared in
+// rendering; a script gets as much as eight screen-high texts take, far more
+// than any button or panel needs, so that no script can ask for seconds of
+// rendering by shrinking huge texts to fit again and again.
+constexpr int64_t kTextWorkBudget = 8LL * 600 * 600;
 
 using Tokens = std::vector<std::string>;
 
@@ -131,6 +141,9 @@ private:
     bool FlipRegion(int x0, int y0, int x1, int y1, bool bVertical);
     bool Text(const Tokens& t, bool bAllImage);
     bool DrawTextCommand(TextCommand& c);
+    // Charges one layout of the style to the script's text work; false (with
+    // the reason kept) once the script has spent it.
+    bool SpendTextWork(const CTextStyle& style);
 
     int W() const { return static_cast<int>(m_Target.GetWidth()); }
     int H() const { return static_cast<int>(m_Target.GetHeight()); }
@@ -146,6 +159,8 @@ private:
     CZumCollector* m_pCollector;
     bool m_bStarted = false;
     int m_nCommands = 0;
+    int64_t m_nTextWork = 0;
+    std::string m_sWhyFailed;  // why the last command failed, when it says
 };
 
 int CZumInterpreter::Run(const BYTE* pScript, size_t nLength)
@@ -331,7 +346,10 @@ int CZumInterpreter::Execute(const Tokens& t)
     } else {
         ok = Text(t, Same(cmd, "textallimg"));
     }
-    if (!ok) DebugPrintf("RunZumScript: command %s failed\n", cmd.c_str());
+    if (!ok)
+        DebugPrintf("RunZumScript: command %s failed%s%s\n", cmd.c_str(), m_sWhyFailed.empty() ? "" : ": ",
+                    m_sWhyFailed.c_str());
+    m_sWhyFailed.clear();
     return ok ? 1 : 0;
 }
 
@@ -422,6 +440,11 @@ bool CZumInterpreter::DrawTextCommand(TextCommand& c)
         bScale = rec->GetBool(kText, index, "scale_font_to_fit_rect_enabled", bScale);
     }
     if (!ClampRect(c.x0, c.y0, c.x1, c.y1)) return false;
+    if (c.sizeX > kMaxTextSize || c.sizeY > kMaxTextSize) {
+        m_sWhyFailed = "font size " + std::to_string(std::max(c.sizeX, c.sizeY)) + " (1/64 pixel) is above " +
+                       std::to_string(kMaxTextSize) + ", taller than a screen";
+        return false;
+    }
 
     DWORD flags = 0;
     if (Same(c.horiz, "LEFT")) flags |= ZTF_LEFT;
@@ -467,6 +490,7 @@ bool CZumInterpreter::DrawTextCommand(TextCommand& c)
         measure.m_dwFlags |= ZTF_MEASURE;
         for (int step = 0; step < kMaxShrinkSteps; ++step) {
             RECT box = rc;
+            if (!SpendTextWork(measure)) return false;
             if (!m_pText->DrawTextIdToImage(nullptr, c.id.c_str(), box, measure)) break;
             if (box.left >= inner.left && box.right <= inner.right && box.top >= inner.top && box.bottom <= inner.bottom)
                 break;
@@ -477,7 +501,18 @@ bool CZumInterpreter::DrawTextCommand(TextCommand& c)
         style.m_nWidth = measure.m_nWidth;
         style.m_nHeight = measure.m_nHeight;
     }
-    return m_pText->DrawTextIdToImage(&m_Target, c.id.c_str(), rc, style);
+    return SpendTextWork(style) && m_pText->DrawTextIdToImage(&m_Target, c.id.c_str(), rc, style);
+}
+
+bool CZumInterpreter::SpendTextWork(const CTextStyle& style)
+{
+    const int64_t pixels = (std::max(style.m_nWidth, style.m_nHeight) + 63) / 64;
+    if (m_nTextWork + pixels * pixels > kTextWorkBudget) {
+        m_sWhyFailed = "the script has spent the text rendering it may use";
+        return false;
+    }
+    m_nTextWork += pixels * pixels;
+    return true;
 }
 
 }  // namespace

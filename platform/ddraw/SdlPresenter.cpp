@@ -7,6 +7,18 @@
 #include "platform/win32/SdlBridge.h"
 #include "platform/win32/ProcessLifetime.h"
 
+namespace {
+// Whether anyone sees the windows of SDL's video driver. A headless run's
+// driver shows nothing: there the texture, which a read-back draws again,
+// is all a present needs, and drawing it into the unseen window at every
+// present would be most of the cost of a headless frame.
+bool IsOutputSeen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+}
+}  // namespace
+
 CSdlPresenter& CSdlPresenter::Get()
 {
     return ProcessLifetime<CSdlPresenter>();
@@ -139,8 +151,7 @@ void CSdlPresenter::Show(HWND window, const IDirectDrawSurface3& primary)
         m_nFrameHeight = primary.Height();
         if (sdl && Prepare(sdl, primary.Width(), primary.Height(), 32)) {
             SDL_UpdateTexture(m_pTexture, nullptr, m_frame.data(), static_cast<int>(primary.Width() * 4));
-            Draw();
-            SDL_RenderPresent(m_pRenderer);
+            ShowTexture();
         } else if (!sdl) {
             Drop();
         }
@@ -158,6 +169,13 @@ void CSdlPresenter::Show(HWND window, const IDirectDrawSurface3& primary)
     }
     m_frame.clear();
     SDL_UpdateTexture(m_pTexture, nullptr, primary.Pixels(), static_cast<int>(primary.Pitch()));
+    ShowTexture();
+}
+
+void CSdlPresenter::ShowTexture()
+{
+    if (!IsOutputSeen())
+        return;
     Draw();
     SDL_RenderPresent(m_pRenderer);
 }

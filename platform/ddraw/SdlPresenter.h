@@ -33,6 +33,8 @@ private:
     bool StillShown(HWND window, const IDirectDrawSurface3& primary) const;
     bool Prepare(SDL_Window* window, DWORD width, DWORD height, DWORD bpp);
     void Draw();
+    // Draws the texture into the window and presents it, where it is seen.
+    void ShowTexture();
     void Drop();
 
     SDL_Window* m_pWindow = nullptr;

@@ -12,3 +12,7 @@ struct SDL_Window;
 void WatchDisplayOf(SDL_Window* window);
 // The display connection is gone: nothing may be drawn on or asked of it.
 bool IsDisplayLost();
+// Asks the display for a round trip, so that a server that has gone away is
+// noticed here rather than inside SDL; true while the display is there.
+// Called before every call into SDL's event code.
+bool ProbeDisplay();

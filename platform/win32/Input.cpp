@@ -317,13 +317,10 @@ void PumpSdlEvents()
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     std::lock_guard<std::recursive_mutex> guard(g_Lock);
-    if (IsDisplayLost()) {
-        CloseOnLostDisplay();
-        return;
-    }
     SDL_Event event;
     std::vector<MSG> out;
-    while (SDL_PollEvent(&event)) {
+    // Every poll pumps the display again, so each one is probed first.
+    while (ProbeDisplay() && SDL_PollEvent(&event)) {
         out.clear();
         if (event.type == SDL_QUIT) {
             // The desktop or a signal asks the program to end: close the
@@ -354,6 +351,8 @@ void PumpSdlEvents()
         for (const MSG& msg : out)
             QueueInputMessage(msg);
     }
+    if (IsDisplayLost())
+        CloseOnLostDisplay();
 }
 
 void NoteRetrievedInput(const MSG& msg)

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/DisplayWatch.h"
 #include "platform/win32/Thread.h"
 #include "platform/win32/WindowRecord.h"
 #include "platform/win32/ProcessLifetime.h"
@@ -170,7 +171,7 @@ namespace {
 // nobody, so callers wait in short steps and look at the queue between them.
 void WaitForEvents(int ms)
 {
-    if (EnsureSdlVideo())
+    if (EnsureSdlVideo() && ProbeDisplay())
         SDL_WaitEventTimeout(nullptr, ms);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));

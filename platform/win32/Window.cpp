@@ -4,13 +4,16 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/DisplayWatch.h"
@@ -86,20 +89,46 @@ bool IsFullScreenPlacement(DWORD style, int x, int y)
     return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION && x == 0 && y == 0;
 }
 
+namespace {
+// A display server that is busy or still starting refuses a connection for
+// a moment: the start tries again for about a second.
+constexpr int kVideoAttempts = 10;
+constexpr auto kVideoRetryPause = std::chrono::milliseconds(100);
+
+std::string g_sNoDisplayReason;
+
+// The video driver of the desktop the game was started on: X11 when it has
+// an X display, so that a connection to it that fails is not covered by
+// another driver whose windows that desktop never shows. The player's own
+// SDL_VIDEODRIVER still wins (a hint of default priority yields to it).
+void AskForTheDesktopsDriver()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+}
+}  // namespace
+
 bool EnsureSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        return true;
-    static bool s_bReported = false;
-    if (!s_bReported) {
-        // Nothing else can tell the player why no window opens.
-        std::fprintf(stderr, "No display to open a window on (%s)\n", SDL_GetError());
-        s_bReported = true;
+    if (!g_sNoDisplayReason.empty())
+        return false;
+    AskForTheDesktopsDriver();
+    for (int attempt = 1; attempt <= kVideoAttempts; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        if (attempt < kVideoAttempts)
+            std::this_thread::sleep_for(kVideoRetryPause);
     }
+    g_sNoDisplayReason = *SDL_GetError() ? SDL_GetError() : "no video driver started";
+    // Nothing else can tell the player why no window opens.
+    std::fprintf(stderr, "No display to open a window on (%s)\n", g_sNoDisplayReason.c_str());
     return false;
 }
+
+const char* GetNoDisplayReason() { return g_sNoDisplayReason.empty() ? nullptr : g_sNoDisplayReason.c_str(); }
 
 CWindowRecord* FindWindowRecord(HWND hwnd)
 {

@@ -103,6 +103,10 @@ void SetSwapMouseButtonsForTests(bool swapped);
 // again), so that tests can start the game on a small screen.
 void SetScreenSizeForTests(int width, int height);
 
+// Why no window can be shown (SDL's video could not reach the display, said
+// on standard error when it happened), or null while windows can be made.
+const char* GetNoDisplayReason();
+
 // Classes are found by name without regard to case. False when the class
 // has no name or procedure, or the name is taken.
 BOOL RegisterClassA(const WNDCLASSA* windowClass);

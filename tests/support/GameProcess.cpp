@@ -37,7 +37,10 @@ bool CGameProcess::Start(const char* program, const char* argument, const char* 
     if (m_nPid == 0) {
         FILE* log = std::freopen(errorLog.c_str(), "w", stderr);
         (void)log;
-        ::setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        if (videoDriver)
+            ::setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        else
+            ::unsetenv("SDL_VIDEODRIVER");
         ::setenv("TAVELORE_DEBUG", "1", 1);
         if (argument)
             ::execl(program, program, argument, static_cast<char*>(nullptr));

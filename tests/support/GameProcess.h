@@ -20,8 +20,9 @@ public:
     CGameProcess(const CGameProcess&) = delete;
     CGameProcess& operator=(const CGameProcess&) = delete;
 
-    // Starts program with one argument (or none) under the SDL video driver,
-    // the debug lines on; standard error goes to errorLog.
+    // Starts program with one argument (or none) under the SDL video driver
+    // (null: the one the program picks), the debug lines on; standard error
+    // goes to errorLog.
     bool Start(const char* program, const char* argument, const char* videoDriver, const std::string& errorLog);
     // Polls every 100 ms, calling whilePolling each time, until the file
     // holds text; false after timeoutMs or when the program ended.

@@ -52,6 +52,10 @@ public:
     // The shown screen as a PNG file.
     bool SaveScreenshot(const std::string& path) const;
     HWND Window() const;
+    // Every reading of the scripted clock moves it on by ms (1 from the
+    // start), so that busy waits (fades, wipes) end; a larger step runs them
+    // in fewer rounds.
+    void SetClockStepPerRead(DWORD ms) { m_Clock.SetStepPerRead(ms); }
     // Each later frame's CPU time (ms) of the game manager's frame is added
     // to times; null stops it.
     void RecordFrameTimes(std::vector<double>* times) { m_pFrameTimes = times; }

@@ -1,11 +1,15 @@
 // A monkey on the play screen: random clicks, pointer moves, keys (the debug
 // keys too) and the play screen's commands, in a game of any mode started at
 // any level, frame after frame. No input may crash the game, index out of
-// range or leave its values outside the game's ranges.
+// range or leave its values outside the game's ranges. An input's work is
+// bounded in frames, so that every input runs well within a second even
+// under the sanitizers: waits run the game's clock in long frames, and an
+// input ends once its frames are spent; busy waits read a faster clock.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "fuzz/support/FuzzGame.h"
 #include "game/play/LetterGrid.h"
@@ -32,7 +36,30 @@ const DWORD kCommands[] = {
     CMD_BOX_CLOSED,     CMD_ACCEL_CTRL_E,   CMD_ACCEL_SAVE,      CMD_PLAY_CHEAT_GAME_OVER, CMD_HELP,
 };
 
+// At most this many steps of an input are played, in at most this many
+// frames, and at most this many of them move the play screen's step (each
+// may start a level, which costs as much as many frames).
+constexpr size_t kMaxSteps = 40;
+constexpr size_t kMaxFrames = 20;
+constexpr int kMaxStepMoves = 1;
+
+bool MovesTheStep(DWORD command)
+{
+    return command == CMD_PLAY_SET_STEP || command == CMD_PLAY_STEP || command == CMD_PLAY_STEP_LATER ||
+           command == CMD_PLAY_NEXT_LEVEL;
+}
+// A wait runs the game's clock in frames this long (the ticker's longest),
+// and a busy wait (a box's fade) moves it on this much at every reading.
+constexpr DWORD kWaitFrameMs = 100;
+constexpr DWORD kBusyWaitStepMs = 50;
+
 CHeadlessGame& Game() { return FuzzGame("fuzz_play_monkey"); }
+
+void Wait(CHeadlessGame& game, DWORD ms)
+{
+    for (DWORD waited = 0; waited < ms; waited += kWaitFrameMs)
+        game.Frame(kWaitFrameMs);
+}
 
 void Post(DWORD command, LPARAM lParam)
 {
@@ -57,23 +84,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CScriptedPlayer hand(game);
     if (size < 1)
         return 0;
-    // A new game of the input's mode and level, as the mode-select screen starts one.
-    Post(CMD_SET_STATE, STATE_TITLE);
-    game.Frame();
+    game.SetClockStepPerRead(kBusyWaitStepMs);
+    // Every frame of the input is counted, the scripted player's own among them.
+    std::vector<double> frames;
+    game.RecordFrameTimes(&frames);
+    // A new game of the input's mode and level, started from whatever screen
+    // the last input left up, as the mode-select screen starts one.
     g_nGameMode = 1 + data[0] % 3;
     g_nStartLevel = 1 + (data[0] / 3) % 12;
     std::strcpy(g_szRacingName, "#vimbo");
     Post(CMD_NEW_GAME, 0);
-    game.RunFor(200);
-    for (size_t at = 1; at + 3 <= size && at < 3 * 120; at += 3) {
+    Wait(game, 200);
+    int stepMoves = 0;
+    for (size_t at = 1; at + 3 <= size && at < 3 * kMaxSteps && frames.size() < kMaxFrames; at += 3) {
         const uint8_t op = data[at], a = data[at + 1], b = data[at + 2];
         const int x = a * 800 / 256, y = b * 600 / 256;
         switch (op % 8) {
         case 0: hand.Click(x, y); break;
         case 1: hand.MoveMouse(x, y); break;
         case 2: hand.PressKey(kKeys[a % (sizeof kKeys / sizeof kKeys[0])]); break;
-        case 3: Post(kCommands[a % (sizeof kCommands / sizeof kCommands[0])], b % 16); break;
-        case 4: game.RunFor(16u * (1 + a % 128)); break;
+        case 3: {
+            const DWORD command = kCommands[a % (sizeof kCommands / sizeof kCommands[0])];
+            if (!MovesTheStep(command) || stepMoves++ < kMaxStepMoves)
+                Post(command, b % 16);
+            break;
+        }
+        case 4: Wait(game, kWaitFrameMs * (1 + a % 8)); break;
         case 5: PostMessageA(game.Window(), WM_RBUTTONDOWN, 0, (y << 16) | x); break;
         case 6: hand.PressKey('A' + a % 26); break;
         default: hand.PlayOneWord(b & 1); break;
@@ -81,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         game.Frame();
         CheckInvariants();
     }
-    game.RunFor(1000);
+    Wait(game, 300);
+    game.RecordFrameTimes(nullptr);
     CheckInvariants();
     return 0;
 }

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,47 +158,100 @@ TEST_F(GameMgrTest, StartsEveryPartInOrderUpToTheFirstScreenAndStopsInOrder)
     g_GameApp.Term();
     EXPECT_FALSE(g_bInitialized);
 
-    EXPECT_TRUE(LogHasInOrder({
-        "Logging intitialized (with flushing)\n",
-        "CGameMgr::Init() - Enter\n",
-        "Initializing RezMgr by opening the main rez file...\n",
-        "Added MAIN rez file\n",
-        "PARTNER rez file not found\n",
-        "Initializing FreeType library...\n",
-        "Loading zuf files...\n",
-        "loaded info\\language.zuf\n",
-        "loaded info\\lang-english.zuf\n",
-        "Loading build parameter overrides...\n",
-        "Version string is v1.1.lnx...\n",
-        "Initializing ZubText...\n",
-        "Performing version adjustments...\n",
-        "Loading picture database...\n",
-        "Loading the main dictionary...\n",
-        "Initializing network communications...\n",
-        "Loading option settings...\n",
-        "Checking for valid window mode settings...\n",
-        "Initializing VEXOR with Flags value = ",
-        "VEXOR has been successfully initialized.\n",
-        "Adding OggVorbis sound decoder...\n",
-        "Adding Zum decoder...\n",
-        "Initializing the Photo-Pack manager...\n",
-        "Initializing the State manager...\n",
-        "Loading global sounds...\n",
-        "Initializing message box draw statics...\n",
-        "Initializing the music loader...\n",
-        "Setting starting state (1)...\n",
-        "CGameMgr::Init() - Exit\n",
-        "CGameMgr::Term() - Enter\n",
-        "Saving options...\n",
-        "Saving global words...\n",
-        "Terminating Photo-Pack manager...\n",
-        "Terminating the State manager...\n",
-        "Terminating VEXOR...\n",
-        "Closing RezMgr...\n",
-        "Terminating the leaderboards...\n",
-        "Terminating the network communications...\n",
-        "Terminating the log system - END\n",
-    }));
+    // The whole first run, line by line; what the info store, the text
+    // renderer, the picture database and the network write of their own
+    // work is left out.
+    const std::regex detail("^(CZubInfo::|CZubText::|CPictureMgr::|CZubServerPost::|Load font family|\\s)");
+    std::vector<std::string> lines;
+    std::istringstream log(Log());
+    for (std::string line; std::getline(log, line);)
+        if (!std::regex_search(line, detail))
+            lines.push_back(line);
+    const std::vector<std::string> expected = {
+        "Logging intitialized \\(with flushing\\)",
+        "Application .*game_mgr_tests started",
+        "CGameMgr::Init\\(\\) - Enter",
+        "Initializing RezMgr by opening the main rez file\\.\\.\\.",
+        "Added MAIN rez file",
+        "Attempting to add optional PARTNER rez file\\.\\.\\.",
+        "PARTNER rez file not found",
+        "Attempting to add optional LOCALIZE rez file\\.\\.\\.",
+        "LOCALIZE rez file not found",
+        "Attempting to add optional EXTRA rez file\\.\\.\\.",
+        "EXTRA rez file not found",
+        "Initializing FreeType library\\.\\.\\.",
+        "Loading zuf files\\.\\.\\.",
+        "loaded info\\\\language\\.zuf",
+        "loaded info\\\\lang-english\\.zuf",
+        "Loading build parameter overrides\\.\\.\\.",
+        "Looking for a custom channel id\\.\\.\\.",
+        "Custom channel id not found",
+        "Loading build parameter overrides from the registry\\.\\.\\.",
+        "Version string is v1\\.1\\.lnx\\.\\.\\.",
+        "Version string with time stamp is v1\\.1\\.lnx \\(\\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\\)",
+        "Channel ID is empty",
+        "Initializing ZubText\\.\\.\\.",
+        "Performing version adjustments\\.\\.\\.",
+        "Loading picture database\\.\\.\\.",
+        "Loading the main dictionary\\.\\.\\.",
+        "Initializing the global words\\.\\.\\.",
+        "Initializing the bad words\\.\\.\\.",
+        "Number of bad words = \\d+",
+        "Initializing the remove words\\.\\.\\.",
+        "Number of remove words = \\d+",
+        "Initializing the add words\\.\\.\\.",
+        "Number of add words = \\d+",
+        "Initializing network communications\\.\\.\\.",
+        "Initializing the Updater manager\\.\\.\\.",
+        "Loading option settings\\.\\.\\.",
+        "Checking for valid window mode settings\\.\\.\\.",
+        "Initializing VEXOR with Flags value = \\d+",
+        "StartFullScreen = true",
+        "VEXOR has been successfully initialized\\.",
+        "Adding OggVorbis sound decoder\\.\\.\\.",
+        "Adding Zum decoder\\.\\.\\.",
+        "Adding logics\\.\\.\\.",
+        "Initializing the Photo-Pack manager\\.\\.\\.",
+        "Adding photo-pack files\\.\\.\\.",
+        "Initializing the State manager\\.\\.\\.",
+        "Loading global images\\.\\.\\.",
+        "Loading global sounds\\.\\.\\.",
+        "Loading global animations\\.\\.\\.",
+        "Number of dictionary words = \\d+",
+        "Initializing message box draw statics\\.\\.\\.",
+        "Initializing the music loader\\.\\.\\.",
+        "Setting starting state \\(1\\)\\.\\.\\.",
+        "CGameMgr::Init\\(\\) - Exit",
+        "CGameMgr::Term\\(\\) - Enter",
+        "Saving options\\.\\.\\.",
+        "Terminating the Update manager\\.\\.\\.",
+        "Terminating the word manager\\.\\.\\.",
+        "Saving global words\\.\\.\\.",
+        "Saving bad words\\.\\.\\.",
+        "Saving remove words\\.\\.\\.",
+        "Saving add words\\.\\.\\.",
+        "Terminating the HighScores manager\\.\\.\\.",
+        "Terminating Photo-Pack manager\\.\\.\\.",
+        "Terminating the State manager\\.\\.\\.",
+        "Terminating VEXOR\\.\\.\\.",
+        "Closing RezMgr\\.\\.\\.",
+        "Terminating ZubText\\.\\.\\.",
+        "Terminating the FreeType library\\.\\.\\.",
+        "Deleting the OggVorbis decoder\\.\\.\\.",
+        "Deleting the Zum decoder\\.\\.\\.",
+        "Terminating the leaderboards\\.\\.\\.",
+        "Terminating the network communications\\.\\.\\.",
+        "Terminating the base class\\.\\.\\.",
+        "Terminating the log system - END",
+    };
+    for (size_t i = 0; i < std::max(lines.size(), expected.size()); ++i) {
+        const std::string got = i < lines.size() ? lines[i] : "(no line)";
+        const std::string want = i < expected.size() ? expected[i] : "(no line)";
+        if (!std::regex_match(got, std::regex(want))) {
+            ADD_FAILURE() << "line " << i << ": \"" << got << "\" where \"" << want << "\" belongs";
+            break;
+        }
+    }
     // A newcomer's first start leaves the settings with every default.
     std::string settings = ReadAll(m_Folder / "Tavelore.ini");
     EXPECT_NE(settings.find("NumRuns=1"), std::string::npos);

@@ -25,6 +25,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+
 #include "tests/game/app/X11Focus.h"
 #endif
 
@@ -180,12 +182,15 @@ TEST(Program, ASecondCopyRefusesWhileTheFirstRunsAndStartsOnceTheFirstIsKilled)
 #ifdef TL_PROGRAM_FOCUS_X11
 namespace {
 // An X server of the test's own, so that ending it takes no other test's
-// windows with it.
+// windows with it, with a window manager on it when asked: the manager's
+// first messages about the game's window are what the game must still read
+// when the server goes.
 class COwnXServer {
 public:
     ~COwnXServer() { Stop(); }
-    // The display name (":N"), or empty when no server started.
-    std::string Start()
+    // The display name (":N"), or empty when no server started. Without a
+    // name the server takes a free one.
+    std::string Start(const std::string& name = {})
     {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0)
@@ -194,8 +199,9 @@ public:
         if (m_nPid == 0) {
             ::close(pipeFds[0]);
             std::string fd = std::to_string(pipeFds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                     static_cast<char*>(nullptr));
+            const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+                                  name.empty() ? nullptr : name.c_str(), nullptr};
+            ::execvp("Xvfb", const_cast<char* const*>(args));
             ::_exit(127);
         }
         ::close(pipeFds[1]);
@@ -204,45 +210,151 @@ public:
         while (m_nPid > 0 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n')
             number += c;
         ::close(pipeFds[0]);
-        return number.empty() ? std::string() : ":" + number;
+        m_sName = number.empty() ? std::string() : ":" + number;
+        return m_sName;
+    }
+    // Starts the window manager and waits until it manages the screen.
+    bool StartWindowManager()
+    {
+        m_nManagerPid = ::fork();
+        if (m_nManagerPid == 0) {
+            ::setenv("DISPLAY", m_sName.c_str(), 1);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        Display* display = XOpenDisplay(m_sName.c_str());
+        if (!display)
+            return false;
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        bool managed = false;
+        for (int waited = 0; waited < 10000 && !managed; waited += 20) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* value = nullptr;
+            managed = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                         &format, &count, &after, &value) == Success && count == 1;
+            if (value)
+                XFree(value);
+            if (!managed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XCloseDisplay(display);
+        return managed;
     }
     void Stop()
     {
-        if (m_nPid <= 0)
-            return;
-        ::kill(m_nPid, SIGTERM);
-        ::waitpid(m_nPid, nullptr, 0);
-        m_nPid = -1;
+        for (pid_t* pid : {&m_nPid, &m_nManagerPid}) {
+            if (*pid <= 0)
+                continue;
+            ::kill(*pid, SIGTERM);
+            ::waitpid(*pid, nullptr, 0);
+            *pid = -1;
+        }
     }
 
 private:
     pid_t m_nPid = -1;
+    pid_t m_nManagerPid = -1;
+    std::string m_sName;
 };
-}  // namespace
 
-// The display ending under the game (a log-out, a display restart) ends the
-// game through its ordinary shut-down, which writes the player's files,
-// instead of the display library's exit from the middle of a frame.
-TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
+// Starts the program on display, as a desktop would, under the video
+// driver the program picks itself unless one is given.
+bool StartOnDisplay(CGameProcess& program, const std::string& display, const char* name,
+                    const char* videoDriver = TL_PROGRAM_VIDEO_DRIVER)
 {
-    COwnXServer server;
-    std::string display = server.Start();
-    ASSERT_FALSE(display.empty()) << "no X server of the test's own";
-    PrepareLoggingStart();
     std::string ownDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     ::setenv("DISPLAY", display.c_str(), 1);
-    CGameProcess program;
-    bool started = StartProgram(program, nullptr, "lost-display");
+    bool started = StartProgram(program, nullptr, name, videoDriver);
     ::setenv("DISPLAY", ownDisplay.c_str(), 1);
-    ASSERT_TRUE(started);
-    ASSERT_TRUE(program.WaitForText(GameLog(), kReadyLine, 60000)) << ReadWholeText(GameLog());
+    return started;
+}
 
-    server.Stop();
-    ASSERT_TRUE(WaitUntilEnded(program, 30000)) << "the game went on without a display";
-    CGameProcess::COutcome outcome = program.Close();
-    EXPECT_TRUE(outcome.exited) << outcome.log;
-    EXPECT_EQ(outcome.code, 0) << outcome.log;
-    EXPECT_NE(ReadWholeText(GameLog()).find("Terminating the log system - END"), std::string::npos)
-        << "the ordinary shut-down ran to its end:\n" << ReadWholeText(GameLog());
+// Polls the game log closely, so that a moment of a few hundred
+// milliseconds is caught while it lasts.
+bool WaitForLogLine(CGameProcess& program, const char* line)
+{
+    for (int waited = 0; waited < 60000; waited += 2) {
+        if (ReadWholeText(GameLog()).find(line) != std::string::npos)
+            return true;
+        if (!program.IsRunning())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// A display number that no X server holds.
+std::string FreeDisplayName()
+{
+    for (int number = 150 + ::getpid() % 100;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+}
+}  // namespace
+
+// The display ending under the game (a log-out, a display restart) at any
+// moment of the start, the loading screen's last pauses among them, ends
+// the game through its ordinary shut-down, which writes the player's files,
+// instead of a crash inside the display library.
+TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
+{
+    const char* const moments[] = {"VEXOR has been successfully initialized.", "Loading global images...",
+                                   "Setting starting state", kReadyLine};
+    for (const char* moment : moments) {
+        SCOPED_TRACE(moment);
+        COwnXServer server;
+        std::string display = server.Start();
+        ASSERT_FALSE(display.empty()) << "no X server of the test's own";
+        ASSERT_TRUE(server.StartWindowManager()) << "no window manager on " << display;
+        PrepareLoggingStart();
+        CGameProcess program;
+        ASSERT_TRUE(StartOnDisplay(program, display, "lost-display"));
+        ASSERT_TRUE(WaitForLogLine(program, moment)) << ReadWholeText(GameLog());
+
+        server.Stop();
+        ASSERT_TRUE(WaitUntilEnded(program, 30000)) << "the game went on without a display";
+        CGameProcess::COutcome outcome = program.Close();
+        EXPECT_TRUE(outcome.exited) << outcome.log;
+        EXPECT_EQ(outcome.code, 0) << outcome.log;
+        EXPECT_NE(ReadWholeText(GameLog()).find("Terminating the log system - END"), std::string::npos)
+            << "the ordinary shut-down ran to its end:\n" << ReadWholeText(GameLog());
+    }
+}
+
+// Started on an X desktop, the game uses that desktop's display: one that
+// answers a moment late is waited for, and one that never answers ends the
+// start with 1 and says why, where no other video driver runs the game on
+// unseen.
+TEST(Program, AStartUsesItsDesktopsDisplayOrEndsWithOneSayingWhy)
+{
+    const std::string absent = FreeDisplayName();
+    PrepareLoggingStart();
+    CGameProcess refused;
+    ASSERT_TRUE(StartOnDisplay(refused, absent, "no-display", nullptr));
+    ASSERT_TRUE(WaitUntilEnded(refused, 30000)) << "the game went on without a window";
+    const CGameProcess::COutcome outcome = refused.Close();
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.log.find("No display to open a window on"), std::string::npos) << outcome.log;
+    EXPECT_NE(ReadWholeText(GameLog()).find("ERROR - No window can be shown: "), std::string::npos)
+        << ReadWholeText(GameLog());
+
+    PrepareLoggingStart();
+    const std::string late = FreeDisplayName();
+    CGameProcess program;
+    ASSERT_TRUE(StartOnDisplay(program, late, "late-display", nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    COwnXServer server;
+    ASSERT_EQ(server.Start(late), late);
+    ASSERT_TRUE(program.WaitForText(GameLog(), kReadyLine, 60000)) << ReadWholeText(GameLog());
+    const CGameProcess::COutcome closed = program.Close();
+    EXPECT_TRUE(closed.exited) << closed.log;
+    EXPECT_EQ(closed.code, 0) << closed.log;
 }
 #endif

@@ -3,6 +3,7 @@
 // given while loading dropped when it ends.
 #include "game/screens/LoadingState.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "libs/core/EngineCore.h"
 #include "libs/DDrawMgr/Display.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/SdlBridge.h"
 #include "platform/win32/Window.h"
 #include "tests/game/screens/ScreensGame.h"
 
@@ -143,4 +145,28 @@ TEST_F(LoadingStateTest, CommandsAreSwallowedAndInputGivenWhileLoadingIsDropped)
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "other messages stay";
     g_EngineCore.ReportLoadProgress();
     EXPECT_EQ(CLoadingState::GetItemCount(), 0) << "the callback goes with the screen";
+}
+
+// The desktop's messages are read while the items load, not left waiting in
+// the display library until the first screen: a key pressed meanwhile is
+// dropped with the other input given while loading.
+TEST_F(LoadingStateTest, WhatTheDesktopSendsIsTakenInWhileLoading)
+{
+    StartLoading("");
+    auto waiting = [] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT); };
+    SDL_Event news{};
+    news.type = SDL_USEREVENT;
+    ASSERT_EQ(SDL_PushEvent(&news), 1);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(GetSdlWindow(g_hMainWnd));
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    key.key.keysym.sym = SDLK_SPACE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    LoadItems(10);
+    EXPECT_EQ(waiting(), 0);
+
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
 }

@@ -33,18 +33,15 @@ TEST_F(DisplayTest, StartUpFailuresKeepTheirFirstCode)
         {DDrawStep::Create, 33001, 1001},
         {DDrawStep::QueryInterface, 3001, 1007},
         {DDrawStep::CooperativeLevel, 33002, 1002},
-        {DDrawStep::SetDisplayMode, 2001, 1004},  // with 16 bits asked for there is no fallback
-        {DDrawStep::GetDisplayMode, 2001, 1005},
+        {DDrawStep::SetDisplayMode, 33004, 1004},  // with 16 bits asked for there is no fallback
+        {DDrawStep::GetDisplayMode, 33005, 1005},
         {DDrawStep::CreateSurface, 3002, 0},
     };
     for (const auto& c : cases) {
         ResetDisplayError();
         DDrawFailNext(c.step, DDERR_GENERIC);
         EXPECT_FALSE(m_core.Init(m_hWnd, 800, 600, 16, 0)) << static_cast<int>(c.step);
-        const int expected = c.step == DDrawStep::SetDisplayMode || c.step == DDrawStep::GetDisplayMode
-                                 ? 32000 + c.manager
-                                 : c.display;
-        EXPECT_EQ(GetDisplayError(), expected) << static_cast<int>(c.step);
+        EXPECT_EQ(GetDisplayError(), c.display) << static_cast<int>(c.step);
         EXPECT_EQ(m_core.GetErrorCode(), ENGINE_ERROR_DISPLAY);
         if (c.manager) {
             EXPECT_EQ(Mgr()->GetErrorCode(), c.manager) << static_cast<int>(c.step);
@@ -172,6 +169,28 @@ TEST_F(DisplayTest, AStillScreenIsDrawnIntoTheWindowOnceUntilItChangesOrTheDeskt
         EXPECT_EQ(DDrawShownCount(), shown + 3);
         m_core.Term();
     }
+}
+
+// Under a video driver whose windows no one sees, a present keeps the frame
+// for reading back and draws nothing into the window: in a headless run the
+// drawing would be most of a frame's cost.
+TEST_F(DisplayTest, AHeadlessPresentKeepsTheFrameWithoutDrawingIntoTheUnseenWindow)
+{
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+    ASSERT_TRUE(m_core.Init(m_hWnd, 800, 600, 32, 0));
+    ASSERT_TRUE(Display()->GetBack()->GetSurface()->Fill(0x336699));
+    ASSERT_TRUE(Display()->Present());
+    SDL_Renderer* renderer = SDL_GetRenderer(GetSdlWindow(m_hWnd));
+    ASSERT_NE(renderer, nullptr);
+    int width = 0, height = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &width, &height), 0);
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    const SDL_Rect centre{width / 2, height / 2, 1, 1};
+    Uint32 drawn = 0;
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &centre, SDL_PIXELFORMAT_RGB888, &drawn, 4), 0);
+    EXPECT_NE(drawn & 0xFFFFFF, 0x336699u) << "nothing drawn into the window";
+    EXPECT_EQ(ShownPixel(), 0x336699u) << "the frame is read back all the same";
+    m_core.Term();
 }
 
 TEST(DDrawReporter, SilentUnlessSwitchedOn)

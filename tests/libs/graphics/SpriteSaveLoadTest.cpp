@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "libs/graphics/ImageSet.h"
 #include "libs/graphics/SaveStream.h"
 #include "libs/graphics/SpriteSaveLoad.h"
 #include "tests/libs/graphics/AniTestUtil.h"
@@ -234,6 +235,7 @@ TEST_F(SpriteSaveLoadTest, AFailedLoadChangesNothing)
     first.name = "changed";
     first.general[0] = 5;
     first.drawOffset = {7, 8};
+    first.frame = -CImageSet::kMaxFrame;
     const auto second = [](auto change) {
         SSpriteRecordSpec spec;
         change(spec);
@@ -248,6 +250,12 @@ TEST_F(SpriteSaveLoadTest, AFailedLoadChangesNothing)
         {"negative draw offset off every buffer",
          WriteSpriteStream({first, second([](auto& s) { s.drawOffset = {0, static_cast<uint32_t>(-kMaxDrawOffset - 1)}; })})},
         {"buffer larger than the stream", WriteSpriteStream({first, second([](auto& s) { s.bufferSize = 99; })})},
+        {"frame number that the next frame would overflow",
+         WriteSpriteStream({first, second([](auto& s) { s.frame = 0x7FFFFFFF; })})},
+        {"frame number past every image set",
+         WriteSpriteStream({first, second([](auto& s) { s.frame = CImageSet::kMaxFrame + 1; })})},
+        {"saved frame word far below every image set",
+         WriteSpriteStream({first, second([](auto& s) { s.savedFrame = -CImageSet::kMaxFrame - 1; })})},
     };
     for (const Case& c : cases) {
         CSprite* root = Sprites()->CreateSpriteByLogicName(1, 0, 0, 0, "Idle", 0);
@@ -264,6 +272,7 @@ TEST_F(SpriteSaveLoadTest, AFailedLoadChangesNothing)
     ASSERT_TRUE(LoadInto(root, WriteSpriteStream({first, second([](auto&) {})})));
     EXPECT_EQ(root->m_sName, "changed");
     EXPECT_EQ(root->drawOffsetX, 7);
+    EXPECT_EQ(root->m_nFrame, -CImageSet::kMaxFrame);
 }
 
 TEST_F(SpriteSaveLoadTest, OwnedObjectCarriesItsOwnStateOrFailsThePass)

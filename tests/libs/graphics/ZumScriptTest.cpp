@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
+#include "libs/core/LogFile.h"
 #include "libs/text/ZubText.h"
 #include "platform/imagekit/xImage.h"
 #include "tests/libs/text/FakeTextRecords.h"
@@ -250,6 +253,43 @@ TEST_F(ZumTextTest, ShrinkToFitEnds)
     EXPECT_GT(r.right - r.left, 20) << "still drawn, smaller";
     // A step of 0 from the info file ends the loop instead of spinning.
     EXPECT_EQ(Run("ZUM 1.0\nstartsize 60 30\ntext Stuck 0 0 59 29 tahoma 0 2600\n", &m_Text), 2);
+}
+
+// A text taller than a screen is refused, and so is text rendering beyond a
+// script's share (eight screen-high texts), each saying why; the script goes on.
+TEST_F(ZumTextTest, TextsTallerThanAScreenOrBeyondTheScriptsShareAreRefused)
+{
+    std::vector<std::string> said;
+    const DebugSink before = SetDebugSink([&said](const char* line) { said.push_back(line); });
+    const struct {
+        const char* command;
+        const char* refusal;  // null: drawn
+    } cases[] = {
+        {"text Ok 0 0 99 39 tahoma 0 38400", nullptr},
+        {"text Ok 0 0 99 39 tahoma 0 38401", "font size 38401 (1/64 pixel) is above 38400, taller than a screen"},
+        {"text Ok 0 0 99 39 tahoma 59005 1300", "font size 59005"},
+        {"text Fit 0 0 99 39 tahoma 0 59005", "taller than a screen"},
+    };
+    for (const auto& c : cases) {
+        said.clear();
+        EXPECT_EQ(Run(std::string("ZUM 1.0\nstartsize 100 40\n") + c.command + "\nfill 1 1 1 0 0 0 0\n", &m_Text), 3)
+            << c.command;
+        const std::string log = said.empty() ? std::string() : said.back();
+        if (c.refusal) {
+            EXPECT_NE(log.find("command text failed: "), std::string::npos) << c.command << ": " << log;
+            EXPECT_NE(log.find(c.refusal), std::string::npos) << c.command << ": " << log;
+        } else {
+            EXPECT_TRUE(said.empty()) << c.command << ": " << log;
+        }
+    }
+
+    said.clear();
+    std::string nine = "ZUM 1.0\nstartsize 100 40\n";
+    for (int i = 0; i < 9; ++i) nine += "text Ok 0 0 99 39 tahoma 0 38400\n";
+    EXPECT_EQ(Run(nine, &m_Text), 10);
+    ASSERT_EQ(said.size(), 1u) << "the first eight are drawn";
+    EXPECT_NE(said[0].find("command text failed: the script has spent"), std::string::npos) << said[0];
+    SetDebugSink(before);
 }
 
 }  // namespace
