@@ -29,7 +29,10 @@ namespace {
 constexpr DWORD kLeaveMs = 450;
 constexpr DWORD kSlideMs = 500;
 constexpr DWORD kTextFadeMs = 500;
-constexpr int kPanelShift = 28;  // outside the duel the panel sits this far left
+// The panels' places are given 28 px right of where they rest: in every mode,
+// the duel too, they sit this far left, inside the frame the side panel and
+// the right pane leave them.
+constexpr int kPanelShift = 28;
 constexpr int kShadowLevel = 148;
 constexpr int kRacingFinalRound = 5;
 constexpr int kMaxBonus = 20000;
@@ -45,11 +48,6 @@ struct CPieceRoute {
 const CPieceRoute kLevelEndRoutes[] = {
     {-150, -150, 293, 378}, {950, -150, 486, 366}, {-150, 750, 302, 504}, {950, 750, 495, 493}};
 const CPieceRoute kGameOverRoutes[] = {{-150, 435, 300, 435}, {950, 435, 485, 435}};
-
-int PanelShift()
-{
-    return g_nGameMode == GM_WORDDUEL ? 0 : kPanelShift;
-}
 
 CImageSetMgr* ImageSets()
 {
@@ -381,7 +379,7 @@ void RunPanelPiece(CLogicObject* pObject, const CPanelKind& kind)
     if (leaving)
         return;
     const CPieceRoute& route = kind.routes[number - 1];
-    int endX = route.endX - PanelShift();
+    int endX = route.endX - kPanelShift;
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW: {
         // The missed words are all shown before the panel comes over them.
@@ -454,7 +452,7 @@ struct CPanelPart {
 
 int TextX(bool gameOver)
 {
-    return (gameOver ? 398 : 400) - PanelShift();
+    return (gameOver ? 398 : 400) - kPanelShift;
 }
 
 void CreatePrompt(CLogicObject* creator, const char* set, int frame, int x, int y, DWORD wait)
@@ -537,14 +535,14 @@ void AwardBonusAndWait(CLogicObject* creator)
     g_nScore += g_WordArea.GetLevelBonus();
     if (g_pPlayState)
         g_pPlayState->SetClickStep(PLAYSTEP_NEXT_LEVEL);
-    CreatePrompt(creator, "GAME_ENDLEVEL", 8, 521 - PanelShift(), 571, 250);
+    CreatePrompt(creator, "GAME_ENDLEVEL", 8, 521 - kPanelShift, 571, 250);
 }
 
 void ArmGameEnd(CLogicObject* creator)
 {
     if (g_pPlayState)
         g_pPlayState->SetClickStep(PLAYSTEP_END);
-    CreatePrompt(creator, "GAME_GAMEOVER", 7, 517 - PanelShift(), 576, 500);
+    CreatePrompt(creator, "GAME_GAMEOVER", 7, 517 - kPanelShift, 576, 500);
 }
 
 const CPanelPart kLevelEndHeader{"GAME_ENDLEVEL", Frame5, 323, false, 500, DrawLevelEndHeader, PlayStatsFadeInSound,

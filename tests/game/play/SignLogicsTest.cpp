@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/play/EndPanels.h"
 #include "game/play/LogicSteps.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayGlobals.h"
@@ -15,6 +16,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/Image.h"
 #include "libs/graphics/Logic.h"
 #include "libs/graphics/Motion.h"
 #include "libs/graphics/Sprite.h"
@@ -325,5 +327,41 @@ TEST_F(SignLogicsTest, RisingAndGlidingNumbersFadeOutOnTheirWay)
         EXPECT_EQ(IsRemoved(number), c.removed);
         RemoveSpritesById(kTestSprite, true);
     }
+}
+
+// The level-end panel of every mode, a lost duel's too, comes to rest at
+// one place, left of the duel's right pane (its frame begins at x 598).
+TEST_F(SignLogicsTest, EveryLevelEndPanelRestsAtOnePlaceClearOfTheRightPane)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+    const auto restingPlaces = [this](int mode, bool duelLost) {
+        g_nGameMode = mode;
+        g_bDuelLost = duelLost;
+        std::vector<std::pair<int, int>> places;
+        int right = 0;
+        for (int piece = 1; piece <= 4; ++piece) {
+            CSprite* sprite = Sprites()->CreateSpriteByLogicName(kPanelSpriteId, -150, -150, 2000, "LevelEndPieceLogic", 0);
+            EXPECT_NE(sprite, nullptr);
+            if (!sprite)
+                continue;
+            sprite->m_pLogic->m_anParams[0] = piece;
+            RunAt(sprite, kStart);
+            RunAt(sprite, kStart + 600);
+            places.emplace_back(sprite->x, sprite->y);
+            if (const CImage* image = sprite->m_pImage)
+                right = std::max(right, sprite->x + image->GetWidth() / 2);
+        }
+        RemoveSpritesById(kPanelSpriteId, true);
+        RemoveSpritesById(kPanelShadowSpriteId, true);
+        return std::make_pair(places, right);
+    };
+    const auto main = restingPlaces(GM_MAIN, false);
+    for (bool lost : {false, true}) {
+        const auto duel = restingPlaces(GM_WORDDUEL, lost);
+        EXPECT_EQ(duel.first, main.first) << (lost ? "a lost duel" : "a won duel");
+        EXPECT_LT(duel.second, 598) << (lost ? "a lost duel" : "a won duel");
+    }
+    g_nGameMode = GM_MAIN;
+    g_bDuelLost = false;
 }
 }  // namespace
