@@ -31,6 +31,11 @@ RED = ((232, 110, 96), (150, 36, 30))
 GOLD = ((250, 208, 92), (196, 126, 20))
 GREY = ((168, 172, 180), (112, 116, 124))
 
+# What a box button does names its colour, the same in every box: a harmless
+# confirm is green, a way back (cancel, no) blue, and only the choice that
+# ends, quits, replaces or deletes something red.
+CONFIRM, GO_BACK, DESTRUCTIVE = GREEN, BLUE, RED
+
 # The play screen's minimise and close buttons on the right pane's gold frame.
 TINY_BUTTON = 12
 
@@ -38,20 +43,20 @@ TINY_BUTTON = 12
 # character or two are drawn with the symbol font.
 BUTTONS = {
     # the box button table
-    "OK": (108, 34, "OK", GREEN),
-    "CANCEL": (108, 34, "CANCEL", RED),
-    # A question's YES takes the step that cannot be undone (quit without
-    # saving, end the game, delete): the destructive colour; NO is the safe way back.
-    "YES": (108, 34, "YES", RED),
-    "NO": (108, 34, "NO", BLUE),
+    "OK": (108, 34, "OK", CONFIRM),
+    "CANCEL": (108, 34, "CANCEL", GO_BACK),
+    "YES": (108, 34, "YES", CONFIRM),
+    # The YES of a question that quits, ends the game, replaces or deletes.
+    "YESDESTRUCTIVE": (108, 34, "YES", DESTRUCTIVE),
+    "NO": (108, 34, "NO", GO_BACK),
     "NEXT": (108, 34, "NEXT", BLUE),
     "BACK": (108, 34, "BACK", BLUE),
     "MOREGAMES": (108, 34, "MORE GAMES", BLUE),
-    "DLGNOTHANKS": (108, 34, "NO THANKS", RED),
-    "DLGSUBMIT": (108, 34, "SUBMIT", GREEN),
+    "DLGNOTHANKS": (108, 34, "NO THANKS", GO_BACK),
+    "DLGSUBMIT": (108, 34, "SUBMIT", CONFIRM),
     "ONLINESUPPORT": (108, 34, "SUPPORT", BLUE),
-    "SEND": (108, 34, "SEND", GREEN),
-    "AGREE": (108, 34, "I AGREE", GREEN),
+    "SEND": (108, 34, "SEND", CONFIRM),
+    "AGREE": (108, 34, "I AGREE", CONFIRM),
     # the play screen
     "SHUFFLE": (54, 36, "\u21c4", BLUE),
     "LASTWORD": (54, 36, "\u21ba", BLUE),
@@ -80,7 +85,7 @@ BUTTONS = {
     "CLEARHIGHSCORES": (180, 32, "CLEAR HIGH SCORES", RED),
     "TIPSRESUME": (140, 30, "RESUME", GREEN),
     "TIPSNEXT": (140, 30, "NEXT TIP", BLUE),
-    "TIPSDISABLE": (140, 30, "NO MORE TIPS", RED),
+    "TIPSDISABLE": (140, 30, "NO MORE TIPS", BLUE),
     "COPYTOCLIPBOARD": (200, 34, "COPY TO CLIPBOARD", BLUE),
 }
 

@@ -449,9 +449,9 @@ bool CMessageBoxState::OnKeyDown(WPARAM virtualKey, LPARAM)
         command = m_nEnterCommand;
     else if (virtualKey == VK_ESCAPE)
         command = m_nEscapeCommand;
-    else if (virtualKey == 'Y' && g_BoxParams.HasButton(GetBoxButtonIndex(CMD_BOX_YES)))
+    else if (virtualKey == 'Y' && g_BoxParams.HasButtonFor(CMD_BOX_YES))
         command = m_nEnterCommand;
-    else if (virtualKey == 'N' && g_BoxParams.HasButton(GetBoxButtonIndex(CMD_BOX_NO)))
+    else if (virtualKey == 'N' && g_BoxParams.HasButtonFor(CMD_BOX_NO))
         command = m_nEscapeCommand;
     if (command != 0)
         PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(command), g_BoxParams.m_nContext);

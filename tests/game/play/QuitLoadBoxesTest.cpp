@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,10 @@
 #include "game/play/WordLists.h"
 #include "game/screens/SelectState.h"
 #include "game/shell/CheatCodes.h"
+#include "game/shell/Commands.h"
 #include "game/shell/GamePaths.h"
 #include "game/shell/NumberDisplay.h"
+#include "libs/graphics/ImageSet.h"
 #include "game/shell/Options.h"
 #include "game/shell/SavedGame.h"
 #include "tests/game/play/LogCapture.h"
@@ -59,6 +62,49 @@ TEST_F(QuitLoadBoxesTest, NoPlaysOnAndYesEndsTheGameWithoutSaving)
     ASSERT_TRUE(ClickBoxButton(CMD_BOX_YES));
     EXPECT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 2000)) << "Yes ends the game";
     EXPECT_FALSE(SavedGameExists());
+}
+
+// Every question over play wears its Yes by what it does: the destructive
+// look for ending the game, quitting and replacing the saved game, the
+// confirming look for a save that replaces nothing; No is the way back.
+TEST_F(QuitLoadBoxesTest, EveryQuestionOverPlayWearsItsYesByWhatItDoes)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    struct SQuestion {
+        const char* what;
+        std::function<void()> open;
+        const char* yes;
+    };
+    const SQuestion questions[] = {
+        {"the quick-quit box", [this] { ClickQuit(); }, "GAME_BUTTONS_YESDESTRUCTIVE"},
+        {"the end confirmation", [this] { Command(CMD_ACCEL_CTRL_E, 0); }, "GAME_BUTTONS_YESDESTRUCTIVE"},
+        {"the exit confirmation", [this] { Command(CMD_PLAY_CLOSE, 0); }, "GAME_BUTTONS_YESDESTRUCTIVE"},
+        {"a save with none kept", [this] { Command(CMD_ACCEL_SAVE, 0); }, "GAME_BUTTONS_YES"},
+        {"a save over the saved game",
+         [this] {
+             std::ofstream(g_Paths.m_sSavedGame) << "kept";
+             Command(CMD_ACCEL_SAVE, 0);
+         },
+         "GAME_BUTTONS_YESDESTRUCTIVE"},
+    };
+    for (const SQuestion& q : questions) {
+        q.open();
+        m_Game.RunFor(300);
+        CZubGuiButton* yes = FindBoxButton(CMD_BOX_YES);
+        CZubGuiButton* no = FindBoxButton(CMD_BOX_NO);
+        ASSERT_NE(yes, nullptr) << q.what;
+        ASSERT_NE(no, nullptr) << q.what;
+        auto* yesFace = dynamic_cast<CZubGuiImageButton*>(yes);
+        auto* noFace = dynamic_cast<CZubGuiImageButton*>(no);
+        ASSERT_TRUE(yesFace && yesFace->m_Face.m_pSet && noFace && noFace->m_Face.m_pSet) << q.what;
+        EXPECT_EQ(yesFace->m_Face.m_pSet->GetName(), q.yes) << q.what;
+        EXPECT_EQ(noFace->m_Face.m_pSet->GetName(), "GAME_BUTTONS_NO") << q.what;
+        m_Player.PressKey('N');
+        m_Game.RunFor(300);
+        ASSERT_EQ(StateId(), STATE_PLAY) << q.what << ": N answers No";
+        ASSERT_EQ(Step(), PLAYSTEP_PLAYING) << q.what;
+    }
+    DeleteSavedGame();
 }
 
 TEST_F(QuitLoadBoxesTest, KeysOfTheQuitBoxAnswerAsItsButtons)
