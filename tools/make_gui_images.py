@@ -36,8 +36,9 @@ GREY = ((168, 172, 180), (112, 116, 124))
 # ends, quits, replaces or deletes something red.
 CONFIRM, GO_BACK, DESTRUCTIVE = GREEN, BLUE, RED
 
-# The play screen's minimise and close buttons on the right pane's gold frame.
-TINY_BUTTON = 12
+# The play screen's minimise and close buttons, in the corner above the
+# picture frame and left of the right pane: big enough to hit at once.
+WINDOW_BUTTON = (22, 18)
 
 # name: (width, height, label, body colours, label font); labels of one
 # character or two are drawn with the symbol font.
@@ -70,8 +71,8 @@ BUTTONS = {
     "HINT1": (72, 44, "HINT 1", GOLD),
     "HINT2": (72, 44, "HINT 2", GOLD),
     "HINT3": (72, 44, "HINT 3", GOLD),
-    "PLAYMINIMIZE": (TINY_BUTTON, TINY_BUTTON, "_", BLUE),
-    "PLAYCLOSE": (TINY_BUTTON, TINY_BUTTON, "x", RED),
+    "PLAYMINIMIZE": WINDOW_BUTTON + ("_", BLUE),
+    "PLAYCLOSE": WINDOW_BUTTON + ("x", RED),
     "NEXTLEVEL": (180, 44, "NEXT LEVEL", GOLD),
     "FREEWORD": (180, 44, "FREE WORD", GOLD),
     # boxes
@@ -210,16 +211,17 @@ def button_frame(width, height, label, body, look):
     centre = (W / 2 + offset, H / 2 + offset)
     text = (96, 100, 108) if look == "disabled" else (255, 255, 255)
     shadow = None if look == "disabled" else darker(bottom, 0.5)
-    if width <= TINY_BUTTON:
-        # The tiny window buttons: a bold drawn glyph instead of text, and a
-        # dark ring that parts them from the gold frame they sit on.
+    if (width, height) == WINDOW_BUTTON:
+        # The window buttons: a bold drawn glyph in a square at the middle
+        # instead of text, and a dark ring that parts them from the ground.
         pen = SCALE * 2
-        m = W * 0.3
+        half = min(W, H) * 0.22
+        x0, y0, x1, y1 = W / 2 - half + offset, H / 2 - half + offset, W / 2 + half + offset, H / 2 + half + offset
         if label == "x":
-            draw.line([(m, m), (W - m, H - m)], fill=text, width=pen)
-            draw.line([(m, H - m), (W - m, m)], fill=text, width=pen)
+            draw.line([(x0, y0), (x1, y1)], fill=text, width=pen)
+            draw.line([(x0, y1), (x1, y0)], fill=text, width=pen)
         else:
-            draw.line([(m, H - m - SCALE), (W - m, H - m - SCALE)], fill=text, width=pen)
+            draw.line([(x0, y1), (x1, y1)], fill=text, width=pen)
         draw.rounded_rectangle([0, 0, W - 1, H - 1], radius, outline=(12, 16, 32), width=SCALE)
     else:
         draw_label(draw, centre, label, *label_room(W, H, rim, label), text, shadow)

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include <SDL_keycode.h>
+
 #include "game/app/PlaySavedGame.h"
 #include "game/play/LetterGrid.h"
 #include "game/play/LetterSupply.h"
@@ -105,6 +107,43 @@ TEST_F(QuitLoadBoxesTest, EveryQuestionOverPlayWearsItsYesByWhatItDoes)
         ASSERT_EQ(Step(), PLAYSTEP_PLAYING) << q.what;
     }
     DeleteSavedGame();
+}
+
+// In full screen the minimise and close buttons are big enough to hit at
+// once, apart, and clear of the picture frame (its rim from y 20) and of the
+// right pane with its word list (from x 598); a click off a button's middle
+// still reaches it.
+TEST_F(QuitLoadBoxesTest, TheFullScreenWindowButtonsAreEasyToHitAndClearOfThePanes)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    if (g_EngineCore.IsWindowed())
+        m_Player.PressAltKey(SDLK_RETURN);
+    m_Game.RunFor(300);
+    ASSERT_FALSE(g_EngineCore.IsWindowed());
+    CZubGuiMgr* controls = Play()->GetControlList();
+    RECT rects[2] = {};
+    int index = 0;
+    for (uint32_t id : {uint32_t{CONTROL_MINIMIZE}, uint32_t{CONTROL_CLOSE}}) {
+        CZubGuiControl* button = controls->FindControl(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->HasState(GUI_DISABLED)) << id;
+        const RECT r{button->m_nLeft, button->m_nTop, button->m_nRight, button->m_nBottom};
+        EXPECT_GE(r.right - r.left + 1, 20) << id;
+        EXPECT_GE(r.bottom - r.top + 1, 16) << id;
+        EXPECT_GE(r.top, 0) << id;
+        EXPECT_LE(r.right, 598 - 3) << id << ": clear of the right pane";
+        EXPECT_LE(r.bottom, 20 - 2) << id << ": clear of the picture frame";
+        rects[index++] = r;
+    }
+    EXPECT_LT(rects[0].right + 2, rects[1].left) << "apart";
+    CZubGuiControl* close = controls->FindControl(CONTROL_CLOSE);
+    m_Player.Click(close->m_nCenterX + 7, close->m_nCenterY + 5);
+    m_Game.RunFor(300);
+    ASSERT_EQ(StateId(), STATE_MESSAGEBOX) << "a click near the close button's corner asks to quit";
+    EXPECT_EQ(g_BoxParams.m_nContext, static_cast<LPARAM>(BOX_CONTEXT_QUIT_CONFIRM));
+    m_Player.PressKey('N');
+    m_Game.RunFor(300);
+    EXPECT_EQ(StateId(), STATE_PLAY);
 }
 
 TEST_F(QuitLoadBoxesTest, KeysOfTheQuitBoxAnswerAsItsButtons)

@@ -60,8 +60,6 @@ TEST_F(GameButtonsTest, EveryButtonSetHasItsFourFramesAndMakesAWorkingButton)
     // The box row: buttons of the standard width, low enough for the menu column.
     EXPECT_EQ(Sets()->GetImage("GAME_BUTTONS_OK", 1)->GetWidth(), 108);
     EXPECT_LE(Sets()->GetImage("GAME_BUTTONS_EXITTODESKTOP", 1)->GetHeight(), 40);
-    // The window buttons sit on the pane's frame, clear of the word list under it.
-    EXPECT_LE(Sets()->GetImage("GAME_BUTTONS_PLAYMINIMIZE", 1)->GetWidth(), 12);
 }
 
 // A box button's colour says what it does, alike in every box: green for a
