@@ -861,14 +861,16 @@ def gameover_set():
 # ---------------------------------------------------------------- pop-up hints
 
 POPUPS = {
-    # frame: (text, width, tail side, tail x offset from the centre)
+    # frame: (text, width, tail side, tail x offset from the centre); each
+    # fits its place (GetStaticHintPlace in game/play/PopupHints.cpp) beside
+    # what it names without covering a control.
     1: ("Find every word of this list to finish the level.", 180, "up", 0),
-    2: ("Stuck? A hint shows a letter of every word you still need.", 190, "down", 0),
-    3: ("Shuffle the letters to see new words in them.", 180, "up", -12),
-    4: ("Picture complete! Go on to the next level here.", 180, "right", 0),
+    2: ("Stuck? A hint shows a letter of every word you still need.", 190, "down", 50),
+    3: ("Shuffle the letters to see new words in them.", 104, "up", -39),
+    4: ("Picture complete! Go on to the next level here.", 100, "right", 0),
     5: ("Your words fill this meter. A full meter wins you a piece.", 180, "up", 35),
     6: ("The blocker fills its meter too. Beat it to the picture!", 180, "down", 35),
-    7: ("You won a free word! Click here to play it.", 180, "right", 0),
+    7: ("You won a free word! Click here to play it.", 100, "right", 0),
     8: ("Takes back the last letter", 150, "down", 0),
     9: ("Brings back your last word", 150, "down", 0),
     10: ("Nearly there! Uncover the whole picture.", 190, "right", 0),
