@@ -842,12 +842,13 @@ def gameover_set():
     size = (box[2] - box[0], box[3] - box[1])
 
     def inside(big):
-        well(big, local((200, 434, 596, 552), box[:2]), radius=10)
+        # The figures' well follows the banner and the reason line under it.
+        well(big, local((200, 396, 596, 528), box[:2]), radius=10)
     panel = panel_picture(size, inside)
     boxes = piece_boxes(box, GAMEOVER_CENTRES, ((0, 0), (1, 0)))
     labels = jigsaw_regions(size, box[:2], lambda x, y: 1 if x < 387 else 2, ((398, 380, 1), (376, 500, 2)))
     pieces, shadows = cut_pieces(panel, box[:2], labels, rounded_mask(size), boxes)
-    frames = {9: crop_at(panel, box[:2], (398, 488), (410, 132))}
+    frames = {9: crop_at(panel, box[:2], (398, 462), (410, 132))}
     for frame in (10, 12):
         line = crop_at(panel, box[:2], (398, 378), (380, 20))
         big = line.resize((line.width * SCALE, line.height * SCALE), Image.BICUBIC)
@@ -1020,7 +1021,7 @@ def view_frames():
 
 # ---------------------------------------------------------------- main
 
-def save_panel(folder, parts, blank, prompt, prompt_size=(180, 24)):
+def save_panel(folder, parts, blank, prompt, prompt_size=(150, 22)):
     """A panel's pieces and shadows (frames 1 up), its other frames, the
     blank copies of the frames that texts are drawn into, and the prompt."""
     pieces, shadows, frames, _ = parts
@@ -1101,8 +1102,9 @@ def write_all():
     for frame in range(1, 5):
         save_frame(splash(frame), "SPLASH", frame)
 
+    # Both prompts of one size, inside their panels' lower rims.
     save_panel("ENDLEVEL", endlevel_set(), blank=(5, 6, 7), prompt=8)
-    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7, prompt_size=(150, 22))
+    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7)
 
     for frame, args in POPUPS.items():
         save_frame(popup(*args), "POPUPHINTS", frame)

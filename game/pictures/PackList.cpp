@@ -74,6 +74,12 @@ void CPackMgr::ShowRowCheckBox(int index, int row, int x, int y)
     box->MarkDirty();
 }
 
+RECT CPackMgr::GetRowNameRect(int x, int y)
+{
+    // As far from the ring's inner edge (x + 161) as from the thumbnail's frame (x - 45).
+    return RECT{x - 38, y - 25, x + 154, y + 25};
+}
+
 void CPackMgr::DrawRow(int index, int row, int x, int y)
 {
     CPictureMgr* pack = m_apPacks[index].get();
@@ -87,7 +93,7 @@ void CPackMgr::DrawRow(int index, int row, int x, int y)
     DrawScreenFrameCentred(kPreviewSet, kThumbnailFrame, x - 90, y);
 
     // A name too long for its row is cut short; the photo count always shows.
-    const RECT nameRect{x - 38, y - 25, x + 165, y + 25};
+    const RECT nameRect = GetRowNameRect(x, y);
     const CTextStyle nameStyle = RowTextStyle(selected, 900, 4, 75);
     const std::string name = FitTextInRect(pack->GetPackName(), " (" + std::to_string(pack->GetPictureCount()) + ")",
                                            nameRect, nameStyle);

@@ -33,6 +33,9 @@ constexpr DWORD kTextFadeMs = 500;
 // the duel too, they sit this far left, inside the frame the side panel and
 // the right pane leave them.
 constexpr int kPanelShift = 28;
+// The game-over panel's figures follow its banner and reason line closely,
+// their first line at the top of their well.
+constexpr int kGameOverBodyY = 462, kGameOverFiguresTop = 16;
 constexpr int kShadowLevel = 148;
 constexpr int kRacingFinalRound = 5;
 constexpr int kMaxBonus = 20000;
@@ -296,7 +299,7 @@ bool DrawGameOverBody()
     char average[32];
     std::snprintf(average, sizeof average, "%.2f", g_fGameAvgWordLength);
     std::string values = Thousands(g_nScore) + "\n\n" + Thousands(g_nGameWords) + "\n\n" + average;
-    return DrawColumns(image, names, values, 38, 124, 280, false);
+    return DrawColumns(image, names, values, kGameOverFiguresTop, 124, 280, false);
 }
 
 void RedrawLevelEndTexts()
@@ -535,14 +538,16 @@ void AwardBonusAndWait(CLogicObject* creator)
     g_nScore += g_WordArea.GetLevelBonus();
     if (g_pPlayState)
         g_pPlayState->SetClickStep(PLAYSTEP_NEXT_LEVEL);
-    CreatePrompt(creator, "GAME_ENDLEVEL", 8, 521 - kPanelShift, 571, 250);
+    const SPanelPlace prompt = GetPromptPlace(false);
+    CreatePrompt(creator, "GAME_ENDLEVEL", 8, prompt.x, prompt.y, 250);
 }
 
 void ArmGameEnd(CLogicObject* creator)
 {
     if (g_pPlayState)
         g_pPlayState->SetClickStep(PLAYSTEP_END);
-    CreatePrompt(creator, "GAME_GAMEOVER", 7, 517 - kPanelShift, 576, 500);
+    const SPanelPlace prompt = GetPromptPlace(true);
+    CreatePrompt(creator, "GAME_GAMEOVER", 7, prompt.x, prompt.y, 500);
 }
 
 const CPanelPart kLevelEndHeader{"GAME_ENDLEVEL", Frame5, 323, false, 500, DrawLevelEndHeader, PlayStatsFadeInSound,
@@ -555,7 +560,7 @@ const CPanelPart kGameOverHeader{"GAME_GAMEOVER", GameOverHeaderFrame, 352, true
                                  false, 0, [](CLogicObject* o) { CreateNext(o, "GameOverReasonLogic"); }};
 const CPanelPart kGameOverReason{"GAME_GAMEOVER", GameOverReasonFrame, 378, true, 500, nullptr, PlayStatsFadeInSound,
                                  true, 300, [](CLogicObject* o) { CreateNext(o, "GameOverBodyLogic"); }};
-const CPanelPart kGameOverBody{"GAME_GAMEOVER", Frame9, 488, true, 500, DrawGameOverBody, PlayStatsFadeInSound,
+const CPanelPart kGameOverBody{"GAME_GAMEOVER", Frame9, kGameOverBodyY, true, 500, DrawGameOverBody, PlayStatsFadeInSound,
                                true, 300, ArmGameEnd};
 }  // namespace
 
@@ -600,4 +605,14 @@ void GameOverReasonLogic(CLogicObject* pObject)
 void GameOverBodyLogic(CLogicObject* pObject)
 {
     RunPanelPart(pObject, kGameOverBody);
+}
+
+SPanelPlace GetPromptPlace(bool gameOver)
+{
+    return gameOver ? SPanelPlace{517 - kPanelShift, 576} : SPanelPlace{521 - kPanelShift, 571};
+}
+
+SPanelPlace GetGameOverBodyPlace()
+{
+    return {TextX(true), kGameOverBodyY};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/EndPanels.h"
 #include "game/play/GameModeMgr.h"
 #include "game/play/LetterGrid.h"
 #include "libs/graphics/Image.h"
@@ -271,6 +272,23 @@ TEST_F(PlayScreenArtTest, ALongRowStaysBetweenTheSidePanelAndTheDuelPane)
         for (int x : {left, right})
             EXPECT_EQ(PixelAt(ground->GetSurface(), x, y), kTrayFill) << count << " tiles, at " << x;
     }
+}
+
+// The game-over panel's figures follow its banner (at y 352) and the
+// race's reason line under it (at 378) as the level-end panel's figures
+// follow its header: no empty band between them.
+TEST_F(PlayScreenArtTest, TheGameOverFiguresFollowTheBanner)
+{
+    const CImage* banner = Frame("GAME_GAMEOVER", 3);
+    const CImage* reason = Frame("GAME_GAMEOVER", 10);
+    const CImage* figures = Frame("GAME_GAMEOVER", 9);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(reason, nullptr);
+    ASSERT_NE(figures, nullptr);
+    const int figuresTop = GetGameOverBodyPlace().y - figures->GetHeight() / 2;
+    const int reasonBottom = 378 + reason->GetHeight() / 2;
+    EXPECT_GE(figuresTop, reasonBottom + 4) << "clear of the reason line";
+    EXPECT_LE(figuresTop - (352 + banner->GetHeight() / 2), 32) << "close under the banner";
 }
 
 TEST_F(PlayScreenArtTest, TipsLoadOnDemandForEveryMode)
