@@ -76,8 +76,9 @@ void CPackMgr::ShowRowCheckBox(int index, int row, int x, int y)
 
 RECT CPackMgr::GetRowNameRect(int x, int y)
 {
-    // As far from the ring's inner edge (x + 161) as from the thumbnail's frame (x - 45).
-    return RECT{x - 38, y - 25, x + 154, y + 25};
+    // One line, clear of the thumbnail's frame (to x - 45) and of the ring's
+    // inner edge (from x + 161), so that a long name is cut, never wrapped.
+    return RECT{x - 38, y - 11, x + 157, y + 11};
 }
 
 void CPackMgr::DrawRow(int index, int row, int x, int y)

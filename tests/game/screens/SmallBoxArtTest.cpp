@@ -84,8 +84,8 @@ TEST_F(SmallBoxArtTest, ThePlainBoxsBodyKeepsClearOfItsWellsEdges)
     EXPECT_GE(wellRight - body.right, 10);
 }
 
-// A pack's name, a long one cut with its ellipsis, keeps inside the selected
-// row's ring (drawn centred 10 px left of the row's middle) with room to spare.
+// A pack's name, a long one cut to one line with its ellipsis, keeps inside
+// the selected row's ring (drawn centred 10 px left of the row's middle).
 TEST_F(SmallBoxArtTest, APacksNameKeepsInsideItsRowsRing)
 {
     ASSERT_GT(Sets()->LoadDirTree(g_RezMgr.FindDir("CREATE_IMAGES"), "CREATE", "_"), 0);
@@ -100,7 +100,8 @@ TEST_F(SmallBoxArtTest, APacksNameKeepsInsideItsRowsRing)
             openRight = ringLeft + x;
     ASSERT_GT(openRight, 0);
     const RECT name = CPackMgr::GetRowNameRect(kRowX, kRowY);
-    EXPECT_GE(openRight - name.right, 6);
+    EXPECT_GE(openRight - name.right, 3);
+    EXPECT_LE(name.bottom - name.top, 24) << "one line: a long name is cut, never wrapped over the ring";
 }
 
 TEST_F(SmallBoxArtTest, EveryTextKeyOfTheBoxesIsInTheLanguageFile)
