@@ -244,9 +244,8 @@ TEST_F(PlayScreenArtTest, ALongRowStaysBetweenTheSidePanelAndTheDuelPane)
     const CImage* ground = Frame("PLAY_SCREENS", 1);
     const CImage* side = Frame("GAME_LAYOUTS_TAV", 5);
     const CImage* pane = Frame("GAME_LAYOUTS_DUEL", 1);
-    ASSERT_NE(ground, nullptr);
-    ASSERT_NE(side, nullptr);
-    ASSERT_NE(pane, nullptr);
+    for (const CImage* image : {ground, side, pane})
+        ASSERT_NE(image, nullptr);
     constexpr DWORD kTrayFill = 0x0A1632, kKey = 0xFF00FF;
     const int y = CLetterGrid::kRowY, half = CLetterGrid::kTileWidth / 2;
     // The screen columns where the panels end and begin along the row.
@@ -282,9 +281,8 @@ TEST_F(PlayScreenArtTest, TheGameOverFiguresFollowTheBanner)
     const CImage* banner = Frame("GAME_GAMEOVER", 3);
     const CImage* reason = Frame("GAME_GAMEOVER", 10);
     const CImage* figures = Frame("GAME_GAMEOVER", 9);
-    ASSERT_NE(banner, nullptr);
-    ASSERT_NE(reason, nullptr);
-    ASSERT_NE(figures, nullptr);
+    for (const CImage* image : {banner, reason, figures})
+        ASSERT_NE(image, nullptr);
     const int figuresTop = GetGameOverBodyPlace().y - figures->GetHeight() / 2;
     const int reasonBottom = 378 + reason->GetHeight() / 2;
     EXPECT_GE(figuresTop, reasonBottom + 4) << "clear of the reason line";
