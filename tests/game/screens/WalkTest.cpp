@@ -176,6 +176,7 @@ TEST_F(WalkTest, ThePlayScreenKeepsEveryPartInsideItsFrame)
     ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
     for (char letter : {'E', 'S'})
         ASSERT_NE(g_LetterGrid.AddTile(letter, 0), nullptr);
+    g_nFreeWords = 1;  // the free-word hint shows while a free word is held
     const SHintPlace freeWord = GetStaticHintPlace(7);
     ASSERT_TRUE(CreatePopupHint(SPRITE_STATIC_HINT, 7, freeWord.x, freeWord.y, 0));
     m_Game.RunFor(1500);
