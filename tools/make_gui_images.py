@@ -31,27 +31,33 @@ RED = ((232, 110, 96), (150, 36, 30))
 GOLD = ((250, 208, 92), (196, 126, 20))
 GREY = ((168, 172, 180), (112, 116, 124))
 
-# The play screen's minimise and close buttons on the right pane's gold frame.
-TINY_BUTTON = 12
+# What a box button does names its colour, the same in every box: a harmless
+# confirm is green, a way back (cancel, no) blue, and only the choice that
+# ends, quits, replaces or deletes something red.
+CONFIRM, GO_BACK, DESTRUCTIVE = GREEN, BLUE, RED
+
+# The play screen's minimise and close buttons, in the corner above the
+# picture frame and left of the right pane: big enough to hit at once.
+WINDOW_BUTTON = (22, 18)
 
 # name: (width, height, label, body colours, label font); labels of one
 # character or two are drawn with the symbol font.
 BUTTONS = {
     # the box button table
-    "OK": (108, 34, "OK", GREEN),
-    "CANCEL": (108, 34, "CANCEL", RED),
-    # A question's YES takes the step that cannot be undone (quit without
-    # saving, end the game, delete): the destructive colour; NO is the safe way back.
-    "YES": (108, 34, "YES", RED),
-    "NO": (108, 34, "NO", BLUE),
+    "OK": (108, 34, "OK", CONFIRM),
+    "CANCEL": (108, 34, "CANCEL", GO_BACK),
+    "YES": (108, 34, "YES", CONFIRM),
+    # The YES of a question that quits, ends the game, replaces or deletes.
+    "YESDESTRUCTIVE": (108, 34, "YES", DESTRUCTIVE),
+    "NO": (108, 34, "NO", GO_BACK),
     "NEXT": (108, 34, "NEXT", BLUE),
     "BACK": (108, 34, "BACK", BLUE),
     "MOREGAMES": (108, 34, "MORE GAMES", BLUE),
-    "DLGNOTHANKS": (108, 34, "NO THANKS", RED),
-    "DLGSUBMIT": (108, 34, "SUBMIT", GREEN),
+    "DLGNOTHANKS": (108, 34, "NO THANKS", GO_BACK),
+    "DLGSUBMIT": (108, 34, "SUBMIT", CONFIRM),
     "ONLINESUPPORT": (108, 34, "SUPPORT", BLUE),
-    "SEND": (108, 34, "SEND", GREEN),
-    "AGREE": (108, 34, "I AGREE", GREEN),
+    "SEND": (108, 34, "SEND", CONFIRM),
+    "AGREE": (108, 34, "I AGREE", CONFIRM),
     # the play screen
     "SHUFFLE": (54, 36, "\u21c4", BLUE),
     "LASTWORD": (54, 36, "\u21ba", BLUE),
@@ -65,8 +71,8 @@ BUTTONS = {
     "HINT1": (72, 44, "HINT 1", GOLD),
     "HINT2": (72, 44, "HINT 2", GOLD),
     "HINT3": (72, 44, "HINT 3", GOLD),
-    "PLAYMINIMIZE": (TINY_BUTTON, TINY_BUTTON, "_", BLUE),
-    "PLAYCLOSE": (TINY_BUTTON, TINY_BUTTON, "x", RED),
+    "PLAYMINIMIZE": WINDOW_BUTTON + ("_", BLUE),
+    "PLAYCLOSE": WINDOW_BUTTON + ("x", RED),
     "NEXTLEVEL": (180, 44, "NEXT LEVEL", GOLD),
     "FREEWORD": (180, 44, "FREE WORD", GOLD),
     # boxes
@@ -80,7 +86,7 @@ BUTTONS = {
     "CLEARHIGHSCORES": (180, 32, "CLEAR HIGH SCORES", RED),
     "TIPSRESUME": (140, 30, "RESUME", GREEN),
     "TIPSNEXT": (140, 30, "NEXT TIP", BLUE),
-    "TIPSDISABLE": (140, 30, "NO MORE TIPS", RED),
+    "TIPSDISABLE": (140, 30, "NO MORE TIPS", BLUE),
     "COPYTOCLIPBOARD": (200, 34, "COPY TO CLIPBOARD", BLUE),
 }
 
@@ -216,16 +222,17 @@ def button_frame(width, height, label, body, look, label_size=None):
     centre = (W / 2 + offset, H / 2 + offset)
     text = (96, 100, 108) if look == "disabled" else (255, 255, 255)
     shadow = None if look == "disabled" else darker(bottom, 0.5)
-    if width <= TINY_BUTTON:
-        # The tiny window buttons: a bold drawn glyph instead of text, and a
-        # dark ring that parts them from the gold frame they sit on.
+    if (width, height) == WINDOW_BUTTON:
+        # The window buttons: a bold drawn glyph in a square at the middle
+        # instead of text, and a dark ring that parts them from the ground.
         pen = SCALE * 2
-        m = W * 0.3
+        half = min(W, H) * 0.22
+        x0, y0, x1, y1 = W / 2 - half + offset, H / 2 - half + offset, W / 2 + half + offset, H / 2 + half + offset
         if label == "x":
-            draw.line([(m, m), (W - m, H - m)], fill=text, width=pen)
-            draw.line([(m, H - m), (W - m, m)], fill=text, width=pen)
+            draw.line([(x0, y0), (x1, y1)], fill=text, width=pen)
+            draw.line([(x0, y1), (x1, y0)], fill=text, width=pen)
         else:
-            draw.line([(m, H - m - SCALE), (W - m, H - m - SCALE)], fill=text, width=pen)
+            draw.line([(x0, y1), (x1, y1)], fill=text, width=pen)
         draw.rounded_rectangle([0, 0, W - 1, H - 1], radius, outline=(12, 16, 32), width=SCALE)
     else:
         draw_label(draw, centre, label, *label_room(W, H, rim, label), text, shadow, label_size)

@@ -76,10 +76,13 @@ MESSAGE = ((400, 357), (460, 24))
 MESSAGE_BAND = (210, 590)                # the strip's visible x range
 ROW_X, RACING_ROW_X = 400, 375           # the letter row's centre: racing deals it 25 px left
 TRAY_TOP, TRAY_BOTTOM = 280, 440
-TRAY_HALF = 194                          # the tray holds the word box and a row of 8 tiles
-SHELF_HALF = 186
+TRAY_HALF = 194                          # the tray holds the word box and a row of 7 tiles (8 close up)
+# Racing's tray follows its row of eight tiles 50 px apart (x 176 to 573),
+# 10 px to spare at either end; the word box (230 to 570) lies inside it.
+RACING_TRAY_HALF = 209
+TRAY_RIM = 4                             # the strip's band and the shelf keep this far inside the tray
 # What the racing tray picture covers: the tray around either row, with its rim.
-RACING_TRAY = ((388, 360), (420, 166))
+RACING_TRAY = ((381, 360), (434, 166))
 METER_SIZE = (40, 96)
 TILE = 48
 RACER_Y = (96, 296, 496)
@@ -304,7 +307,14 @@ def screen_ground():
 
 def tray_box(row_x):
     """The word tray: the word box (centred at 400) and the letter row above its shelf."""
-    return (min(ROW_X, row_x) - TRAY_HALF, TRAY_TOP, max(ROW_X, row_x) + TRAY_HALF, TRAY_BOTTOM)
+    half = TRAY_HALF if row_x == ROW_X else RACING_TRAY_HALF
+    return (row_x - half, TRAY_TOP, row_x + half, TRAY_BOTTOM)
+
+
+def message_band(row_x):
+    """The strip's visible x range: inside the tray around the row at row_x."""
+    left, _, right, _ = tray_box(row_x)
+    return max(MESSAGE_BAND[0], left + TRAY_RIM), min(MESSAGE_BAND[1], right - TRAY_RIM)
 
 
 def background(row_x=ROW_X):
@@ -319,14 +329,15 @@ def background(row_x=ROW_X):
     # The logo plate that the duel and racing plates cover.
     logo = plaque(PLATE_SIZE[0], PLATE_SIZE[1], "TAVE LORE")
     # The word tray: the word box, message strip and letter row sit on it.
-    tray = scaled(tray_box(row_x))
+    tray = tray_box(row_x)
     d = ImageDraw.Draw(big)
-    d.rounded_rectangle(tray, 16 * SCALE, fill=(10, 22, 50), outline=(50, 86, 146), width=SCALE)
-    mx0, mx1 = MESSAGE_BAND
+    d.rounded_rectangle(scaled(tray), 16 * SCALE, fill=(10, 22, 50), outline=(50, 86, 146), width=SCALE)
+    mx0, mx1 = message_band(row_x)
     d.rounded_rectangle(scaled((mx0, 346, mx1, 368)), 8 * SCALE, fill=(18, 36, 76))
     # The shelf under the letters.
-    d.rounded_rectangle(scaled((row_x - SHELF_HALF, 428, row_x + SHELF_HALF, 434)), 3 * SCALE, fill=(4, 8, 20))
-    d.line(scaled((row_x - SHELF_HALF + 8, 435, row_x + SHELF_HALF - 8, 435)), fill=(60, 96, 156), width=SCALE)
+    shelf = (tray[0] + 2 * TRAY_RIM, tray[2] - 2 * TRAY_RIM)
+    d.rounded_rectangle(scaled((shelf[0], 428, shelf[1], 434)), 3 * SCALE, fill=(4, 8, 20))
+    d.line(scaled((shelf[0] + 8, 435, shelf[1] - 8, 435)), fill=(60, 96, 156), width=SCALE)
     # Button trays: the word buttons and the game buttons.
     for box in ((206, 452, 594, 504), (60, 464, 204, 598)):
         d.rounded_rectangle(scaled(box), 12 * SCALE, fill=(8, 18, 42), outline=(44, 76, 132), width=SCALE)
@@ -688,15 +699,16 @@ def word_box():
     return keyed_picture((w, h), draw)
 
 
-def message_covers(play01):
+def message_covers(ground, row_x=ROW_X):
     """The strip under the word, cut from the background; outside the band
     it is keyed, so it never covers the right pane."""
     centre, size = MESSAGE
-    cover = crop_at(play01, (0, 0), centre, size)
+    cover = crop_at(ground, (0, 0), centre, size)
     left = centre[0] - size[0] // 2
+    band = message_band(row_x)
     px = cover.load()
     for x in range(size[0]):
-        if not MESSAGE_BAND[0] <= left + x < MESSAGE_BAND[1]:
+        if not band[0] <= left + x < band[1]:
             for y in range(size[1]):
                 px[x, y] = KEY
     return cover
@@ -768,7 +780,7 @@ def cut_pieces(panel, origin, labels, outline, boxes):
     return pieces, shadows
 
 
-# The level-end panel in the duel's places (28 px further left elsewhere):
+# The level-end panel in the places the game gives (it draws it 28 px further left):
 # the pieces fly to their centres, so each piece's box follows from its
 # centre and its outer corner.
 ENDLEVEL_BOX = (181, 288, 619, 592)
@@ -830,12 +842,13 @@ def gameover_set():
     size = (box[2] - box[0], box[3] - box[1])
 
     def inside(big):
-        well(big, local((200, 434, 596, 552), box[:2]), radius=10)
+        # The figures' well follows the banner and the reason line under it.
+        well(big, local((200, 396, 596, 528), box[:2]), radius=10)
     panel = panel_picture(size, inside)
     boxes = piece_boxes(box, GAMEOVER_CENTRES, ((0, 0), (1, 0)))
     labels = jigsaw_regions(size, box[:2], lambda x, y: 1 if x < 387 else 2, ((398, 380, 1), (376, 500, 2)))
     pieces, shadows = cut_pieces(panel, box[:2], labels, rounded_mask(size), boxes)
-    frames = {9: crop_at(panel, box[:2], (398, 488), (410, 132))}
+    frames = {9: crop_at(panel, box[:2], (398, 462), (410, 132))}
     for frame in (10, 12):
         line = crop_at(panel, box[:2], (398, 378), (380, 20))
         big = line.resize((line.width * SCALE, line.height * SCALE), Image.BICUBIC)
@@ -849,14 +862,16 @@ def gameover_set():
 # ---------------------------------------------------------------- pop-up hints
 
 POPUPS = {
-    # frame: (text, width, tail side, tail x offset from the centre)
+    # frame: (text, width, tail side, tail x offset from the centre); each
+    # fits its place (GetStaticHintPlace in game/play/PopupHints.cpp) beside
+    # what it names without covering a control.
     1: ("Find every word of this list to finish the level.", 180, "up", 0),
-    2: ("Stuck? A hint shows a letter of every word you still need.", 190, "down", 0),
-    3: ("Shuffle the letters to see new words in them.", 180, "up", -12),
-    4: ("Picture complete! Go on to the next level here.", 180, "right", 0),
+    2: ("Stuck? A hint shows a letter of every word you still need.", 190, "down", 50),
+    3: ("Shuffle the letters to see new words in them.", 104, "up", -39),
+    4: ("Picture complete! Go on to the next level here.", 100, "right", 0),
     5: ("Your words fill this meter. A full meter wins you a piece.", 180, "up", 35),
     6: ("The blocker fills its meter too. Beat it to the picture!", 180, "down", 35),
-    7: ("You won a free word! Click here to play it.", 180, "right", 0),
+    7: ("You won a free word! Click here to play it.", 100, "right", 0),
     8: ("Takes back the last letter", 150, "down", 0),
     9: ("Brings back your last word", 150, "down", 0),
     10: ("Nearly there! Uncover the whole picture.", 190, "right", 0),
@@ -1006,7 +1021,7 @@ def view_frames():
 
 # ---------------------------------------------------------------- main
 
-def save_panel(folder, parts, blank, prompt, prompt_size=(180, 24)):
+def save_panel(folder, parts, blank, prompt, prompt_size=(150, 22)):
     """A panel's pieces and shadows (frames 1 up), its other frames, the
     blank copies of the frames that texts are drawn into, and the prompt."""
     pieces, shadows, frames, _ = parts
@@ -1082,13 +1097,14 @@ def write_all():
     box = word_box()
     save_frame(box, "WORDAREA/ERASE", 0)
     save_frame(box, "WORDAREA/ERASE", 1)
-    for mode, ground in ((1, play01), (2, play01), (3, racing_ground)):
-        save_frame(message_covers(ground), "WORDAREA/ERASE/MESSAGE", mode)
+    for mode, ground, row_x in ((1, play01, ROW_X), (2, play01, ROW_X), (3, racing_ground, RACING_ROW_X)):
+        save_frame(message_covers(ground, row_x), "WORDAREA/ERASE/MESSAGE", mode)
     for frame in range(1, 5):
         save_frame(splash(frame), "SPLASH", frame)
 
+    # Both prompts of one size, inside their panels' lower rims.
     save_panel("ENDLEVEL", endlevel_set(), blank=(5, 6, 7), prompt=8)
-    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7, prompt_size=(150, 22))
+    save_panel("GAMEOVER", gameover_set(), blank=(9,), prompt=7)
 
     for frame, args in POPUPS.items():
         save_frame(popup(*args), "POPUPHINTS", frame)

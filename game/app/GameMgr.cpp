@@ -754,8 +754,8 @@ void CGameMgr::Exit()
     // In a game the player is asked first; the answer comes back as the
     // box-closed command.
     if (IsPlayScreenUp())
-        ShowMessageBox(BOX_CONTEXT_QUIT_CONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", "MSG_QUITCONFIRMATION",
-                       CMD_BOX_YES, CMD_BOX_NO, 0, 0, true, 15, true);
+        ShowDestructiveQuestion(BOX_CONTEXT_QUIT_CONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION",
+                                "MSG_QUITCONFIRMATION", true);
     else
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
 }
@@ -779,8 +779,7 @@ void CGameMgr::OnOptionsClosed(LPARAM closedBy)
     CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
     if (sets && g_RezMgr.IsOpen())
         sets->LoadFrameOnDemand(kHeader, 1, g_RezMgr.GetRootDir(), "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
-    ShowMessageBox(BOX_CONTEXT_CLEAR_SCORES, kHeader, "MSG_RESETHOMERECORDSCONFIRMATON", CMD_BOX_YES, CMD_BOX_NO, 0,
-                   0, true, 15, true);
+    ShowDestructiveQuestion(BOX_CONTEXT_CLEAR_SCORES, kHeader, "MSG_RESETHOMERECORDSCONFIRMATON", true);
 }
 
 namespace {

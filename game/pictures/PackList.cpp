@@ -75,6 +75,13 @@ void CPackMgr::ShowRowCheckBox(int index, int row, int x, int y)
     box->MarkDirty();
 }
 
+RECT CPackMgr::GetRowNameRect(int x, int y)
+{
+    // One line, clear of the thumbnail's frame (to x - 45) and of the ring's
+    // inner edge (from x + 161), so that a long name is cut, never wrapped.
+    return RECT{x - 38, y - 11, x + 157, y + 11};
+}
+
 void CPackMgr::DrawRow(int index, int row, int x, int y)
 {
     CPictureMgr* pack = m_apPacks[index].get();
@@ -88,7 +95,7 @@ void CPackMgr::DrawRow(int index, int row, int x, int y)
     DrawScreenFrameCentred(kPreviewSet, kThumbnailFrame, x - 90, y);
 
     // A name too long for its row is cut short; the photo count always shows.
-    const RECT nameRect{x - 38, y - 25, x + 165, y + 25};
+    const RECT nameRect = GetRowNameRect(x, y);
     const CTextStyle nameStyle = RowTextStyle(selected, 900, 4, 75);
     const std::string name = FitTextInRect(PlayerTextToDraw(pack->GetPackName()),
                                            " (" + std::to_string(pack->GetPictureCount()) + ")", nameRect, nameStyle);

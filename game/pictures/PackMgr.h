@@ -103,6 +103,9 @@ public:
     bool IsEnabled() const { return m_bEnabled; }
     bool IsListDirty() const { return m_bDirty; }
     void SetListDirty(bool bDirty) { m_bDirty = bDirty; }
+    // Where a row centred at (x, y) writes its pack's name: inside the
+    // selected row's ring with room to spare, a long name cut to fit.
+    static RECT GetRowNameRect(int x, int y);
 
 private:
     CPictureMgr* Append(std::unique_ptr<CPictureMgr> pack);

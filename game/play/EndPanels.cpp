@@ -29,7 +29,13 @@ namespace {
 constexpr DWORD kLeaveMs = 450;
 constexpr DWORD kSlideMs = 500;
 constexpr DWORD kTextFadeMs = 500;
-constexpr int kPanelShift = 28;  // outside the duel the panel sits this far left
+// The panels' places are given 28 px right of where they rest: in every mode,
+// the duel too, they sit this far left, inside the frame the side panel and
+// the right pane leave them.
+constexpr int kPanelShift = 28;
+// The game-over panel's figures follow its banner and reason line closely,
+// their first line at the top of their well.
+constexpr int kGameOverBodyY = 462, kGameOverFiguresTop = 16;
 constexpr int kShadowLevel = 148;
 constexpr int kRacingFinalRound = 5;
 constexpr int kMaxBonus = 20000;
@@ -46,11 +52,6 @@ struct CPieceRoute {
 const CPieceRoute kLevelEndRoutes[] = {
     {-150, -150, 293, 378}, {950, -150, 486, 366}, {-150, 750, 302, 504}, {950, 750, 495, 493}};
 const CPieceRoute kGameOverRoutes[] = {{-150, 435, 300, 435}, {950, 435, 485, 435}};
-
-int PanelShift()
-{
-    return g_nGameMode == GM_WORDDUEL ? 0 : kPanelShift;
-}
 
 CImageSetMgr* ImageSets()
 {
@@ -305,7 +306,7 @@ bool DrawGameOverBody()
     char average[32];
     std::snprintf(average, sizeof average, "%.2f", g_fGameAvgWordLength);
     std::string values = Thousands(g_nScore) + "\n\n" + Thousands(g_nGameWords) + "\n\n" + average;
-    return DrawColumns(image, names, values, 38, 124, 280, false);
+    return DrawColumns(image, names, values, kGameOverFiguresTop, 124, 280, false);
 }
 
 void RedrawLevelEndTexts()
@@ -388,7 +389,7 @@ void RunPanelPiece(CLogicObject* pObject, const CPanelKind& kind)
     if (leaving)
         return;
     const CPieceRoute& route = kind.routes[number - 1];
-    int endX = route.endX - PanelShift();
+    int endX = route.endX - kPanelShift;
     switch (logic.m_nState) {
     case LOGIC_STATE_NEW: {
         // The missed words are all shown before the panel comes over them.
@@ -461,7 +462,7 @@ struct CPanelPart {
 
 int TextX(bool gameOver)
 {
-    return (gameOver ? 398 : 400) - PanelShift();
+    return (gameOver ? 398 : 400) - kPanelShift;
 }
 
 void CreatePrompt(CLogicObject* creator, const char* set, int frame, int x, int y, DWORD wait)
@@ -545,14 +546,16 @@ void AwardBonusAndWait(CLogicObject* creator)
         g_pPlayState->PayLevelBonus();
         g_pPlayState->SetClickStep(PLAYSTEP_NEXT_LEVEL);
     }
-    CreatePrompt(creator, "GAME_ENDLEVEL", 8, 521 - PanelShift(), 571, 250);
+    const SPanelPlace prompt = GetPromptPlace(false);
+    CreatePrompt(creator, "GAME_ENDLEVEL", 8, prompt.x, prompt.y, 250);
 }
 
 void ArmGameEnd(CLogicObject* creator)
 {
     if (g_pPlayState)
         g_pPlayState->SetClickStep(PLAYSTEP_END);
-    CreatePrompt(creator, "GAME_GAMEOVER", 7, 517 - PanelShift(), 576, 500);
+    const SPanelPlace prompt = GetPromptPlace(true);
+    CreatePrompt(creator, "GAME_GAMEOVER", 7, prompt.x, prompt.y, 500);
 }
 
 const CPanelPart kLevelEndHeader{"GAME_ENDLEVEL", Frame5, 323, false, 500, DrawLevelEndHeader, PlayStatsFadeInSound,
@@ -565,7 +568,7 @@ const CPanelPart kGameOverHeader{"GAME_GAMEOVER", GameOverHeaderFrame, 352, true
                                  false, 0, [](CLogicObject* o) { CreateNext(o, "GameOverReasonLogic"); }};
 const CPanelPart kGameOverReason{"GAME_GAMEOVER", GameOverReasonFrame, 378, true, 500, nullptr, PlayStatsFadeInSound,
                                  true, 300, [](CLogicObject* o) { CreateNext(o, "GameOverBodyLogic"); }};
-const CPanelPart kGameOverBody{"GAME_GAMEOVER", Frame9, 488, true, 500, DrawGameOverBody, PlayStatsFadeInSound,
+const CPanelPart kGameOverBody{"GAME_GAMEOVER", Frame9, kGameOverBodyY, true, 500, DrawGameOverBody, PlayStatsFadeInSound,
                                true, 300, ArmGameEnd};
 }  // namespace
 
@@ -610,4 +613,14 @@ void GameOverReasonLogic(CLogicObject* pObject)
 void GameOverBodyLogic(CLogicObject* pObject)
 {
     RunPanelPart(pObject, kGameOverBody);
+}
+
+SPanelPlace GetPromptPlace(bool gameOver)
+{
+    return gameOver ? SPanelPlace{517 - kPanelShift, 576} : SPanelPlace{521 - kPanelShift, 571};
+}
+
+SPanelPlace GetGameOverBodyPlace()
+{
+    return {TextX(true), kGameOverBodyY};
 }

@@ -34,6 +34,14 @@ int PlaceGameOverColumns(int namesWidth);
 // 450 ms and is removed. True while it is leaving.
 bool DismissPanelSprite(CLogicObject* pObject);
 
+// Where a panel's flashing prompt stands (its centre) and where the game-over
+// panel's figures are drawn (the centre of their frame).
+struct SPanelPlace {
+    int x, y;
+};
+SPanelPlace GetPromptPlace(bool gameOver);
+SPanelPlace GetGameOverBodyPlace();
+
 // The panels' sprite ids.
 constexpr unsigned kPanelSpriteId = 905;
 constexpr unsigned kPanelShadowSpriteId = 2701;

@@ -321,7 +321,7 @@ void CGameModeMgr::Draw()
 void CGameModeMgr::DrawRacing()
 {
     // The word tray around the racing row, dealt 25 px left of the word box.
-    PlaceImage(388, 360, "GAME_LAYOUTS_RACING", 9);
+    PlaceImage(kRacingTrayX, kRacingTrayY, "GAME_LAYOUTS_RACING", 9);
     PlaceImage(113, 221, "GAME_LAYOUTS_RACING", 4);
     PlaceImage(658, 300, "GAME_LAYOUTS_RACING", 1);
     PlaceImage(100, 97, "GAME_LAYOUTS_RACING", 7);

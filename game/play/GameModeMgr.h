@@ -14,6 +14,8 @@ class CGameModeMgr {
 public:
     static constexpr int kSaveSize = 20;
     static constexpr float kBaseDuelSpeed = 0.0075f;
+    // Where racing's word tray picture is centred: it follows the row dealt at 375.
+    static constexpr int kRacingTrayX = 381, kRacingTrayY = 360;
 
     bool Init(int mode);
     void Update();

@@ -76,7 +76,7 @@ void CLetterGrid::RemoveTileSprites()
     RemoveSpritesById(SPRITE_TILE_SHADOW, false);
 }
 
-bool CLetterGrid::Init(int slots, int x, int y)
+bool CLetterGrid::Init(int slots, int x, int y, int width)
 {
     if (slots < 0 || slots > kMaxSlots)
         return false;
@@ -86,6 +86,7 @@ bool CLetterGrid::Init(int slots, int x, int y)
     m_nSlots = slots;
     m_nX = x;
     m_nY = y;
+    m_nWidth = width;
     m_nHoveredSprite = m_nHoveredTile = 0;
     m_bInitialized = true;
     return true;
@@ -197,11 +198,20 @@ bool CLetterGrid::GetSlotPosition(int slot, int* x, int* y) const
     if (slot < 0 || slot >= m_nSlots)
         return false;
     const int count = GetCount();
+    const int pitch = GetPitch();
     if (x)
-        *x = slot * kSlotPitch - (count * kSlotPitch) / 2 + m_nX + kSlotPitch / 2;
+        *x = slot * pitch - (count * pitch) / 2 + m_nX + pitch / 2;
     if (y)
         *y = m_nY;
     return true;
+}
+
+int CLetterGrid::GetPitch() const
+{
+    const int count = GetCount();
+    if (count < 2)
+        return kSlotPitch;
+    return std::clamp((m_nWidth - kTileWidth) / (count - 1), 1, kSlotPitch);
 }
 
 bool CLetterGrid::GetTilePosition(uint32_t id, int* x, int* y) const

@@ -66,8 +66,17 @@ public:
     static constexpr int kMaxSlots = 20;
     static constexpr int kSaveSize = 496;
     static constexpr int kSlotPitch = 50;
+    static constexpr int kTileWidth = 48;
+    // Where the play screen deals the row: centred at 400, in racing at 375.
+    static constexpr int kRowX = 400, kRacingRowX = 375, kRowY = 402;
+    // The width the row keeps within on the tray of the main mode and the
+    // duel, between the side panel and the right pane; racing's tray is
+    // drawn around its eight tiles 50 px apart.
+    static constexpr int kTrayRowWidth = 372, kRacingRowWidth = 8 * kSlotPitch;
 
-    bool Init(int slots, int x, int y);
+    // A row of up to slots tiles centred at x, y whose tiles keep within
+    // width: 50 px apart while they fit, closer once more have come.
+    bool Init(int slots, int x, int y, int width = kTrayRowWidth);
     void Release();
     // The new tile, or none when the row is full; delay staggers its entry.
     CLetterTile* AddTile(int letter, int delay);
@@ -78,6 +87,8 @@ public:
     bool FindTile(int letter, bool inWord, bool reserved, int* index) const;
     bool FindPowerupTile(int letter, bool inWord, int* index) const;
     bool GetSlotPosition(int slot, int* x, int* y) const;
+    // How far apart the tiles of the row stand now.
+    int GetPitch() const;
     bool GetTilePosition(uint32_t id, int* x, int* y) const;
     bool GetLetters(char* out, int size) const;
     void Shuffle();
@@ -121,6 +132,7 @@ private:
     int m_nSlots = 0;
     int m_nX = 0;
     int m_nY = 0;
+    int m_nWidth = kTrayRowWidth;
     CLetterTile m_Tiles[kMaxSlots];
     uint32_t m_nHoveredSprite = 0;
     uint32_t m_nHoveredTile = 0;

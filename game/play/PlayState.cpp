@@ -272,8 +272,10 @@ void CPlayState::CreateButtons()
     }
     if (g_nGameMode != GM_RACING)
         AddSpriteButton(CONTROL_HINT, "GAME_BUTTONS_HINT1", 166, 408, 10, CMD_PLAY_HINT, "HintButtonLogic");
-    AddSpriteButton(CONTROL_MINIMIZE, "GAME_BUTTONS_PLAYMINIMIZE", 748, 7, 999, CMD_PLAY_MINIMIZE, nullptr);
-    AddSpriteButton(CONTROL_CLOSE, "GAME_BUTTONS_PLAYCLOSE", 763, 7, 999, CMD_PLAY_CLOSE, nullptr);
+    // The window buttons take the free corner above the picture frame, left
+    // of the right pane, where the word list's first row cannot crowd them.
+    AddSpriteButton(CONTROL_MINIMIZE, "GAME_BUTTONS_PLAYMINIMIZE", 556, 9, 999, CMD_PLAY_MINIMIZE, nullptr);
+    AddSpriteButton(CONTROL_CLOSE, "GAME_BUTTONS_PLAYCLOSE", 583, 9, 999, CMD_PLAY_CLOSE, nullptr);
     UpdateWindowButtons();
 }
 

@@ -175,7 +175,7 @@ private:
     // What offering a hint did: nothing (its condition or flag said no), it
     // was held back by a hint still up, or it was shown.
     enum EHintOffer { HINT_NOT_DUE, HINT_BLOCKED, HINT_SHOWN };
-    EHintOffer OfferStaticHint(int flag, bool due, int frame, int x, int y, int waitMs);
+    EHintOffer OfferStaticHint(int flag, bool due, int frame, int waitMs);
     bool OfferHoverHint(int* shownCount, DWORD controlId, int frame);
 
     // Input.

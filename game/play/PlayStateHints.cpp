@@ -161,7 +161,7 @@ bool CPlayState::AreHintsOn() const
     return runs <= kFirstGames;
 }
 
-CPlayState::EHintOffer CPlayState::OfferStaticHint(int flag, bool due, int frame, int x, int y, int waitMs)
+CPlayState::EHintOffer CPlayState::OfferStaticHint(int flag, bool due, int frame, int waitMs)
 {
     if (!due || m_abFlags[flag] || !IsHintWanted(frame))
         return HINT_NOT_DUE;
@@ -169,7 +169,8 @@ CPlayState::EHintOffer CPlayState::OfferStaticHint(int flag, bool due, int frame
     if (SpriteExists(SPRITE_STATIC_HINT))
         return HINT_BLOCKED;
     m_abFlags[flag] = true;
-    CreatePopupHint(SPRITE_STATIC_HINT, frame, x, y, waitMs);
+    const SHintPlace place = GetStaticHintPlace(frame);
+    CreatePopupHint(SPRITE_STATIC_HINT, frame, place.x, place.y, waitMs);
     return HINT_SHOWN;
 }
 
@@ -219,12 +220,11 @@ void CPlayState::UpdatePopupHints()
     const DWORD sinceWord = g_WordArea.GetTimeSinceLastWord();
     const bool earlyDuel = playing && duel && g_nLevel < 11;
 
-    int panelY = std::min(g_WordListPanel.GetHeight() + 48, 550);
-    if (OfferStaticHint(FLAG_HINT_1, playing && main && g_nLevel == 1 && words == 1, 1, 702, panelY, 1000) != HINT_NOT_DUE)
+    if (OfferStaticHint(FLAG_HINT_1, playing && main && g_nLevel == 1 && words == 1, 1, 1000) != HINT_NOT_DUE)
         return;
     EHintOffer shuffle = OfferStaticHint(FLAG_HINT_3, playing && g_nGameMode != GM_RACING && g_nLevel == 1 &&
                                                           words >= 2 && sinceWord > 10000,
-                                         3, 517, 550, 100);
+                                         3, 100);
     if (shuffle == HINT_SHOWN) {
         SetControlBlink(CONTROL_SHUFFLE, 7000, 333);
         m_nHint3Words = words;
@@ -233,7 +233,7 @@ void CPlayState::UpdatePopupHints()
         return;
     EHintOffer hint = OfferStaticHint(FLAG_HINT_2, playing && main && words >= 3 && words != m_nHint3Words &&
                                                        g_nLevel < 10 && g_nGameHintLetters == 0 && sinceWord >= 10001,
-                                      2, 168, 335, 100);
+                                      2, 100);
     if (hint == HINT_SHOWN)
         SetControlBlink(CONTROL_HINT, 7000, 333);
     if (hint != HINT_NOT_DUE)
@@ -241,18 +241,18 @@ void CPlayState::UpdatePopupHints()
     const struct {
         int flag;
         bool due;
-        int frame, x, y, waitMs;
+        int frame, waitMs;
     } kLaterHints[] = {
-        {FLAG_HINT_4, playing && main && g_nLevel == 1 && g_GameModeMgr.IsDone(), 4, 212, 548, 2250},
-        {FLAG_HINT_7, earlyDuel && g_nFreeWords >= 1, 7, 212, 548, 1500},
-        {FLAG_HINT_5, earlyDuel && words == 1, 5, 698, 409, 500},
-        {FLAG_HINT_6, earlyDuel && words == 3, 6, 698, 125, 500},
+        {FLAG_HINT_4, playing && main && g_nLevel == 1 && g_GameModeMgr.IsDone(), 4, 2250},
+        {FLAG_HINT_7, earlyDuel && g_nFreeWords >= 1, 7, 1500},
+        {FLAG_HINT_5, earlyDuel && words == 1, 5, 500},
+        {FLAG_HINT_6, earlyDuel && words == 3, 6, 500},
     };
     for (const auto& later : kLaterHints)
-        if (OfferStaticHint(later.flag, later.due, later.frame, later.x, later.y, later.waitMs) != HINT_NOT_DUE)
+        if (OfferStaticHint(later.flag, later.due, later.frame, later.waitMs) != HINT_NOT_DUE)
             return;
     if (g_nLevel < 4 && (OfferHoverHint(&m_nPlaybackHoverHints, CONTROL_BACKSPACE, 8) ||
                          OfferHoverHint(&m_nLastWordHoverHints, CONTROL_LAST_WORD, 9)))
         return;
-    OfferStaticHint(FLAG_HINT_10, playing && main && g_nLevel >= 2 && PlayerShare() >= 70, 10, 118, 159, 500);
+    OfferStaticHint(FLAG_HINT_10, playing && main && g_nLevel >= 2 && PlayerShare() >= 70, 10, 500);
 }

@@ -328,14 +328,14 @@ void CPlayState::TwoUpdates()
 
 void CPlayState::ShowEndConfirmation()
 {
-    ShowMessageBox(BOX_CONTEXT_END_CONFIRM, "GAME_MESSAGEBOXHEADERS_ENDCONFIRMATION", "MSG_ENDCONFIRMATION",
-                   CMD_BOX_YES, CMD_BOX_NO, 0, 0, true, 15, true);
+    ShowDestructiveQuestion(BOX_CONTEXT_END_CONFIRM, "GAME_MESSAGEBOXHEADERS_ENDCONFIRMATION", "MSG_ENDCONFIRMATION",
+                            true);
 }
 
 void CPlayState::ShowExitConfirmation()
 {
-    ShowMessageBox(BOX_CONTEXT_QUIT_CONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", "MSG_QUITCONFIRMATION",
-                   CMD_BOX_YES, CMD_BOX_NO, 0, 0, true, 15, true);
+    ShowDestructiveQuestion(BOX_CONTEXT_QUIT_CONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", "MSG_QUITCONFIRMATION",
+                            true);
 }
 
 void CPlayState::GivePiece(int side)
@@ -360,8 +360,11 @@ void CPlayState::RequestSave()
         ShowOkBox("CANTSAVERIGHTNOW", true, BOX_CONTEXT_NOTICE);
         return;
     }
-    // A saved game already there is overwritten: the question says so.
-    ShowYesNoBox(SavedGameExists() ? "MSG_SAVECONFIRM2" : "MSG_SAVECONFIRM", true, BOX_CONTEXT_SAVE_CONFIRM);
+    // A saved game already there is overwritten: the question says so, and its Yes is destructive.
+    if (SavedGameExists())
+        ShowDestructiveQuestion(BOX_CONTEXT_SAVE_CONFIRM, "GAME_MESSAGEBOXHEADERS_DEFAULT", "MSG_SAVECONFIRM2", true);
+    else
+        ShowYesNoBox("MSG_SAVECONFIRM", true, BOX_CONTEXT_SAVE_CONFIRM);
 }
 
 bool CPlayState::SettleBeforeSave(LPARAM lParam)

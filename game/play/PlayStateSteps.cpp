@@ -190,7 +190,10 @@ bool CPlayState::StartLevel()
                                          : g_LetterSupply.PickPuzzleWord(letters, word);
     if (!picked || static_cast<int>(std::strlen(word)) < letters)
         g_LetterSupply.MakeFallbackWord(letters, word);
-    g_LetterGrid.Init(12, g_nGameMode == GM_RACING ? 375 : 400, 402);
+    if (g_nGameMode == GM_RACING)
+        g_LetterGrid.Init(12, CLetterGrid::kRacingRowX, CLetterGrid::kRowY, CLetterGrid::kRacingRowWidth);
+    else
+        g_LetterGrid.Init(12, CLetterGrid::kRowX, CLetterGrid::kRowY);
     char scrambled[CLetterSupply::kWordSize] = {};
     if (!g_LetterSupply.Scramble(word, scrambled))
         std::memcpy(scrambled, word, sizeof scrambled);

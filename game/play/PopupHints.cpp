@@ -1,11 +1,13 @@
 // The pop-up hint logics and the making of their sprites.
 #include "game/play/PopupHints.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/play/LogicSteps.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
+#include "game/play/WordListPanel.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
@@ -59,6 +61,21 @@ bool IsMouseAwayFrom(const CLogic& logic)
            std::abs(g_ptMouse.y - static_cast<int>(logic.m_anParams[PARAM_START_Y])) >= kHoverReach;
 }
 }  // namespace
+
+SHintPlace GetStaticHintPlace(int frame)
+{
+    switch (frame) {
+    case 1: return {702, std::min(g_WordListPanel.GetHeight() + 48, 550)};  // under the word list
+    case 2: return {116, 343};  // above the hint button, left of the word box
+    case 3: return {544, 545};  // under the shuffle button, left of the right pane
+    case 4:                     // left of the next-level or free-word button,
+    case 7: return {251, 549};  // right of the menu and help buttons
+    case 5: return {698, 409};  // under the player's meter
+    case 6: return {698, 125};  // above the blocker's meter
+    case 10: return {118, 159}; // left of the picture
+    default: return {400, 300};
+    }
+}
 
 void PopupStaticHintLogic(CLogicObject* pObject)
 {

@@ -18,6 +18,13 @@ void PopupStaticHintLogic(CLogicObject* pObject);
 // A hint that follows the mouse: leaves at any input, after 16 s, or when
 // the mouse moves 33 px away from where it was made.
 void PopupHintLogic(CLogicObject* pObject);
+// Where the hint of a fixed place with the frame shows (its centre): beside
+// what it names, pointing at it, and over no control. Hint 1 stands under
+// the word list as high as the list is.
+struct SHintPlace {
+    int x, y;
+};
+SHintPlace GetStaticHintPlace(int frame);
 // Makes a hidden hint sprite with the frame, whose logic first runs after
 // waitMs; false when the sprite cannot be made.
 bool CreatePopupHint(uint32_t spriteId, int frame, int x, int y, int waitMs);

@@ -48,7 +48,8 @@ bool CQuitState::CreateControls()
     m_Controls.Init(g_hMainWnd, nullptr);
     const int centre = m_nFrameLeft + m_nFrameWidth / 2;
     const int y = m_nFrameTop + m_nFrameHeight - kRowFromBottom;
-    AddButton(2, centre + kYesFromCentre, y, CMD_BOX_YES, "GAME_BUTTONS_YES");
+    // Yes ends the game unsaved.
+    AddButton(2, centre + kYesFromCentre, y, CMD_BOX_YES, GetBoxButtonImageSet(kDestructiveYesRow));
     AddButton(1, centre + kSaveFromCentre, y, BOX_BUTTON_QUIT_AND_SAVE, "GAME_BUTTONS_QUITSAVEGAME");
     AddButton(2, centre + kNoFromCentre, y, CMD_BOX_NO, "GAME_BUTTONS_NO");
     m_bControlsMade = true;

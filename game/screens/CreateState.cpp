@@ -418,7 +418,7 @@ void CCreateState::AddPhotoFromPath()
 void CCreateState::AskToRemove(LPARAM context, const char* textKey)
 {
     LoadQuestionHeader();
-    ShowMessageBox(context, kQuestionHeader, textKey, CMD_BOX_YES, CMD_BOX_NO, 0, 0, true, 15, true);
+    ShowDestructiveQuestion(context, kQuestionHeader, textKey, true);
 }
 
 void CCreateState::OnBoxClosed(LPARAM context)

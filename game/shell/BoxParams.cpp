@@ -13,7 +13,9 @@ const CBoxButtonRow g_BoxButtons[kBoxButtonCount] = {
     {"GAME_BUTTONS_NO", CMD_BOX_NO},
     {"GAME_BUTTONS_NEXT", 42034},
     {"GAME_BUTTONS_BACK", 42035},
-    {nullptr, 0},
+    // The Yes of a question that quits, ends the game, replaces or deletes:
+    // it answers as Yes, in the destructive colour.
+    {"GAME_BUTTONS_YESDESTRUCTIVE", CMD_BOX_YES},
     {nullptr, 0},
     {nullptr, 0},
     {"GAME_BUTTONS_MOREGAMES", 42101},
@@ -24,10 +26,10 @@ const CBoxButtonRow g_BoxButtons[kBoxButtonCount] = {
     {"GAME_BUTTONS_AGREE", LEGAL_AGREED},
 };
 
-bool CBoxParams::HasButton(int index) const
+bool CBoxParams::HasButtonFor(int command) const
 {
     for (int slot : m_nButton)
-        if (slot == index)
+        if (slot != 0 && GetBoxButtonCommand(slot) == command)
             return true;
     return false;
 }

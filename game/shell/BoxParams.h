@@ -28,7 +28,8 @@ struct CBoxParams {
     int m_nPressedButton = 0;       // command of the button that closed the last box
     CSpriteLayer* m_pLayer = nullptr;  // the layer of the box that opened last
 
-    bool HasButton(int index) const;
+    // A button of the box answers with the command (whatever its look).
+    bool HasButtonFor(int command) const;
     // Back to what holds between boxes; the fade settings, the pressed
     // button and the layer stay.
     void ResetForNextBox();
@@ -42,9 +43,11 @@ struct CBoxButtonRow {
 };
 
 constexpr int kBoxButtonCount = 16;
+// The row of the Yes that quits, ends the game, replaces or deletes something.
+constexpr int kDestructiveYesRow = 7;
 extern const CBoxButtonRow g_BoxButtons[kBoxButtonCount];
 
-// The row of a command in the button table, 0 when absent.
+// The first row of a command in the button table, 0 when absent.
 int GetBoxButtonIndex(int command);
 // The command of a row, 0 outside the table.
 int GetBoxButtonCommand(int index);

@@ -303,12 +303,18 @@ void CMessageBoxState::DrawHeader()
     m_Layer.DrawFrameCentered(m_nCenterX, centreY, name, g_BoxParams.m_nFrame);
 }
 
+RECT CMessageBoxState::GetBodyRect(int frameLeft, int frameTop, int frameWidth, int frameHeight)
+{
+    constexpr int kWellInset = 10, kShadow = 5, kTextInset = 14;
+    return RECT{frameLeft + kWellInset + kTextInset, frameTop + 50,
+                frameLeft + frameWidth - kShadow - kWellInset - kTextInset, frameTop + frameHeight - 40};
+}
+
 void CMessageBoxState::DrawBody()
 {
-    const int left = m_nFrameLeft, top = m_nFrameTop;
-    m_Layer.DrawText(m_Layer.GetTarget(), g_BoxParams.m_szBody, left + 16, top + 50, left + m_nFrameWidth - 16,
-                     top + m_nFrameHeight - 40, g_BoxParams.m_nBodySize, 1, 1, kTextFace, &g_ZubText, kTextOpacity,
-                     kShadowOpacity);
+    const RECT body = GetBodyRect(m_nFrameLeft, m_nFrameTop, m_nFrameWidth, m_nFrameHeight);
+    m_Layer.DrawText(m_Layer.GetTarget(), g_BoxParams.m_szBody, body.left, body.top, body.right, body.bottom,
+                     g_BoxParams.m_nBodySize, 1, 1, kTextFace, &g_ZubText, kTextOpacity, kShadowOpacity);
 }
 
 bool CMessageBoxState::DrawBox(bool redraw)
@@ -460,9 +466,9 @@ bool CMessageBoxState::OnKeyDown(WPARAM virtualKey, LPARAM)
         command = m_nEnterCommand;
     else if (virtualKey == VK_ESCAPE)
         command = m_nEscapeCommand;
-    else if (virtualKey == 'Y' && g_BoxParams.HasButton(GetBoxButtonIndex(CMD_BOX_YES)))
+    else if (virtualKey == 'Y' && g_BoxParams.HasButtonFor(CMD_BOX_YES))
         command = m_nEnterCommand;
-    else if (virtualKey == 'N' && g_BoxParams.HasButton(GetBoxButtonIndex(CMD_BOX_NO)))
+    else if (virtualKey == 'N' && g_BoxParams.HasButtonFor(CMD_BOX_NO))
         command = m_nEscapeCommand;
     if (command != 0)
         PostMessageA(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(command), g_BoxParams.m_nContext);

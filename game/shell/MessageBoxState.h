@@ -43,6 +43,10 @@ public:
     static constexpr const char* kFrameFolder = "GAME_IMAGES_MESSAGEBOXES";
     static constexpr int kDefaultButtonWidth = 108;
 
+    // The body text's rectangle in a box frame: inside the frame's well (10 px
+    // in from the frame, the drop shadow of 5 px aside) with 14 px to spare.
+    static RECT GetBodyRect(int frameLeft, int frameTop, int frameWidth, int frameHeight);
+
     bool Init(int id, DWORD p1, DWORD p2, DWORD p3) override;
     void Term() override { TermBox(); }
     bool Enter(int) override { return true; }

@@ -32,8 +32,9 @@ void CopyCut(char* to, size_t size, const std::string& text, bool upper, size_t 
 }
 
 // Fills the settings and opens the plain box; nothing while a box is up.
+// A destructive Yes wears its own look.
 bool OpenBox(LPARAM context, const char* header, const std::string& body, bool upperBody, const int (&commands)[4],
-             bool useHeader, int bodySize, bool dim, size_t maxBody = kMaxBoxText)
+             bool useHeader, int bodySize, bool dim, size_t maxBody = kMaxBoxText, bool destructiveYes = false)
 {
     if (IsBoxUp())
         return false;
@@ -41,7 +42,8 @@ bool OpenBox(LPARAM context, const char* header, const std::string& body, bool u
     CopyCut(g_BoxParams.m_szHeader, sizeof g_BoxParams.m_szHeader, header ? header : "", !useHeader);
     CopyCut(g_BoxParams.m_szBody, sizeof g_BoxParams.m_szBody, body, upperBody, maxBody);
     for (int slot = 0; slot < CBoxParams::kMaxButtons; ++slot)
-        g_BoxParams.m_nButton[slot] = GetBoxButtonIndex(commands[slot]);
+        g_BoxParams.m_nButton[slot] =
+            destructiveYes && commands[slot] == CMD_BOX_YES ? kDestructiveYesRow : GetBoxButtonIndex(commands[slot]);
     g_BoxParams.m_nContext = context;
     g_BoxParams.m_nBodySize = bodySize;
     g_BoxParams.m_bDim = dim;
@@ -77,6 +79,12 @@ bool ShowMessageBox(LPARAM context, const char* header, const char* textKey, int
 {
     return OpenBox(context, header, GetText(textKey, ""), false, {command1, command2, command3, command4}, useHeader,
                    bodySize, dim);
+}
+
+bool ShowDestructiveQuestion(LPARAM context, const char* header, const char* textKey, bool dim)
+{
+    return OpenBox(context, header, GetText(textKey, ""), false, {CMD_BOX_YES, CMD_BOX_NO, 0, 0}, true, 15, dim,
+                   kMaxBoxText, true);
 }
 
 bool ShowMessageBoxText(LPARAM context, const char* header, const char* text, int command1, int command2,

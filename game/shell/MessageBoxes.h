@@ -18,6 +18,10 @@ int ShowSystemMessageBox(const char* textKey, const char* titleKey, HWND owner, 
 // with the box-closed command. The body is looked up by key, case kept.
 bool ShowMessageBox(LPARAM context, const char* header, const char* textKey, int command1, int command2,
                     int command3, int command4, bool useHeader, int bodySize, bool dim);
+// Yes and No under a header picture, the text by key with its case kept, for
+// a question whose Yes quits, ends the game, replaces or deletes something:
+// that Yes wears the destructive colour.
+bool ShowDestructiveQuestion(LPARAM context, const char* header, const char* textKey, bool dim);
 // A literal body, in capitals unless g_BoxParams.m_bKeepCase; the flag
 // counts for this one call, whether the box opens or not.
 bool ShowMessageBoxText(LPARAM context, const char* header, const char* text, int command1, int command2,

@@ -44,7 +44,8 @@ TEST_F(LetterGridTest, SlotsCentreOnTheRowAndFollowTheCount)
 {
     struct Case {
         int count, slot, x;
-    } cases[] = {{7, 0, 250}, {7, 1, 300}, {7, 6, 550}, {1, 0, 400}, {2, 0, 375}, {2, 1, 425}, {12, 11, 675}};
+    } cases[] = {{7, 0, 250}, {7, 1, 300}, {7, 6, 550}, {1, 0, 400}, {2, 0, 375}, {2, 1, 425}, {8, 0, 239},
+                 {8, 7, 561}, {12, 0, 240}, {12, 11, 559}};
     for (const Case& c : cases) {
         ASSERT_TRUE(g_LetterGrid.Init(12, 400, 402));
         for (int i = 0; i < c.count; ++i)
@@ -57,6 +58,35 @@ TEST_F(LetterGridTest, SlotsCentreOnTheRowAndFollowTheCount)
     EXPECT_FALSE(g_LetterGrid.GetSlotPosition(12, nullptr, nullptr));
     EXPECT_FALSE(g_LetterGrid.GetSlotPosition(-1, nullptr, nullptr));
     EXPECT_FALSE(g_LetterGrid.Init(21, 400, 402));
+}
+
+// Tiles stand 50 px apart while the row fits its width and close up evenly
+// once more have come (a "+" tile), never leaving it.
+TEST_F(LetterGridTest, ARowKeepsWithinItsWidthAsTilesCome)
+{
+    for (int width : {CLetterGrid::kTrayRowWidth, CLetterGrid::kRacingRowWidth}) {
+        ASSERT_TRUE(g_LetterGrid.Init(12, 400, 402, width));
+        for (int count = 1; count <= 12; ++count) {
+            g_LetterGrid.AddTile('A', 0);
+            std::vector<int> xs;
+            for (int slot = 0; slot < count; ++slot) {
+                int x = 0;
+                ASSERT_TRUE(g_LetterGrid.GetSlotPosition(slot, &x, nullptr));
+                xs.push_back(x);
+            }
+            const int half = CLetterGrid::kTileWidth / 2;
+            EXPECT_GE(xs.front() - half, 400 - width / 2) << count << " tiles in " << width;
+            EXPECT_LE(xs.back() + half, 400 + width / 2) << count << " tiles in " << width;
+            const bool fits = (count - 1) * CLetterGrid::kSlotPitch + CLetterGrid::kTileWidth <= width;
+            for (int i = 1; i < count; ++i) {
+                EXPECT_EQ(xs[i] - xs[i - 1], xs[1] - xs[0]) << "evenly: " << count << " tiles in " << width;
+                if (fits)
+                    EXPECT_EQ(xs[i] - xs[i - 1], CLetterGrid::kSlotPitch) << count << " tiles in " << width;
+                else
+                    EXPECT_LT(xs[i] - xs[i - 1], CLetterGrid::kSlotPitch) << count << " tiles in " << width;
+            }
+        }
+    }
 }
 
 TEST_F(LetterGridTest, AFullRowRefusesATileAndMakesNoSprite)

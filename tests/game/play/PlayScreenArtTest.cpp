@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/play/EndPanels.h"
+#include "game/play/GameModeMgr.h"
+#include "game/play/LetterGrid.h"
 #include "libs/graphics/Image.h"
 #include "libs/rez/RezMgr.h"
 #include "tests/support/EngineTestWindow.h"
@@ -184,26 +187,106 @@ TEST_F(PlayScreenArtTest, FramesFitTheRectanglesAndPitchesTheGameDrawsIn)
 }
 
 // Racing deals its eight tiles centred at 375, left of the word box: the
-// racing tray picture (placed at 388, 360) lies under each of them, and the
-// gauge's panel (at 112, 322) ends above the first.
+// racing tray picture lies under every tile, edges and corners included,
+// and its shadow's right edge, with as much tray to spare at either end of the row;
+// the gauge's panel (at 112, 322) ends above the first tile.
 TEST_F(PlayScreenArtTest, TheRacingRowLiesOnItsTray)
 {
     const CImage* tray = Frame("GAME_LAYOUTS_RACING", 9);
     const CImage* panel = Frame("GAME_LAYOUTS_RACING", 8);
+    const CImage* tile = Frame("GAME_LETTERTILES_NORMAL", 'A');
     ASSERT_NE(tray, nullptr);
     ASSERT_NE(panel, nullptr);
+    ASSERT_NE(tile, nullptr);
     const auto screenPixel = [](const CImage* image, int cx, int cy, int x, int y) {
         return PixelAt(image->GetSurface(), x - cx + image->GetWidth() / 2, y - cy + image->GetHeight() / 2);
     };
+    const auto trayPixel = [&](int x, int y) {
+        return screenPixel(tray, CGameModeMgr::kRacingTrayX, CGameModeMgr::kRacingTrayY, x, y);
+    };
     constexpr DWORD kTrayFill = 0x0A1632, kKey = 0xFF00FF;
-    constexpr int kRowY = 402, kTileHalf = 20;
+    // The shadow's lower edge falls on the shelf under the row.
+    constexpr int kShadowDx = 3;
+    CLetterGrid row;
+    ASSERT_TRUE(row.Init(12, CLetterGrid::kRacingRowX, CLetterGrid::kRowY, CLetterGrid::kRacingRowWidth));
+    for (int i = 0; i < 8; ++i)
+        row.AddTile('A' + i, 0);
+    const int half = tile->GetWidth() / 2, y = CLetterGrid::kRowY;
+    int first = 0, last = 0;
     for (int slot = 0; slot < 8; ++slot) {
-        const int x = 375 - 8 * 50 / 2 + 25 + slot * 50;
-        for (int dx : {-15, 15})
-            EXPECT_EQ(screenPixel(tray, 388, 360, x + dx, kRowY + 8), kTrayFill) << "slot " << slot << ", " << dx;
+        int x = 0;
+        ASSERT_TRUE(row.GetSlotPosition(slot, &x, nullptr));
+        const int left = x - half, right = x - half + tile->GetWidth() - 1 + kShadowDx;
+        const int top = y - half, bottom = y - half + tile->GetHeight() - 1;
+        for (int px : {left, x, right})
+            for (int py : {top, y, bottom})
+                EXPECT_EQ(trayPixel(px, py), kTrayFill) << "slot " << slot << " at " << px << ", " << py;
+        if (slot == 0)
+            first = left;
+        last = x - half + tile->GetWidth() - 1;
     }
+    int spareLeft = 0, spareRight = 0;
+    while (trayPixel(first - spareLeft - 1, y) == kTrayFill)
+        ++spareLeft;
+    while (trayPixel(last + spareRight + 1, y) == kTrayFill)
+        ++spareRight;
+    EXPECT_GE(spareLeft, 6);
+    EXPECT_NEAR(spareLeft, spareRight, 2) << "the tray follows the row";
     for (int x = 180; x <= 220; x += 10)
-        EXPECT_EQ(screenPixel(panel, 112, 322, x, kRowY - kTileHalf - 2), kKey) << "over the first tile at " << x;
+        EXPECT_EQ(screenPixel(panel, 112, 322, x, y - half - 2), kKey) << "over the first tile at " << x;
+}
+
+// The main mode's and the duel's row, "+" tiles and all (up to two more
+// than the nine letters of a duel), stays on the background's tray, clear
+// of the side panel (at 113, 321) and of the duel pane (at 658, 300).
+TEST_F(PlayScreenArtTest, ALongRowStaysBetweenTheSidePanelAndTheDuelPane)
+{
+    const CImage* ground = Frame("PLAY_SCREENS", 1);
+    const CImage* side = Frame("GAME_LAYOUTS_TAV", 5);
+    const CImage* pane = Frame("GAME_LAYOUTS_DUEL", 1);
+    for (const CImage* image : {ground, side, pane})
+        ASSERT_NE(image, nullptr);
+    constexpr DWORD kTrayFill = 0x0A1632, kKey = 0xFF00FF;
+    const int y = CLetterGrid::kRowY, half = CLetterGrid::kTileWidth / 2;
+    // The screen columns where the panels end and begin along the row.
+    int sideRight = 0, paneLeft = 800;
+    for (int x = 0; x < side->GetWidth(); ++x)
+        if (PixelAt(side->GetSurface(), x, y - 321 + side->GetHeight() / 2) != kKey)
+            sideRight = x + 113 - side->GetWidth() / 2;
+    for (int x = pane->GetWidth() - 1; x >= 0; --x)
+        if (PixelAt(pane->GetSurface(), x, y - 300 + pane->GetHeight() / 2) != kKey)
+            paneLeft = x + 658 - pane->GetWidth() / 2;
+    ASSERT_GT(sideRight, 0);
+    ASSERT_LT(paneLeft, 800);
+    CLetterGrid row;
+    ASSERT_TRUE(row.Init(12, CLetterGrid::kRowX, y));
+    for (int count = 1; count <= 11; ++count) {
+        row.AddTile('A', 0);
+        int first = 0, last = 0;
+        ASSERT_TRUE(row.GetSlotPosition(0, &first, nullptr));
+        ASSERT_TRUE(row.GetSlotPosition(count - 1, &last, nullptr));
+        const int left = first - half, right = last + half - 1 + 3;  // the shadow's right edge
+        EXPECT_GT(left, sideRight) << count << " tiles";
+        EXPECT_LT(right, paneLeft) << count << " tiles";
+        for (int x : {left, right})
+            EXPECT_EQ(PixelAt(ground->GetSurface(), x, y), kTrayFill) << count << " tiles, at " << x;
+    }
+}
+
+// The game-over panel's figures follow its banner (at y 352) and the
+// race's reason line under it (at 378) as the level-end panel's figures
+// follow its header: no empty band between them.
+TEST_F(PlayScreenArtTest, TheGameOverFiguresFollowTheBanner)
+{
+    const CImage* banner = Frame("GAME_GAMEOVER", 3);
+    const CImage* reason = Frame("GAME_GAMEOVER", 10);
+    const CImage* figures = Frame("GAME_GAMEOVER", 9);
+    for (const CImage* image : {banner, reason, figures})
+        ASSERT_NE(image, nullptr);
+    const int figuresTop = GetGameOverBodyPlace().y - figures->GetHeight() / 2;
+    const int reasonBottom = 378 + reason->GetHeight() / 2;
+    EXPECT_GE(figuresTop, reasonBottom + 4) << "clear of the reason line";
+    EXPECT_LE(figuresTop - (352 + banner->GetHeight() / 2), 32) << "close under the banner";
 }
 
 TEST_F(PlayScreenArtTest, TipsLoadOnDemandForEveryMode)

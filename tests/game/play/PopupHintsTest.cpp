@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include "game/play/LetterGrid.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
@@ -19,6 +22,8 @@
 #include "game/shell/Options.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/Image.h"
+#include "libs/graphics/ImageSet.h"
 #include "libs/graphics/Logic.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
@@ -27,6 +32,7 @@
 #include "libs/gui/ZubGuiMgr.h"
 #include "libs/rez/ZubInfo.h"
 #include "tests/game/play/PlayGameFixture.h"
+#include "tests/support/EngineTestWindow.h"
 
 namespace {
 class PopupHintsTest : public PlayGameFixture {
@@ -229,6 +235,67 @@ TEST_F(PopupHintsTest, EachModeWelcomesItsLevelOnceAfterASecond)
         else
             EXPECT_NE(shown.find(std::to_string(c.level)), std::string::npos) << shown;
         EXPECT_TRUE(Play()->GetFlag(CPlayState::FLAG_WELCOME));
+    }
+}
+
+// Every hint of a fixed place, in the main mode and in the duel, lies over
+// no control of the play screen (nor the letter row) and, when it names a
+// control, reaches to within a few pixels of it: it points at it.
+TEST_F(PopupHintsTest, EveryFixedHintCoversNoControlAndPointsAtTheOneItNames)
+{
+    struct SModeHints {
+        int level, mode;
+        std::vector<std::pair<int, uint32_t>> hints;  // frame, the control it names (0: a panel)
+    };
+    const SModeHints modes[] = {
+        {1, GM_MAIN, {{1, 0}, {2, CONTROL_HINT}, {3, CONTROL_SHUFFLE}, {4, CONTROL_NEXT_LEVEL}, {10, 0}}},
+        {3, GM_WORDDUEL, {{5, 0}, {6, 0}, {7, CONTROL_FREE_WORD}}},
+    };
+    CImageSet* pictures = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS)->FindSet(kPopupHintSet);
+    ASSERT_NE(pictures, nullptr);
+    for (const SModeHints& m : modes) {
+        NewGame(GM_MAIN, m.level);
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+        ASSERT_EQ(g_nGameMode, m.mode);
+        std::vector<std::pair<uint32_t, RECT>> controls;
+        CZubGuiMgr* list = Play()->GetControlList();
+        for (CZubGuiControl* c = list->GetFirst(); c; c = list->GetNext())
+            controls.push_back({c->m_nId, RECT{c->m_nLeft, c->m_nTop, c->m_nRight, c->m_nBottom}});
+        // The letter row, clicked tile by tile, as long as it may grow.
+        const int row = CLetterGrid::kTrayRowWidth / 2, half = CLetterGrid::kTileWidth / 2;
+        controls.push_back({0, RECT{CLetterGrid::kRowX - row, CLetterGrid::kRowY - half, CLetterGrid::kRowX + row,
+                                    CLetterGrid::kRowY + half}});
+        for (const auto& [frame, named] : m.hints) {
+            const CImage* image = pictures->GetImage(frame);
+            ASSERT_NE(image, nullptr) << frame;
+            const SHintPlace at = GetStaticHintPlace(frame);
+            const int left = at.x - image->GetWidth() / 2, top = at.y - image->GetHeight() / 2;
+            const RECT hint{left, top, left + image->GetWidth() - 1, top + image->GetHeight() - 1};
+            EXPECT_GE(hint.left, 0) << "hint " << frame;
+            EXPECT_LE(hint.right, 799) << "hint " << frame;
+            EXPECT_LE(hint.bottom, 599) << "hint " << frame;
+            const RECT* target = nullptr;
+            for (const auto& [id, r] : controls) {
+                const bool apart = hint.right < r.left || hint.left > r.right || hint.bottom < r.top || hint.top > r.bottom;
+                EXPECT_TRUE(apart) << "hint " << frame << " covers control " << id;
+                if (named && id == named)
+                    target = &r;
+            }
+            if (!named)
+                continue;
+            ASSERT_NE(target, nullptr) << "hint " << frame << " names control " << named;
+            // The nearest of the hint's own pixels to the control it names.
+            int nearest = 1 << 20;
+            for (int y = 0; y < image->GetHeight(); ++y)
+                for (int x = 0; x < image->GetWidth(); ++x) {
+                    if (PixelAt(image->GetSurface(), x, y) == 0xFF00FF)
+                        continue;
+                    const int dx = std::max({target->left - (left + x), 0, left + x - target->right});
+                    const int dy = std::max({target->top - (top + y), 0, top + y - target->bottom});
+                    nearest = std::min(nearest, std::max(dx, dy));
+                }
+            EXPECT_LE(nearest, 12) << "hint " << frame << " points at control " << named;
+        }
     }
 }
 

@@ -10,8 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <SDL_keycode.h>
 
 #include "game/app/PlaySavedGame.h"
 #include "game/play/LetterGrid.h"
@@ -23,8 +26,10 @@
 #include "game/play/WordLists.h"
 #include "game/screens/SelectState.h"
 #include "game/shell/CheatCodes.h"
+#include "game/shell/Commands.h"
 #include "game/shell/GamePaths.h"
 #include "game/shell/NumberDisplay.h"
+#include "libs/graphics/ImageSet.h"
 #include "game/shell/Options.h"
 #include "game/shell/SavedGame.h"
 #include "tests/game/play/LogCapture.h"
@@ -59,6 +64,86 @@ TEST_F(QuitLoadBoxesTest, NoPlaysOnAndYesEndsTheGameWithoutSaving)
     ASSERT_TRUE(ClickBoxButton(CMD_BOX_YES));
     EXPECT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 2000)) << "Yes ends the game";
     EXPECT_FALSE(SavedGameExists());
+}
+
+// Every question over play wears its Yes by what it does: the destructive
+// look for ending the game, quitting and replacing the saved game, the
+// confirming look for a save that replaces nothing; No is the way back.
+TEST_F(QuitLoadBoxesTest, EveryQuestionOverPlayWearsItsYesByWhatItDoes)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    struct SQuestion {
+        const char* what;
+        std::function<void()> open;
+        const char* yes;
+    };
+    const SQuestion questions[] = {
+        {"the quick-quit box", [this] { ClickQuit(); }, "GAME_BUTTONS_YESDESTRUCTIVE"},
+        {"the end confirmation", [this] { Command(CMD_ACCEL_CTRL_E, 0); }, "GAME_BUTTONS_YESDESTRUCTIVE"},
+        {"the exit confirmation", [this] { Command(CMD_PLAY_CLOSE, 0); }, "GAME_BUTTONS_YESDESTRUCTIVE"},
+        {"a save with none kept", [this] { Command(CMD_ACCEL_SAVE, 0); }, "GAME_BUTTONS_YES"},
+        {"a save over the saved game",
+         [this] {
+             std::ofstream(g_Paths.m_sSavedGame) << "kept";
+             Command(CMD_ACCEL_SAVE, 0);
+         },
+         "GAME_BUTTONS_YESDESTRUCTIVE"},
+    };
+    for (const SQuestion& q : questions) {
+        q.open();
+        m_Game.RunFor(300);
+        CZubGuiButton* yes = FindBoxButton(CMD_BOX_YES);
+        CZubGuiButton* no = FindBoxButton(CMD_BOX_NO);
+        ASSERT_NE(yes, nullptr) << q.what;
+        ASSERT_NE(no, nullptr) << q.what;
+        auto* yesFace = dynamic_cast<CZubGuiImageButton*>(yes);
+        auto* noFace = dynamic_cast<CZubGuiImageButton*>(no);
+        ASSERT_TRUE(yesFace && yesFace->m_Face.m_pSet && noFace && noFace->m_Face.m_pSet) << q.what;
+        EXPECT_EQ(yesFace->m_Face.m_pSet->GetName(), q.yes) << q.what;
+        EXPECT_EQ(noFace->m_Face.m_pSet->GetName(), "GAME_BUTTONS_NO") << q.what;
+        m_Player.PressKey('N');
+        m_Game.RunFor(300);
+        ASSERT_EQ(StateId(), STATE_PLAY) << q.what << ": N answers No";
+        ASSERT_EQ(Step(), PLAYSTEP_PLAYING) << q.what;
+    }
+    DeleteSavedGame();
+}
+
+// In full screen the minimise and close buttons are big enough to hit at
+// once, apart, and clear of the picture frame (its rim from y 20) and of the
+// right pane with its word list (from x 598); a click off a button's middle
+// still reaches it.
+TEST_F(QuitLoadBoxesTest, TheFullScreenWindowButtonsAreEasyToHitAndClearOfThePanes)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+    if (g_EngineCore.IsWindowed())
+        m_Player.PressAltKey(SDLK_RETURN);
+    m_Game.RunFor(300);
+    ASSERT_FALSE(g_EngineCore.IsWindowed());
+    CZubGuiMgr* controls = Play()->GetControlList();
+    RECT rects[2] = {};
+    int index = 0;
+    for (uint32_t id : {uint32_t{CONTROL_MINIMIZE}, uint32_t{CONTROL_CLOSE}}) {
+        CZubGuiControl* button = controls->FindControl(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->HasState(GUI_DISABLED)) << id;
+        const RECT r{button->m_nLeft, button->m_nTop, button->m_nRight, button->m_nBottom};
+        EXPECT_GE(r.right - r.left + 1, 20) << id;
+        EXPECT_GE(r.bottom - r.top + 1, 16) << id;
+        EXPECT_GE(r.top, 0) << id;
+        EXPECT_LE(r.right, 598 - 3) << id << ": clear of the right pane";
+        EXPECT_LE(r.bottom, 20 - 2) << id << ": clear of the picture frame";
+        rects[index++] = r;
+    }
+    EXPECT_LT(rects[0].right + 2, rects[1].left) << "apart";
+    CZubGuiControl* close = controls->FindControl(CONTROL_CLOSE);
+    m_Player.Click(close->m_nCenterX + 7, close->m_nCenterY + 5);
+    m_Game.RunFor(300);
+    ASSERT_EQ(StateId(), STATE_MESSAGEBOX) << "a click near the close button's corner asks to quit";
+    EXPECT_EQ(g_BoxParams.m_nContext, static_cast<LPARAM>(BOX_CONTEXT_QUIT_CONFIRM));
+    m_Player.PressKey('N');
+    m_Game.RunFor(300);
+    EXPECT_EQ(StateId(), STATE_PLAY);
 }
 
 TEST_F(QuitLoadBoxesTest, KeysOfTheQuitBoxAnswerAsItsButtons)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/play/EndPanels.h"
 #include "game/play/LogicSteps.h"
 #include "game/play/PlayCommands.h"
 #include "game/play/PlayGlobals.h"
@@ -15,6 +16,8 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpriteQueries.h"
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/Image.h"
+#include "libs/graphics/ImageSet.h"
 #include "libs/graphics/Logic.h"
 #include "libs/graphics/Motion.h"
 #include "libs/graphics/Sprite.h"
@@ -325,5 +328,66 @@ TEST_F(SignLogicsTest, RisingAndGlidingNumbersFadeOutOnTheirWay)
         EXPECT_EQ(IsRemoved(number), c.removed);
         RemoveSpritesById(kTestSprite, true);
     }
+}
+
+// The end panels of every mode, a lost duel's too, come to rest at one
+// place, left of the duel's right pane (its frame begins at x 598), and the
+// flashing prompt keeps inside the panel's rim with room to spare.
+TEST_F(SignLogicsTest, EveryEndPanelRestsAtOnePlaceClearOfTheRightPaneAroundItsPrompt)
+{
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+    struct SRested {
+        std::vector<std::pair<int, int>> places;
+        RECT box{800, 600, 0, 0};
+    };
+    const auto rest = [this](const char* logic, int pieces, int mode, bool duelLost) {
+        g_nGameMode = mode;
+        g_bDuelLost = duelLost;
+        SRested rested;
+        for (int piece = 1; piece <= pieces; ++piece) {
+            CSprite* sprite = Sprites()->CreateSpriteByLogicName(kPanelSpriteId, -150, -150, 2000, logic, 0);
+            EXPECT_NE(sprite, nullptr);
+            if (!sprite)
+                continue;
+            sprite->m_pLogic->m_anParams[0] = piece;
+            RunAt(sprite, kStart);
+            RunAt(sprite, kStart + 600);
+            rested.places.emplace_back(sprite->x, sprite->y);
+            if (const CImage* image = sprite->m_pImage) {
+                const int left = sprite->x - image->GetWidth() / 2, top = sprite->y - image->GetHeight() / 2;
+                rested.box.left = std::min<LONG>(rested.box.left, left);
+                rested.box.top = std::min<LONG>(rested.box.top, top);
+                rested.box.right = std::max<LONG>(rested.box.right, left + image->GetWidth());
+                rested.box.bottom = std::max<LONG>(rested.box.bottom, top + image->GetHeight());
+            }
+        }
+        RemoveSpritesById(kPanelSpriteId, true);
+        RemoveSpritesById(kPanelShadowSpriteId, true);
+        return rested;
+    };
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    struct SPanel {
+        const char* logic;
+        int pieces;
+        const char* promptSet;
+        int promptFrame;
+        bool gameOver;
+    };
+    for (const SPanel& panel : {SPanel{"LevelEndPieceLogic", 4, "GAME_ENDLEVEL", 8, false},
+                                SPanel{"GameOverPieceLogic", 2, "GAME_GAMEOVER", 7, true}}) {
+        const SRested main = rest(panel.logic, panel.pieces, GM_MAIN, false);
+        for (bool lost : {false, true}) {
+            const SRested duel = rest(panel.logic, panel.pieces, GM_WORDDUEL, lost);
+            EXPECT_EQ(duel.places, main.places) << panel.logic << (lost ? ", a lost duel" : ", a won duel");
+            EXPECT_LT(duel.box.right, 598) << panel.logic << (lost ? ", a lost duel" : ", a won duel");
+        }
+        const CImage* prompt = sets->GetImage(panel.promptSet, panel.promptFrame);
+        ASSERT_NE(prompt, nullptr) << panel.promptSet;
+        const SPanelPlace at = GetPromptPlace(panel.gameOver);
+        EXPECT_LE(at.x + prompt->GetWidth() / 2, main.box.right - 16) << panel.promptSet << ": from the rim";
+        EXPECT_LE(at.y + prompt->GetHeight() / 2, main.box.bottom - 6) << panel.promptSet << ": from the rim";
+    }
+    g_nGameMode = GM_MAIN;
+    g_bDuelLost = false;
 }
 }  // namespace

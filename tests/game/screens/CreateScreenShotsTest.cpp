@@ -133,4 +133,11 @@ TEST_F(CreateScreenShotsTest, APlayerMakesPacksFromPhotosOnDisk)
     m_Game.RunFor(500);
     EXPECT_FALSE(g_PackMgr.GetPack(1)->IsEnabled());
     Shoot("create-switched-off");
+
+    // A name too long for its row, picked: cut with its ellipsis inside the row's ring.
+    MakePack("Walks along the river on the longest days of summer", "road.jp2");
+    m_Player.Click(CCreateState::kListX, CCreateState::kListY - 174 + 3 * 70);
+    m_Game.RunFor(500);
+    EXPECT_EQ(g_PackMgr.GetSelection(), 3);
+    Shoot("create-long-name");
 }

@@ -354,6 +354,7 @@ TEST_F(CreateScreenTest, PhotosAndPacksGoOnlyAfterYes)
 
     Command(CMD_CREATE_REMOVE_PHOTO);
     EXPECT_STREQ(g_BoxParams.m_szHeader, "GAME_MESSAGEBOXHEADERS_PICTURES");
+    EXPECT_EQ(g_BoxParams.m_nButton[0], kDestructiveYesRow) << "removing wears the destructive Yes";
     Answer(CMD_BOX_NO);
     EXPECT_EQ(first->GetPictureCount(), 2);
     Command(CMD_CREATE_REMOVE_PHOTO);
@@ -368,6 +369,7 @@ TEST_F(CreateScreenTest, PhotosAndPacksGoOnlyAfterYes)
     EXPECT_FALSE(fs::exists(firstPath));
 
     Command(CMD_CREATE_DELETE_PACK);
+    EXPECT_EQ(g_BoxParams.m_nButton[0], kDestructiveYesRow) << "deleting wears the destructive Yes";
     Answer(CMD_BOX_NO);
     EXPECT_EQ(g_PackMgr.GetPackCount(), 1);
     Command(CMD_CREATE_DELETE_PACK);

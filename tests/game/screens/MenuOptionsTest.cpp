@@ -370,6 +370,7 @@ TEST_F(MenuOptionsTest, ClearingTheHighScoresAsksFirst)
         g_GameMgr.OnCommand(0, closed[0].command, closed[0].lParam);
         ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX) << "the question comes first";
         EXPECT_EQ(g_BoxParams.m_nContext, BOX_CONTEXT_CLEAR_SCORES);
+        EXPECT_EQ(g_BoxParams.m_nButton[0], kDestructiveYesRow) << "clearing wears the destructive Yes";
         EXPECT_TRUE(g_GameMgr.OnKeyDown(answer, 0));
         for (const CPosted& p : TakeCommands()) {
             g_GameMgr.OnCommand(0, p.command, p.lParam);

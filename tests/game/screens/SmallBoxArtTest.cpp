@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "game/pictures/PackMgr.h"
 #include "game/screens/BoxCommands.h"
 #include "game/screens/DictionaryState.h"
 #include "game/screens/GamePlayState.h"
@@ -13,10 +14,12 @@
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/MessageBoxState.h"
+#include "libs/graphics/Image.h"
 #include "libs/rez/RezFileReader.h"
 #include "libs/rez/RezMgr.h"
 #include "libs/rez/ZubInfo.h"
 #include "tests/game/shell/ShellEngineFixture.h"
+#include "tests/support/EngineTestWindow.h"
 
 namespace {
 
@@ -88,6 +91,48 @@ TEST_F(SmallBoxArtTest, NoBoxLeavesALargeEmptyAreaBetweenItsTextAndItsButtons)
         ASSERT_NE(frame, nullptr) << number;
         EXPECT_LT(TallestEmptyBand(frame, 72, frame->GetHeight() - 60), 60) << "box frame " << number;
     }
+}
+
+// The plain box writes its body inside its frame's well with room to
+// spare at both ends, as the other panels keep their texts off their frames.
+TEST_F(SmallBoxArtTest, ThePlainBoxsBodyKeepsClearOfItsWellsEdges)
+{
+    const CImage* frame = Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, 1, g_RezMgr.GetRootDir(),
+                                                    CMessageBoxState::kFrameFolder);
+    ASSERT_NE(frame, nullptr);
+    constexpr DWORD kWellFill = 0x0C1A3A;
+    const int y = frame->GetHeight() / 2;
+    int wellLeft = -1, wellRight = -1;
+    for (int x = 0; x < frame->GetWidth(); ++x)
+        if (PixelAt(frame->GetSurface(), x, y) == kWellFill) {
+            wellRight = x;
+            if (wellLeft < 0)
+                wellLeft = x;
+        }
+    ASSERT_GE(wellLeft, 0);
+    const RECT body = CMessageBoxState::GetBodyRect(0, 0, frame->GetWidth(), frame->GetHeight());
+    EXPECT_GE(body.left - wellLeft, 10);
+    EXPECT_GE(wellRight - body.right, 10);
+}
+
+// A pack's name, a long one cut to one line with its ellipsis, keeps inside
+// the selected row's ring (drawn centred 10 px left of the row's middle).
+TEST_F(SmallBoxArtTest, APacksNameKeepsInsideItsRowsRing)
+{
+    ASSERT_GT(Sets()->LoadDirTree(g_RezMgr.FindDir("CREATE_IMAGES"), "CREATE", "_"), 0);
+    const CImage* ring = Sets()->GetImage("CREATE_PREVIEW", 5);
+    ASSERT_NE(ring, nullptr);
+    constexpr int kRowX = 203, kRowY = 150;
+    const int ringLeft = kRowX - 10 - ring->GetWidth() / 2, ringTop = kRowY - ring->GetHeight() / 2;
+    // The ring's opening along the row's middle, on the screen.
+    int openRight = -1;
+    for (int x = ring->GetWidth() / 2; x < ring->GetWidth(); ++x)
+        if (PixelAt(ring->GetSurface(), x, kRowY - ringTop) == 0xFF00FF)
+            openRight = ringLeft + x;
+    ASSERT_GT(openRight, 0);
+    const RECT name = CPackMgr::GetRowNameRect(kRowX, kRowY);
+    EXPECT_GE(openRight - name.right, 3);
+    EXPECT_LE(name.bottom - name.top, 24) << "one line: a long name is cut, never wrapped over the ring";
 }
 
 TEST_F(SmallBoxArtTest, EveryTextKeyOfTheBoxesIsInTheLanguageFile)

@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <set>
 
+#include "game/play/LetterGrid.h"
+#include "game/play/PlayCommands.h"
 #include "game/play/PlayGlobals.h"
+#include "game/play/PopupHints.h"
+#include "game/shell/SpriteQueries.h"
 #include "game/screens/ClaimTicketState.h"
 #include "game/screens/DictionaryState.h"
 #include "game/screens/EmailCaptureState.h"
@@ -144,5 +148,46 @@ TEST_F(WalkTest, EveryScreenAndBoxFindsEveryNameItLooksUp)
             Command(CMD_SET_STATE, STATE_TITLE);
         }
     }
+    EXPECT_EQ(Misses(), "") << "names the game looked up and did not find, by the place of the walk";
+}
+
+// The play screen where it was crowded, as a player meets it: the hints of
+// a fixed place beside what they name, a missing file's box, a duel's row
+// grown by two "+" tiles with its free-word hint, and a lost duel's panel.
+TEST_F(WalkTest, ThePlayScreenKeepsEveryPartInsideItsFrame)
+{
+    ASSERT_TRUE(m_Game.RunUntil(TipsUp, 10000));
+    CloseBoxes();
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 5000));
+    Walking("hints beside what they name");
+    for (int frame : {2, 3, 4}) {
+        const SHintPlace at = GetStaticHintPlace(frame);
+        ASSERT_TRUE(CreatePopupHint(SPRITE_STATIC_HINT, frame, at.x, at.y, 0));
+    }
+    m_Game.RunFor(1200);
+    Shot("hints");
+    RemoveSpritesById(SPRITE_STATIC_HINT, true);
+    VisitBox("missing file", STATE_MESSAGEBOX,
+             [] { return ShowOkBox("ZUS_CREATE_PHOTONOTFOUND", true, BOX_CONTEXT_NOTICE); });
+
+    Walking("a duel's long row");
+    StartGame(GM_MAIN, 3);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 15000));
+    ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
+    for (char letter : {'E', 'S'})
+        ASSERT_NE(g_LetterGrid.AddTile(letter, 0), nullptr);
+    g_nFreeWords = 1;  // the free-word hint shows while a free word is held
+    const SHintPlace freeWord = GetStaticHintPlace(7);
+    ASSERT_TRUE(CreatePopupHint(SPRITE_STATIC_HINT, 7, freeWord.x, freeWord.y, 0));
+    m_Game.RunFor(1500);
+    Shot("duel-long-row");
+    RemoveSpritesById(SPRITE_STATIC_HINT, true);
+
+    Walking("a lost duel's panel");
+    g_bDuelLost = true;
+    Command(CMD_PLAY_STEP, PLAYSTEP_ROUND_OVER);
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Play()->GetClickStep() != 0; }, 20000));
+    m_Game.RunFor(1500);
+    Shot("duel-lost");
     EXPECT_EQ(Misses(), "") << "names the game looked up and did not find, by the place of the walk";
 }

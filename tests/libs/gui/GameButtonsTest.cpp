@@ -16,7 +16,7 @@ const char* const kButtonSets[] = {
     "AGREE", "SHUFFLE", "LASTWORD", "SUBMIT", "PLAYBACK", "CLEAR", "QUIT", "MENU", "HELP", "HINT0", "HINT1",
     "HINT2", "HINT3", "PLAYMINIMIZE", "PLAYCLOSE", "NEXTLEVEL", "FREEWORD", "QUITSAVEGAME", "RESUMEGAME",
     "SAVEGAME", "SUBMITDICTIONARY", "OPTIONS", "ENDGAME", "EXITTODESKTOP", "CLEARHIGHSCORES", "TIPSRESUME",
-    "TIPSNEXT", "TIPSDISABLE", "COPYTOCLIPBOARD",
+    "TIPSNEXT", "TIPSDISABLE", "COPYTOCLIPBOARD", "YESDESTRUCTIVE",
 };
 
 class GameButtonsTest : public GuiFixture {
@@ -60,8 +60,37 @@ TEST_F(GameButtonsTest, EveryButtonSetHasItsFourFramesAndMakesAWorkingButton)
     // The box row: buttons of the standard width, low enough for the menu column.
     EXPECT_EQ(Sets()->GetImage("GAME_BUTTONS_OK", 1)->GetWidth(), 108);
     EXPECT_LE(Sets()->GetImage("GAME_BUTTONS_EXITTODESKTOP", 1)->GetHeight(), 40);
-    // The window buttons sit on the pane's frame, clear of the word list under it.
-    EXPECT_LE(Sets()->GetImage("GAME_BUTTONS_PLAYMINIMIZE", 1)->GetWidth(), 12);
+}
+
+// A box button's colour says what it does, alike in every box: green for a
+// harmless confirm, blue for the way back, red only for the choice that
+// quits, ends, replaces or deletes.
+TEST_F(GameButtonsTest, BoxButtonsAreColouredByWhatTheyDo)
+{
+    enum EColour { OTHER, GREEN, BLUE, RED };
+    const auto colourOf = [this](const std::string& set) {
+        const CImage* image = Sets()->GetImage(set.c_str(), 1);
+        if (!image)
+            return OTHER;
+        // The face left of the label, half-way down.
+        const DWORD pixel = PixelAt(image->GetSurface(), 8, image->GetHeight() / 2);
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        if (r > g + 60 && r > b + 60)
+            return RED;
+        if (g > r + 40 && g > b + 40)
+            return GREEN;
+        if (b > r + 60 && b > g + 30)
+            return BLUE;
+        return OTHER;
+    };
+    const std::pair<const char*, EColour> kLooks[] = {
+        {"OK", GREEN},           {"YES", GREEN},          {"SEND", GREEN},          {"AGREE", GREEN},
+        {"DLGSUBMIT", GREEN},    {"QUITSAVEGAME", GREEN}, {"CANCEL", BLUE},         {"NO", BLUE},
+        {"DLGNOTHANKS", BLUE},   {"TIPSDISABLE", BLUE},   {"YESDESTRUCTIVE", RED},  {"ENDGAME", RED},
+        {"EXITTODESKTOP", RED},  {"CLEARHIGHSCORES", RED},
+    };
+    for (const auto& [name, colour] : kLooks)
+        EXPECT_EQ(colourOf(std::string("GAME_BUTTONS_") + name), colour) << name;
 }
 
 TEST_F(GameButtonsTest, CheckBoxAndSliderKnobSetsMakeTheirControls)
