@@ -1,14 +1,16 @@
 // The X11 side of the display watch. Xlib's default answer to a broken
 // connection is exit(1) from whatever call noticed it, which runs the
 // program's static destructors in the middle of a frame and saves nothing.
-// Both of Xlib's handlers are replaced by ones that only note the loss and
-// return: Xlib then marks the connection dead and answers every later call
-// at once, and the message pump turns the loss into a close request. SDL's
-// event code does not survive that return (it reads the answer that never
-// came), so the loss must be noticed in a call of our own: the pump asks the
-// server for a round trip before each call into SDL's events, and makes none
-// once the connection is gone. Xlib is the one SDL has already opened for
-// the display, so a game on any other display never loads it.
+// Both of Xlib's handlers are replaced by ones that note the loss: Xlib then
+// marks the connection dead and answers every later call at once, and the
+// message pump turns the loss into a close request. SDL's event code does
+// not survive a return from the handler (it uses the answer that never
+// came), so the pump asks the server for a round trip of our own before each
+// call into SDL's events, makes none once the connection is gone, and a loss
+// that still falls inside SDL's event code (the server ending between the
+// probe and the call) jumps straight out of it. Xlib is the one SDL has
+// already opened for the display, so a game on any other display never
+// loads it.
 #include "platform/win32/DisplayWatch.h"
 
 #include <SDL.h>
@@ -17,12 +19,16 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <csetjmp>
 #include <cstdio>
 
 namespace {
 std::atomic<bool> g_bDisplayLost{false};
 Display* g_pWatchedDisplay = nullptr;
 decltype(&XSync) g_pSync = nullptr;
+// Set while SDL's event code runs on the main thread: where a loss inside it
+// leaves to.
+sigjmp_buf* g_pLeaveEvents = nullptr;
 
 void NoteDisplayLost()
 {
@@ -33,7 +39,41 @@ void NoteDisplayLost()
 int OnFatalDisplayError(Display*)
 {
     NoteDisplayLost();
+    // Only C frames of SDL and Xlib lie between here and the jump's target;
+    // Xlib has already let go of the display's lock.
+    if (sigjmp_buf* leave = g_pLeaveEvents)
+        siglongjmp(*leave, 1);
     return 0;
+}
+
+// A round trip of our own, so that a server that has gone away is noticed
+// here rather than inside SDL; true while the display is there. The events
+// already sent stay queued for SDL.
+bool ProbeDisplay()
+{
+    if (g_bDisplayLost.load())
+        return false;
+    if (g_pWatchedDisplay)
+        g_pSync(g_pWatchedDisplay, False);
+    return !g_bDisplayLost.load();
+}
+
+// Runs one call into SDL's event code, probed first; false, without the
+// call's result, once the display is gone, also when it goes inside the call.
+template <typename Call>
+bool CallIntoEvents(Call call)
+{
+    if (!ProbeDisplay())
+        return false;
+    sigjmp_buf leave;
+    if (sigsetjmp(leave, 0) != 0) {
+        g_pLeaveEvents = nullptr;
+        return false;
+    }
+    g_pLeaveEvents = &leave;
+    const bool result = call();
+    g_pLeaveEvents = nullptr;
+    return result;
 }
 
 void OnDisplayExit(Display*, void*) { NoteDisplayLost(); }
@@ -64,12 +104,15 @@ void WatchDisplayOf(SDL_Window* window)
 
 bool IsDisplayLost() { return g_bDisplayLost.load(); }
 
-bool ProbeDisplay()
+bool PollDisplayEvent(SDL_Event* event)
 {
-    if (g_bDisplayLost.load())
-        return false;
-    // The events already sent stay queued for SDL; a dead server is noticed here.
-    if (g_pWatchedDisplay)
-        g_pSync(g_pWatchedDisplay, False);
-    return !g_bDisplayLost.load();
+    return CallIntoEvents([event] { return SDL_PollEvent(event) == 1; });
+}
+
+bool WaitForDisplayEvent(int ms)
+{
+    return CallIntoEvents([ms] {
+        SDL_WaitEventTimeout(nullptr, ms);
+        return true;
+    });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 struct SDL_Window;
+union SDL_Event;
 
 // Takes over the display library's fatal-error handling for the display
 // that window is on (a no-op for displays other than X11). Called for every
@@ -12,7 +13,9 @@ struct SDL_Window;
 void WatchDisplayOf(SDL_Window* window);
 // The display connection is gone: nothing may be drawn on or asked of it.
 bool IsDisplayLost();
-// Asks the display for a round trip, so that a server that has gone away is
-// noticed here rather than inside SDL; true while the display is there.
-// Called before every call into SDL's event code.
-bool ProbeDisplay();
+// SDL_PollEvent and SDL_WaitEventTimeout for the program's display: probed
+// first, and never returning into SDL's event code from a display that went
+// away inside it. False once the display is gone (and, for the poll, when no
+// event waits); the wait is then not made.
+bool PollDisplayEvent(SDL_Event* event);
+bool WaitForDisplayEvent(int ms);

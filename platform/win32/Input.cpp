@@ -319,8 +319,7 @@ void PumpSdlEvents()
     std::lock_guard<std::recursive_mutex> guard(g_Lock);
     SDL_Event event;
     std::vector<MSG> out;
-    // Every poll pumps the display again, so each one is probed first.
-    while (ProbeDisplay() && SDL_PollEvent(&event)) {
+    while (PollDisplayEvent(&event)) {
         out.clear();
         if (event.type == SDL_QUIT) {
             // The desktop or a signal asks the program to end: close the

@@ -171,9 +171,7 @@ namespace {
 // nobody, so callers wait in short steps and look at the queue between them.
 void WaitForEvents(int ms)
 {
-    if (EnsureSdlVideo() && ProbeDisplay())
-        SDL_WaitEventTimeout(nullptr, ms);
-    else
+    if (!EnsureSdlVideo() || !WaitForDisplayEvent(ms))
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
