@@ -18,6 +18,7 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
 #include "game/play/WordArea.h"
+#include "game/play/WordLists.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
@@ -95,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game.RecordFrameTimes(&frames);
     // A new game of the input's mode and level, started from whatever screen
     // the last input left up, as the mode-select screen starts one.
+    // The player has been dealt no letter set yet: over thousands of inputs
+    // the dealt sets pile up far beyond a person's, and every level start
+    // would try ever more words before it found one not dealt before.
+    g_UsedPuzzleWords.Clear();
     g_nGameMode = 1 + data[0] % 3;
     g_nStartLevel = 1 + (data[0] / 3) % 12;
     std::strcpy(g_szRacingName, "#vimbo");
