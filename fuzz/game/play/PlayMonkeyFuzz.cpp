@@ -4,7 +4,8 @@
 // range or leave its values outside the game's ranges. An input's work is
 // bounded in frames, so that every input runs well within a second even
 // under the sanitizers: waits run the game's clock in long frames, and an
-// input ends once its frames are spent; busy waits read a faster clock.
+// input ends once its frames are spent (no step runs more than a word's
+// keys or clicks); busy waits read a faster clock.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayState.h"
 #include "game/play/WordArea.h"
+#include "game/play/WordLists.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
@@ -42,6 +44,10 @@ const DWORD kCommands[] = {
 constexpr size_t kMaxSteps = 40;
 constexpr size_t kMaxFrames = 20;
 constexpr int kMaxStepMoves = 1;
+// No input runs more frames than this: the last step may add a whole word's
+// clicks and keys, and the waits theirs. A step that waits on the game
+// beyond it would cost seconds an input again.
+constexpr size_t kMaxInputFrames = 100;
 
 bool MovesTheStep(DWORD command)
 {
@@ -90,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game.RecordFrameTimes(&frames);
     // A new game of the input's mode and level, started from whatever screen
     // the last input left up, as the mode-select screen starts one.
+    // The player has been dealt no letter set yet: over thousands of inputs
+    // the dealt sets pile up far beyond a person's, and every level start
+    // would try ever more words before it found one not dealt before.
+    g_UsedPuzzleWords.Clear();
     g_nGameMode = 1 + data[0] % 3;
     g_nStartLevel = 1 + (data[0] / 3) % 12;
     std::strcpy(g_szRacingName, "#vimbo");
@@ -112,7 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 4: Wait(game, kWaitFrameMs * (1 + a % 8)); break;
         case 5: PostMessageA(game.Window(), WM_RBUTTONDOWN, 0, (y << 16) | x); break;
         case 6: hand.PressKey('A' + a % 26); break;
-        default: hand.PlayOneWord(b & 1); break;
+        default:
+            // A word of a row in sight: the scripted player would otherwise
+            // wait up to ten seconds of frames for a row still dealt in.
+            if (CScriptedPlayer::IsRowInPlace())
+                hand.PlayOneWord(b & 1);
+            break;
         }
         game.Frame();
         CheckInvariants();
@@ -120,5 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Wait(game, 300);
     game.RecordFrameTimes(nullptr);
     CheckInvariants();
+    if (frames.size() > kMaxInputFrames)
+        std::abort();
     return 0;
 }
