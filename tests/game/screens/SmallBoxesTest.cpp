@@ -393,8 +393,9 @@ TEST_F(SmallBoxesTest, TheOfferedRacingNameIsSelectedSoThatTypingReplacesIt)
         ASSERT_TRUE(ShowRacingName(true));
         EXPECT_TRUE(Current<CRacingNameState>()->GetField(0).IsSelected());
         Type(c.m_pszTyped);
-        if (c.m_bByEnter)
+        if (c.m_bByEnter) {
             EXPECT_EQ(Key(VK_RETURN), (std::vector<CPosted>{{CMD_BOX_OK, 0}}));
+        }
         ASSERT_TRUE(Answer(CMD_BOX_OK));
         EXPECT_STREQ(g_szRacingName, c.m_pszRaced);
         EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_RACING_NAME_DONE, 0}}));
