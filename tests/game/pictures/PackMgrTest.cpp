@@ -213,8 +213,9 @@ TEST(PackMgr, AReceivedVersionOfAnInstalledPackNeverDropsAPictureThePlayerHolds)
         CPictureMgr* installed = packs.AddPackFromMem(first.data(), first.size(), nullptr, &receipt);
         ASSERT_NE(installed, nullptr);
         EXPECT_EQ(receipt, EReceipt::Added);
-        if (c.bOwnPhotoAdded)
+        if (c.bOwnPhotoAdded) {
             ASSERT_TRUE(packs.AddPicture(installed, ownPhoto));
+        }
         // Played with and switched off since it arrived.
         for (int i = 0; i < installed->GetSlotCount(); ++i)
             installed->GetSlot(i)->m_nUseCount = installed->GetSlot(i)->IsValid() ? 5 + i : 0;
