@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "game/shell/BoxControls.h"
 #include "game/shell/BoxStatics.h"
@@ -83,6 +84,18 @@ int ButtonWidth(int index)
     CImageSet* set = FindSet(GetBoxButtonImageSet(index));
     CImage* image = set ? set->GetImage(1) : nullptr;
     return image ? image->GetWidth() : CMessageBoxState::kDefaultButtonWidth;
+}
+
+// Input made while a box is on screen, its fades included, is the box's:
+// what it left unread (a double click's second click, a key pressed while
+// it faded out) goes with it instead of reaching the screen below. Reading
+// the queue takes in what the window system holds for us first.
+void DropInputLeftForTheBox()
+{
+    MSG msg;
+    for (const auto& [first, last] : {std::pair{WM_KEYFIRST, WM_KEYLAST}, std::pair{WM_LBUTTONDOWN, WM_MOUSELAST}})
+        while (PeekMessageA(&msg, nullptr, first, last, PM_REMOVE)) {
+        }
 }
 
 // The rectangle clipped to a surface of width by height.
@@ -242,8 +255,10 @@ void CMessageBoxState::TermBox()
         g_BoxParams.m_pLayer = nullptr;
     Reset();
     g_BoxParams.ResetForNextBox();
-    if (m_bStarted)
+    if (m_bStarted) {
         g_nGameTime = m_nSavedGameTime;
+        DropInputLeftForTheBox();
+    }
     m_bStarted = false;
 }
 
