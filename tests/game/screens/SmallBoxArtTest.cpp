@@ -41,7 +41,7 @@ protected:
 
 TEST_F(SmallBoxArtTest, EveryFrameAndButtonTheBoxesAskForIsThere)
 {
-    for (int frame : {7, 9, 10, 12, 25, 27, 30, 33, 34})
+    for (int frame : {7, 9, 10, 12, 13, 25, 27, 30, 33, 34})
         EXPECT_NE(Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, frame, g_RezMgr.GetRootDir(),
                                             CMessageBoxState::kFrameFolder),
                   nullptr)
@@ -84,12 +84,18 @@ int TallestEmptyBand(CImage* frame, int top, int bottom)
 
 TEST_F(SmallBoxArtTest, NoBoxLeavesALargeEmptyAreaBetweenItsTextAndItsButtons)
 {
-    // The boxes whose buttons sit on the frame's bottom row.
-    for (int number : {7, 9, 12, 25, 27, 30, 35}) {
-        CImage* frame = Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, number, g_RezMgr.GetRootDir(),
+    // Each box and how far its button row is raised above the frame's
+    // bottom row (the new-pictures question and its failure box keep their
+    // footnote under the buttons).
+    const struct {
+        int frame, raise;
+    } boxes[] = {{7, 0},  {9, 0},  {10, 0}, {12, 0}, {13, 0}, {21, 63}, {23, 43},
+                 {25, 0}, {27, 0}, {30, 0}, {33, 0}, {34, 0}, {35, 0}};
+    for (const auto& box : boxes) {
+        CImage* frame = Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, box.frame, g_RezMgr.GetRootDir(),
                                                   CMessageBoxState::kFrameFolder);
-        ASSERT_NE(frame, nullptr) << number;
-        EXPECT_LT(TallestEmptyBand(frame, 72, frame->GetHeight() - 60), 60) << "box frame " << number;
+        ASSERT_NE(frame, nullptr) << box.frame;
+        EXPECT_LT(TallestEmptyBand(frame, 72, frame->GetHeight() - 60 - box.raise), 60) << "box frame " << box.frame;
     }
 }
 
