@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "game/pictures/PackMgr.h"
 #include "game/screens/BoxCommands.h"
@@ -180,6 +182,30 @@ TEST_F(SmallBoxArtTest, EveryTextOfThePackBoxesIsInTheLanguageFile)
     for (const char* key : {"GET_PACK_SUCCESS_PREFIX", "GET_PACK_SUCCESS_SUFFIX", "GET_PACK_FAILURE",
                             "SUBMIT_PACK_FAILURE", "SUBMIT_PACK_FAILURE_TO_BIG"})
         EXPECT_FALSE(GetText(key, "").empty()) << key;
+}
+
+// A text that sends the player to the screen of picture packs calls it by
+// the title the screen wears, whichever box says it.
+TEST_F(SmallBoxArtTest, EveryTextCallsThePackScreenByItsTitle)
+{
+    ASSERT_EQ(g_Info.LoadGameFile("lang-english.zuf", g_pRezFileReader), INFO_FROM_ARCHIVE);
+    const CZubInfoType* strings = g_Info.FindType("string");
+    ASSERT_NE(strings, nullptr);
+    int named = 0;
+    for (const auto& record : strings->GetRecords()) {
+        std::string text = record->GetString("val", "");
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (size_t at = text.find(" screen"); at != std::string::npos; at = text.find(" screen", at + 1)) {
+            const std::string before = text.substr(0, at);
+            const std::string words = before.substr(before.size() > 20 ? before.size() - 20 : 0);
+            if (words.find("pack") == std::string::npos)
+                continue;
+            ++named;
+            EXPECT_TRUE(before.size() >= 16 && before.compare(before.size() - 16, 16, "my picture packs") == 0)
+                << record->GetString("ID", "") << ": " << record->GetString("val", "");
+        }
+    }
+    EXPECT_GE(named, 2) << "the received and the installed-already pack boxes";
 }
 
 }  // namespace
