@@ -32,6 +32,8 @@ constexpr DWORD kFreezePerTile = 10000;
 constexpr int kHowFoundByPlayer = 1;
 constexpr int kHintWordShortest = 3, kHintWordLongest = 6;
 constexpr int kFreeWordShortest = 3, kFreeWordLongest = CWordTree::kMaxWordLength;
+// Announces a free word won and asks for FREE WORD: it goes once that is pressed.
+constexpr const char* kFreeWordMessage = "ZUS_WAMSG_POWERUP_FREE_WORD";
 
 // The program's previous power-up draw, so that one kind rarely comes twice running.
 int g_nLastPowerupDraw = 0;
@@ -174,7 +176,7 @@ void CWordArea::ApplyPowerups(int extraLetters)
     const int freeWords = CountFreeWords();
     g_nFreeWords += freeWords;
     if (freeWords > 0)
-        announce("ZUS_WAMSG_POWERUP_FREE_WORD");
+        announce(kFreeWordMessage);
     if (const int freezes = CountBlockerFreezes(); freezes > 0) {
         const DWORD until = g_GameModeMgr.GetFreezeUntil();
         const bool running = until != 0 && static_cast<int32_t>(until - g_nGameTime) > 0;
@@ -297,7 +299,10 @@ bool CWordArea::PlayFreeWord()
     if (!g_LetterGrid.CanArrangeWord(word))
         return false;
     Clear(true);
-    return g_LetterGrid.ArrangeWord(word);
+    if (!g_LetterGrid.ArrangeWord(word))
+        return false;
+    WithdrawMessage(kFreeWordMessage);
+    return true;
 }
 
 void CWordArea::PlayHintWord()
