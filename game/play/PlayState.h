@@ -107,6 +107,8 @@ public:
     static int CountFoundTargetWords();
     // The panel has words and the player found every one.
     static bool AreAllTargetWordsFound();
+    // A hint is left in this main level and would reveal a letter.
+    static bool CanUseHint();
     // The level's bonus added to the score, once a level (the level-end
     // panel, or the end confirmed over a level that has met its end).
     void PayLevelBonus();

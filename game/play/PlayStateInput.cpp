@@ -180,6 +180,7 @@ void CPlayState::HandleWordPlayInput(const CWordPlayInput& input)
     case CWordPlayInput::SUBMIT: g_WordArea.SubmitWord(); break;
     case CWordPlayInput::LAST_WORD: g_WordArea.RecallLastWord(); break;
     case CWordPlayInput::FREE_WORD: UseFreeWord(); break;
+    case CWordPlayInput::HINT: UseHint(); break;
     }
 }
 
@@ -222,8 +223,8 @@ bool CPlayState::HandlePlayKey(WPARAM key)
     case VK_INSERT:
         if (g_nGameMode == GM_WORDDUEL)
             UseFreeWord();
-        else if (g_nGameMode == GM_MAIN && g_nHintsLeft > 0)
-            PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_HINT, 0);
+        else if (g_nGameMode == GM_MAIN)
+            UseHint();
         return true;
     default: return false;
     }
@@ -251,10 +252,16 @@ void CPlayState::UseFreeWord()
         g_nFreeWords = 0;
 }
 
+bool CPlayState::CanUseHint()
+{
+    return g_nGameMode == GM_MAIN && g_nHintsLeft > 0 && g_WordListPanel.HasHintLetters();
+}
+
 void CPlayState::UseHint()
 {
     m_abFlags[FLAG_HINT_2] = true;
-    if (g_nHintsLeft <= 0)
+    // A hint with nothing to reveal is kept.
+    if (!CanUseHint())
         return;
     --g_nHintsLeft;
     int revealed = g_WordListPanel.RevealHintLetters(true);
@@ -527,7 +534,10 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         if (ArePlayKeysAllowed())
             TypePlayKey(VK_SPACE);
         return true;
-    case CMD_PLAY_HINT: UseHint(); return true;
+    case CMD_PLAY_HINT:
+        if (ArePlayKeysAllowed())
+            TakeWordPlayInput({CWordPlayInput::HINT, 0, 0});
+        return true;
     case CMD_PLAY_PANEL_GONE: OnPanelGone(); return true;
     case CMD_PLAY_NEXT_LEVEL:
         if (g_nGameMode == GM_MAIN && m_nStep == PLAYSTEP_PLAYING)
