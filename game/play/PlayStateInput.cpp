@@ -35,6 +35,8 @@ constexpr DWORD kDebugFreezeMs = 10000;
 constexpr int kMaxDebugPieces = 999;
 // More inputs than a person makes while the row slides.
 constexpr size_t kMaxHeldInputs = 64;
+// How long an armed click (an end panel waiting) takes no key.
+constexpr DWORD kClickKeyDeadMs = 1000;
 
 // Inputs whose action the row refuses while a tile moves, or that would cut
 // into a free word still dropping into the word area.
@@ -76,6 +78,17 @@ bool CPlayState::OnLButtonDown(WPARAM keys, int x, int y)
         SetPlayStep(step);
     }
     return true;
+}
+
+void CPlayState::SetClickStep(int step)
+{
+    m_nClickStep = step;
+    m_nClickArmedTime = g_nGameTime;
+}
+
+bool CPlayState::DoesClickTakeKeys() const
+{
+    return static_cast<int32_t>(g_nGameTime - m_nClickArmedTime) >= static_cast<int32_t>(kClickKeyDeadMs);
 }
 
 bool CPlayState::OnLButtonUp(WPARAM keys, int x, int y)
@@ -192,7 +205,7 @@ bool CPlayState::OnKeyDown(WPARAM key, LPARAM flags)
     g_PlayCheatCodes.OnKey(key);
     bool escape = key == static_cast<WPARAM>(VK_ESCAPE) || key == static_cast<WPARAM>(VK_PAUSE);
     if (IsClickArmed() && !escape)
-        return OnLButtonDown(0, g_ptMouse.x, g_ptMouse.y);
+        return DoesClickTakeKeys() ? OnLButtonDown(0, g_ptMouse.x, g_ptMouse.y) : true;
     if (escape) {
         g_bKeyPressed = false;
         if (key == static_cast<WPARAM>(VK_PAUSE) && g_bDebugKeys)
