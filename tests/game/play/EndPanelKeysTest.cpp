@@ -30,10 +30,7 @@ protected:
             Command(CMD_BOX_CLOSED, BOX_CONTEXT_END_CONFIRM);
             return;
         }
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
-        m_Player.PressKey(VK_UP);
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
-        ASSERT_EQ(Step(), PLAYSTEP_ROUND_OVER);
+        ASSERT_TRUE(EndLevelByDebugKey());
     }
 };
 

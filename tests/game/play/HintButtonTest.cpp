@@ -40,13 +40,6 @@ protected:
         CZubGuiControl* hint = Play()->GetControlList()->FindControl(CONTROL_HINT);
         return hint && !hint->HasState(GUI_DISABLED);
     }
-    void EndLevelByKey()
-    {
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
-        m_Player.PressKey(VK_UP);
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
-        ASSERT_EQ(Step(), PLAYSTEP_ROUND_OVER);
-    }
     void ReachTheMoment()
     {
         switch (GetParam().moment) {
@@ -55,14 +48,14 @@ protected:
             ASSERT_TRUE(m_Game.RunUntil(IsHintControlEnabled, 5000));
             return;
         case EHintMoment::NextRowStillDealt:
-            ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+            ASSERT_TRUE(EndLevelByDebugKey());
             ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
             m_Player.Click(400, 300);
             ASSERT_TRUE(m_Game.RunUntil(
                 [] { return Step() == PLAYSTEP_PLAYING && g_nLevel == 2 && g_LetterGrid.IsDealing(); }, 10000));
             return;
         case EHintMoment::RoundJustOver:
-            ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+            ASSERT_TRUE(EndLevelByDebugKey());
             m_Game.RunFor(200);
             return;
         case EHintMoment::EveryWordFound:

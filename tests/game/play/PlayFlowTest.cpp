@@ -360,9 +360,7 @@ TEST_P(RoundStartTypingTest, TheRoundStartsWithAnEmptyWordArea)
     const int level = c.level + (c.afterPanel ? 1 : 0);
     if (c.afterPanel) {
         ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
-        m_Player.PressKey(VK_UP);
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        ASSERT_TRUE(EndLevelByDebugKey());
         ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
         m_Game.RunFor(1000);  // the panel read, as it takes no key at first
         m_Player.PressKey('A');  // the key that takes the panel away
