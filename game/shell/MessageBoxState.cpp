@@ -253,6 +253,24 @@ CImage* CMessageBoxState::GetFrameImage() const
     return set ? set->GetImage(m_nFrame) : nullptr;
 }
 
+void CMessageBoxState::DrawFrameNotice(const RECT& strip, const std::string& notice, int size)
+{
+    CImage* frame = GetFrameImage();
+    CDirSurf* target = m_Layer.GetTarget();
+    if (!frame || !target)
+        return;
+    const RECT to{m_nFrameLeft + strip.left, m_nFrameTop + strip.top, m_nFrameLeft + strip.right,
+                  m_nFrameTop + strip.bottom};
+    m_Layer.SetSourceRect(&strip);
+    m_Layer.SetDestRect(&to);
+    m_Layer.DrawImage(0, 0, frame);
+    m_Layer.SetSourceRect(nullptr);
+    m_Layer.SetDestRect(nullptr);
+    if (!notice.empty())
+        m_Layer.DrawTextColored(target, notice.c_str(), to.left, to.top, to.right, to.bottom, size, 1, 1, kTextFace,
+                                &g_ZubText, 255, 200, 255, 200, 120);
+}
+
 bool CMessageBoxState::DrawFrame(bool redraw)
 {
     CDisplay* display = GetDisplay(g_EngineCore);

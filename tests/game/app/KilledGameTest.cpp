@@ -310,8 +310,9 @@ TEST_F(KilledGame, AScoreAndTheOptionsSavedWithOkAreFoundAtTheNextStart)
     ASSERT_TRUE(game.StartAtTitle());
     const int row = LocalRowOf(kName);
     EXPECT_GE(row, 0) << "the score is in the home table";
-    if (row >= 0)
+    if (row >= 0) {
         EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_LOCAL].GetEntry(row).score, score);
+    }
     EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), kName) << "and the name is offered again";
     EXPECT_EQ(g_nMusicVolume, volume);
     game.Stop();

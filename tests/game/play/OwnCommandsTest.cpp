@@ -129,8 +129,9 @@ protected:
         case EOpener::MenuSave:
             Press(VK_ESCAPE);
             // A race's menu has no save.
-            if (FindBoxButton(MENU_CMD_SAVE))
+            if (FindBoxButton(MENU_CMD_SAVE)) {
                 ASSERT_TRUE(ClickBoxButton(MENU_CMD_SAVE));
+            }
             Arrange();
             Press(StateId() == STATE_MESSAGEBOX && g_nGameMode != GM_RACING ? 'Y' : VK_ESCAPE);
             break;
