@@ -48,7 +48,8 @@ int MainLevelBonus(int wordsAccepted)
 {
     const int64_t targets = std::max(g_WordListPanel.CountWords(), 1);
     const int64_t letters = std::max(g_WordListPanel.CountLetters(), 1);
-    if (g_nHintsLeft == g_LevelParams.m_nHints && wordsAccepted == targets)
+    // Perfect: every word, and no letter given by a hint (as the panel counts them).
+    if (g_nLevelHintLetters == 0 && wordsAccepted == targets)
         return 20000;
     // Whole-number forms of trunc(words / T x 10000) and trunc((1 - hints / L) x A).
     const int64_t a = wordsAccepted * int64_t{10000} / targets;

@@ -90,6 +90,7 @@ TEST_F(PlayFlowTest, AMainLevelPlayedWithTheKeyboardEndsAndTheNextLevelFollows)
     }
     ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 20000))
         << "the level-end panel arms the next step";
+    m_Game.RunFor(1000);  // the panel read, as it takes no key at first
     m_Player.PressKey('X');
     EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
@@ -415,10 +416,9 @@ TEST_P(RoundStartTypingTest, TheRoundStartsWithAnEmptyWordArea)
     const int level = c.level + (c.afterPanel ? 1 : 0);
     if (c.afterPanel) {
         ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
-        m_Player.PressKey(VK_UP);
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        ASSERT_TRUE(EndLevelByDebugKey());
         ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
+        m_Game.RunFor(1000);  // the panel read, as it takes no key at first
         m_Player.PressKey('A');  // the key that takes the panel away
     }
     ASSERT_TRUE(m_Game.RunUntil([level] { return Step() == PLAYSTEP_PLAYING && g_nLevel == level; }, 10000));
@@ -500,6 +500,7 @@ TEST_F(PlayFlowTest, AnArmedStepStartsAtAnyKeyButEscapeAndNothingElseHappens)
     m_Player.PressKey(VK_ESCAPE);
     ASSERT_TRUE(m_Game.RunUntil([&] { return current() == STATE_PLAY; }, 3000));
     EXPECT_EQ(Step(), PLAYSTEP_LEVEL_END) << "Esc does not continue";
+    m_Game.RunFor(1000);  // past the panel's first second, which takes no key
     m_Player.PressKey('A');
     EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
     EXPECT_EQ(g_WordArea.GetLetterCount(), letters) << "the key only continued";
