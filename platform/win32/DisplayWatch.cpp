@@ -36,6 +36,7 @@ struct CXlib {
     decltype(&XFlush) flush = nullptr;
     decltype(&XMapRaised) mapRaised = nullptr;
     decltype(&XGetWindowAttributes) getAttributes = nullptr;
+    decltype(&XUnlockDisplay) unlockDisplay = nullptr;
 };
 CXlib g_Xlib;
 // A round trip was made since the last present: the frame's present needs
@@ -55,7 +56,8 @@ int OnFatalDisplayError(Display*)
 {
     NoteDisplayLost();
     // Only C frames of SDL and Xlib lie between here and the jump's target;
-    // Xlib has already let go of the display's lock.
+    // Xlib has already let go of the display's lock (not of its user lock,
+    // see LetGoOfWhatTheJumpHeld).
     if (sigjmp_buf* leave = g_pLeaveEvents)
         siglongjmp(*leave, 1);
     return 0;
@@ -74,6 +76,20 @@ bool ProbeDisplay()
     return !g_bDisplayLost.load();
 }
 
+// The jump skipped the ends of what Xlib and SDL were in. Xlib holds the
+// display's user lock while its fatal handler runs: let go here, so that a
+// later Xlib call of any thread on the dead connection returns at once. SDL
+// may hold its event-watch lock (a watch of its renderer talks to the
+// display), which only SDL can let go: no other thread comes into SDL's
+// events any more, so none waits on it, and the main thread takes it again
+// freely. SDL's audio threads come there only to report device changes.
+void LetGoOfWhatTheJumpHeld()
+{
+    g_Xlib.unlockDisplay(g_pWatchedDisplay);
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+}
+
 // Runs one call into SDL's event code; false, without the call's result,
 // once the display is gone, also when it goes inside the call.
 template <typename Call>
@@ -84,6 +100,7 @@ bool CallIntoEvents(Call call)
     sigjmp_buf leave;
     if (sigsetjmp(leave, 0) != 0) {
         g_pLeaveEvents = nullptr;
+        LetGoOfWhatTheJumpHeld();
         return false;
     }
     g_pLeaveEvents = &leave;
@@ -113,7 +130,7 @@ void WatchDisplayOf(SDL_Window* window)
     CXlib calls;
     if (find(setHandler, "XSetIOErrorHandler") && find(setExitHandler, "XSetIOErrorExitHandler") &&
         find(calls.sync, "XSync") && find(calls.flush, "XFlush") && find(calls.mapRaised, "XMapRaised") &&
-        find(calls.getAttributes, "XGetWindowAttributes")) {
+        find(calls.getAttributes, "XGetWindowAttributes") && find(calls.unlockDisplay, "XUnlockDisplay")) {
         g_pWatchedDisplay = info.info.x11.display;
         g_Xlib = calls;
         setHandler(OnFatalDisplayError);
