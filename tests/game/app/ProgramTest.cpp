@@ -582,31 +582,24 @@ TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
 // a game waiting for ever where no one sees it.
 TEST(Program, AWindowTheDesktopDoesNotShowIsAskedForAgainOrEndsTheStartWithOne)
 {
-    {
-        SCOPED_TRACE("the second request answered");
+    const std::pair<const char*, int> managers[] = {{"the second request answered", 2}, {"no request answered", 0}};
+    for (const auto& [name, answerAt] : managers) {
+        SCOPED_TRACE(name);
         COwnXServer server;
         const std::string display = server.Start();
         ASSERT_FALSE(display.empty());
-        CForgetfulManager manager(display, 2);
+        CForgetfulManager manager(display, answerAt);
         ASSERT_TRUE(manager.Manages());
         PrepareLoggingStart();
         CGameProcess program;
-        ASSERT_TRUE(StartOnDisplay(program, display, "asked-again"));
-        ASSERT_TRUE(program.WaitForText(GameLog(), kReadyLine, 60000)) << ReadWholeText(GameLog());
-        const CGameProcess::COutcome closed = program.Close();
-        EXPECT_TRUE(closed.exited) << closed.log;
-        EXPECT_EQ(closed.code, 0) << closed.log;
-    }
-    {
-        SCOPED_TRACE("no request answered");
-        COwnXServer server;
-        const std::string display = server.Start();
-        ASSERT_FALSE(display.empty());
-        CForgetfulManager manager(display, 0);
-        ASSERT_TRUE(manager.Manages());
-        PrepareLoggingStart();
-        CGameProcess program;
-        ASSERT_TRUE(StartOnDisplay(program, display, "never-shown"));
+        ASSERT_TRUE(StartOnDisplay(program, display, "forgetful-manager"));
+        if (answerAt) {
+            ASSERT_TRUE(program.WaitForText(GameLog(), kReadyLine, 60000)) << ReadWholeText(GameLog());
+            const CGameProcess::COutcome closed = program.Close();
+            EXPECT_TRUE(closed.exited) << closed.log;
+            EXPECT_EQ(closed.code, 0) << closed.log;
+            continue;
+        }
         ASSERT_TRUE(WaitUntilEnded(program, 60000)) << "the game waited for a window no one sees";
         const CGameProcess::COutcome outcome = program.Close();
         EXPECT_TRUE(outcome.exited);
