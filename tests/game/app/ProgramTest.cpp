@@ -296,7 +296,13 @@ private:
 // are in the game's 800 by 600 screen, scaled to the window as it shows it.
 class CGameWindowSeen {
 public:
-    explicit CGameWindowSeen(const std::string& display) : m_pDisplay(XOpenDisplay(display.c_str())) {}
+    explicit CGameWindowSeen(const std::string& display) : m_pDisplay(XOpenDisplay(display.c_str()))
+    {
+        // Windows come and go between a listing and a question about one:
+        // the question then fails, which Xlib's default handler would make
+        // the end of the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~CGameWindowSeen()
     {
         if (m_pDisplay)
