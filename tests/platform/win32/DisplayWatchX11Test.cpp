@@ -2,14 +2,18 @@
 // watch that then talks to the display as SDL's renderer watch does: the
 // program leaves SDL's event code by a jump out of Xlib's fatal handler, and
 // nothing that the jump skipped the end of keeps another thread's Xlib call
-// or the shut-down waiting.
+// or the program's shut-down waiting.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/win32/DisplayWatch.h"
@@ -41,6 +45,39 @@ bool ReturnsOnAnotherThread(const std::function<void()>& call)
     return returned.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
 }
 
+// Ends the test process as failed when the main thread has not come past
+// the guard's scope in time: a call that waits for ever on it.
+class CHangGuard {
+public:
+    explicit CHangGuard(const char* what)
+        : m_Watch([this, what] {
+              std::unique_lock<std::mutex> lock(m_Lock);
+              if (!m_Passed.wait_for(lock, std::chrono::seconds(30), [this] { return m_bPassed; })) {
+                  std::fprintf(stderr, "%s\n", what);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~CHangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            m_bPassed = true;
+        }
+        m_Passed.notify_all();
+        m_Watch.join();
+    }
+    CHangGuard(const CHangGuard&) = delete;
+    CHangGuard& operator=(const CHangGuard&) = delete;
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Passed;
+    bool m_bPassed = false;
+    std::thread m_Watch;
+};
+
 Display* g_pDisplay = nullptr;
 bool g_bCut = false;
 
@@ -57,6 +94,19 @@ int CutTheConnection(void*, SDL_Event*)
 
 TEST(DisplayWatch, AConnectionCutInsideSdlsEventsLeavesNothingHeldForOtherThreadsOrTheShutDown)
 {
+    // A sound device, so that a thread of SDL's own runs beside the display.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    SDL_AudioSpec wanted{};
+    wanted.freq = 22050;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = [](void*, Uint8* stream, int length) { SDL_memset(stream, 0, static_cast<size_t>(length)); };
+    const SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    ASSERT_NE(audio, 0u) << SDL_GetError();
+    SDL_PauseAudioDevice(audio, 0);
+
     WNDCLASSA wc{};
     wc.lpfnWndProc = Procedure;
     wc.lpszClassName = "CutConnection";
@@ -85,5 +135,10 @@ TEST(DisplayWatch, AConnectionCutInsideSdlsEventsLeavesNothingHeldForOtherThread
 
     EXPECT_TRUE(ReturnsOnAnotherThread([] { XSync(g_pDisplay, False); }))
         << "another thread's Xlib call waits on the dead display's lock";
-    EXPECT_TRUE(ReturnsOnAnotherThread([] { SDL_Quit(); })) << "the shut-down waits";
+    // The program's shut-down: its window goes, then the sound, whose
+    // thread SDL joins.
+    CHangGuard guard("the shut-down waits");
+    DestroyWindow(hwnd);
+    SDL_CloseAudioDevice(audio);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
