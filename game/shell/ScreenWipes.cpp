@@ -10,6 +10,7 @@
 #include "libs/core/ShuffleBag.h"
 #include "libs/core/SystemTime.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/DisplayWatch.h"
 
 namespace {
 constexpr int kWidth = 800;
@@ -69,7 +70,7 @@ void WipeTiles(int tileW, int tileH, int ms)
     const DWORD base = GetTickCount();
     const int start = 100, end = start + ms;
     int last = -1, shown = 0;
-    while (shown < count) {
+    while (shown < count && !IsDisplayLost()) {
         const int target = Interpolate(start, end, 0, count - 1, static_cast<int>(GetTickCount() - base));
         if (target <= last)
             continue;
@@ -97,7 +98,8 @@ void WipeBoxOut(int ms)
         PresentLine(box.left, box.bottom, box.right, box.bottom);
         box = RECT{std::max(0, box.left - 1), std::max(0, box.top - 1), std::min(kWidth - 1, box.right + 1),
                    std::min(kHeight - 1, box.bottom + 1)};
-        WipeWait(ms / 400);
+        if (!WipeWait(ms / 400))
+            return;
     }
 }
 
@@ -116,7 +118,8 @@ void WipeBoxIn(int ms)
         if (box.bottom >= kHeight / 2)
             PresentLine(box.left, box.bottom, box.right, box.bottom);
         box = RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
-        WipeWait(ms / 400);
+        if (!WipeWait(ms / 400))
+            return;
     }
 }
 
@@ -129,7 +132,8 @@ void WipeColumnsOut(int ms)
         PresentColumn(kWidth / 2 - 1 - k);
         if (kWidth / 2 + 1 + k < kWidth)
             PresentColumn(kWidth / 2 + 1 + k);
-        WipeWait(ms / 400);
+        if (!WipeWait(ms / 400))
+            return;
     }
 }
 
@@ -140,7 +144,8 @@ void WipeColumnsIn(int ms)
     for (int k = 0; k < kWidth / 2; ++k) {
         PresentColumn(k);
         PresentColumn(kWidth - 1 - k);
-        WipeWait(ms / 400);
+        if (!WipeWait(ms / 400))
+            return;
     }
 }
 
@@ -151,7 +156,8 @@ void WipeRowsIn(int ms)
     for (int k = 0; k < kHeight / 2; ++k) {
         PresentRow(k);
         PresentRow(kHeight - 1 - k);
-        WipeWait(ms / 300);
+        if (!WipeWait(ms / 300))
+            return;
     }
 }
 
@@ -164,15 +170,19 @@ void WipeRowsOut(int ms)
         PresentRow(kHeight / 2 - 1 - k);
         if (kHeight / 2 + 1 + k < kHeight)
             PresentRow(kHeight / 2 + 1 + k);
-        WipeWait(ms / 300);
+        if (!WipeWait(ms / 300))
+            return;
     }
 }
 
-void WipeWait(int step)
+bool WipeWait(int step)
 {
+    if (IsDisplayLost())
+        return false;
     const DWORD elapsed = std::min<DWORD>(GetTickCount() - g_nLastWipeWait, kMaxCountedWait);
     if (step > 0 && elapsed < static_cast<DWORD>(step))
         DelayMs(static_cast<DWORD>(step) - elapsed);
     g_nLastWipeWait = GetTickCount();
     StepSoundFades();
+    return true;
 }

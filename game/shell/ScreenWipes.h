@@ -2,7 +2,9 @@
 // and a wipe reveals it on the 800 by 600 screen piece by piece over the
 // given time, blocking until done. Time is the game's one clock
 // (platform/win32/Clock.h); the sound fades keep stepping throughout. A
-// duration of 0 does nothing: the caller then presents the back buffer.
+// duration of 0 does nothing: the caller then presents the back buffer. A
+// display that goes away ends a wipe at once, so that the game goes on to
+// its close.
 #pragma once
 
 // One of the seven wipes at random.
@@ -19,5 +21,6 @@ void WipeColumnsIn(int ms);
 void WipeRowsIn(int ms);
 void WipeRowsOut(int ms);
 // Paces a line wipe: waits out what is left of step ms since the last call
-// (at most 60 ms are counted as gone) and steps the sound fades.
-void WipeWait(int step);
+// (at most 60 ms are counted as gone) and steps the sound fades; false, at
+// once, when the display has gone.
+bool WipeWait(int step);

@@ -38,6 +38,12 @@ bool CMainWindow::Create(const CREATESTRUCTA* params, CApplication* application,
     }
     m_hWnd = hwnd;
     ShowWindow(hwnd, showCommand);
+    // A window the desktop never showed is one nobody can play in: the start
+    // ends as one without a display does.
+    if (GetNoDisplayReason()) {
+        Destroy();
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ddraw/DDraw.h"
+#include "platform/win32/DisplayWatch.h"
 #include "platform/win32/SdlBridge.h"
 #include "platform/win32/ProcessLifetime.h"
 
@@ -120,6 +121,7 @@ void CSdlPresenter::Present(HWND window, const IDirectDrawSurface3& primary, boo
     ++m_nPresents;
     if (!unchanged || !StillShown(window, primary))
         Show(window, primary);
+    NotePresent();
     if (m_PresentHook)
         m_PresentHook(primary);
 }
@@ -176,6 +178,11 @@ void CSdlPresenter::ShowTexture()
 {
     if (!IsOutputSeen())
         return;
+    if (!CheckDisplay()) {
+        // The window went with the display: keep nothing that draws on it.
+        Drop();
+        return;
+    }
     Draw();
     SDL_RenderPresent(m_pRenderer);
 }

@@ -296,6 +296,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, HWND hwnd, std::vector<MSG>*
 
 
 namespace {
+}  // namespace
+
 // The windows let go of their SDL windows, so that no later call waits on
 // the dead display for an answer (SDL refuses calls on a null window), and
 // the program is asked to close as the desktop would ask it.
@@ -310,11 +312,10 @@ void CloseOnLostDisplay()
     if (first)
         QueueInputMessage(InputMessage(first, WM_CLOSE, 0, 0));
 }
-}  // namespace
 
 void PumpSdlEvents()
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !CheckDisplay())
         return;
     std::lock_guard<std::recursive_mutex> guard(g_Lock);
     SDL_Event event;

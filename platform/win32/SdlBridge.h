@@ -6,7 +6,8 @@
 
 #include "platform/win32/Win32Types.h"
 
-// The SDL window of a top-level window; null for a handle that names none.
+// The SDL window of a top-level window; null for a handle that names none,
+// and for every handle once the display has gone.
 SDL_Window* GetSdlWindow(HWND hwnd);
 // How many times the desktop has asked for the window's picture again (it
 // was exposed or resized): a picture shown before the last time is gone.

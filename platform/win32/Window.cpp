@@ -97,6 +97,13 @@ constexpr auto kVideoRetryPause = std::chrono::milliseconds(100);
 
 std::string g_sNoDisplayReason;
 
+void SayThereIsNoDisplay(const char* reason)
+{
+    g_sNoDisplayReason = reason;
+    // Nothing else can tell the player why no window opens.
+    std::fprintf(stderr, "No display to open a window on (%s)\n", reason);
+}
+
 // The video driver of the desktop the game was started on: X11 when it has
 // an X display, so that a connection to it that fails is not covered by
 // another driver whose windows that desktop never shows. The player's own
@@ -122,9 +129,7 @@ bool EnsureSdlVideo()
         if (attempt < kVideoAttempts)
             std::this_thread::sleep_for(kVideoRetryPause);
     }
-    g_sNoDisplayReason = *SDL_GetError() ? SDL_GetError() : "no video driver started";
-    // Nothing else can tell the player why no window opens.
-    std::fprintf(stderr, "No display to open a window on (%s)\n", g_sNoDisplayReason.c_str());
+    SayThereIsNoDisplay(*SDL_GetError() ? SDL_GetError() : "no video driver started");
     return false;
 }
 
@@ -162,7 +167,7 @@ void ForEachWindow(void (*visit)(CWindowRecord& record, void* context), void* co
 
 SDL_Window* GetSdlWindow(HWND hwnd)
 {
-    CWindowRecord* record = FindWindowRecord(hwnd);
+    CWindowRecord* record = IsDisplayLost() ? nullptr : FindWindowRecord(hwnd);
     return record ? record->sdl : nullptr;
 }
 
@@ -376,12 +381,15 @@ BOOL ShowWindow(HWND hwnd, int command)
         SDL_MinimizeWindow(record->sdl);
         record->minimized = true;
         return wasVisible;
-    case SW_RESTORE:
-        SDL_RestoreWindow(record->sdl);
-        break;
     default:
         break;
     }
+    if (!MapOnDisplay(record->sdl)) {
+        SayThereIsNoDisplay("the desktop did not show the window");
+        return wasVisible;
+    }
+    if (command == SW_RESTORE)
+        SDL_RestoreWindow(record->sdl);
     SDL_ShowWindow(record->sdl);
     record->visible = true;
     record->minimized = false;

@@ -103,8 +103,9 @@ void SetSwapMouseButtonsForTests(bool swapped);
 // again), so that tests can start the game on a small screen.
 void SetScreenSizeForTests(int width, int height);
 
-// Why no window can be shown (SDL's video could not reach the display, said
-// on standard error when it happened), or null while windows can be made.
+// Why no window can be shown (SDL's video could not reach the display, or
+// the desktop never showed a window; said on standard error when it
+// happened), or null while windows can be made.
 const char* GetNoDisplayReason();
 
 // Classes are found by name without regard to case. False when the class

@@ -49,6 +49,9 @@ void QueueInputMessage(const MSG& msg);
 void DropMessagesFor(HWND hwnd);
 // Pulls SDL's events into the input queue.
 void PumpSdlEvents();
+// The display went away: the windows let go of their SDL windows and the
+// program is asked to close. Only the first call does anything.
+void CloseOnLostDisplay();
 // Records the key state as an input message is taken from the queue.
 void NoteRetrievedInput(const MSG& msg);
 // Text that SDL reported for the key-down message with this serial, as the

@@ -36,6 +36,35 @@ std::string COwnXServer::Start(const std::string& name)
     return m_sName;
 }
 
+namespace {
+// A manager that has just started can still miss a map request: it is ready
+// once it has taken a window of the test's own into its care (WM_STATE on
+// it), asked again until it does.
+bool FramesAWindow(Display* display)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    const Atom state = XInternAtom(display, "WM_STATE", False);
+    bool framed = false;
+    for (int waited = 0; waited < 10000 && !framed; waited += 20) {
+        if (waited % 500 == 0)
+            XMapWindow(display, window);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* value = nullptr;
+        framed = XGetWindowProperty(display, window, state, 0, 2, False, AnyPropertyType, &type, &format, &count,
+                                    &after, &value) == Success && count > 0;
+        if (value)
+            XFree(value);
+        if (!framed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return framed;
+}
+}  // namespace
+
 bool COwnXServer::StartWindowManager()
 {
     m_nManagerPid = ::fork();
@@ -63,6 +92,7 @@ bool COwnXServer::StartWindowManager()
         if (!managed)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    managed = managed && FramesAWindow(display);
     XCloseDisplay(display);
     return managed;
 }

@@ -23,8 +23,11 @@
 
 #ifdef TL_PROGRAM_FOCUS_X11
 #include <signal.h>
+#include <X11/Xutil.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "tests/game/app/X11Focus.h"
@@ -182,6 +185,116 @@ TEST(Program, ASecondCopyRefusesWhileTheFirstRunsAndStartsOnceTheFirstIsKilled)
 
 #ifdef TL_PROGRAM_FOCUS_X11
 namespace {
+// The game's window on a display, seen and clicked as a player would: points
+// are in the game's 800 by 600 screen, scaled to the window as it shows it.
+class CGameWindowSeen {
+public:
+    explicit CGameWindowSeen(const std::string& display) : m_pDisplay(XOpenDisplay(display.c_str()))
+    {
+        // Windows come and go between a listing and a question about one:
+        // the question then fails, which Xlib's default handler would make
+        // the end of the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~CGameWindowSeen()
+    {
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+    CGameWindowSeen(const CGameWindowSeen&) = delete;
+    CGameWindowSeen& operator=(const CGameWindowSeen&) = delete;
+
+    // The colour shown at a point as 0xRRGGBB; -1 while the game shows no
+    // window there.
+    long ColourAt(pid_t pid, int x, int y)
+    {
+        if (!Find(pid))
+            return -1;
+        XImage* image = XGetImage(m_pDisplay, m_nWindow, Scaled(x, m_nWidth, 800), Scaled(y, m_nHeight, 600), 1, 1,
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return -1;
+        const long colour = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+        XDestroyImage(image);
+        return colour;
+    }
+    // The pointer moves to the point and the left button goes down and up.
+    void Click(int x, int y)
+    {
+        const int wx = Scaled(x, m_nWidth, 800), wy = Scaled(y, m_nHeight, 600);
+        XWarpPointer(m_pDisplay, None, m_nWindow, 0, 0, 0, 0, wx, wy);
+        XSync(m_pDisplay, False);
+        for (int type : {ButtonPress, ButtonRelease}) {
+            XEvent event{};
+            event.xbutton.type = type;
+            event.xbutton.window = m_nWindow;
+            event.xbutton.root = DefaultRootWindow(m_pDisplay);
+            event.xbutton.x = wx;
+            event.xbutton.y = wy;
+            event.xbutton.button = Button1;
+            event.xbutton.same_screen = True;
+            event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+            XSendEvent(m_pDisplay, m_nWindow, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+            XSync(m_pDisplay, False);
+        }
+    }
+
+private:
+    // The picture keeps its shape in the window, centred.
+    int Scaled(int at, int windowSize, int screenSize) const
+    {
+        const double scale = std::min(m_nWidth / 800.0, m_nHeight / 600.0);
+        return static_cast<int>((windowSize - screenSize * scale) / 2 + (at + 0.5) * scale);
+    }
+    bool Find(pid_t pid)
+    {
+        if (!m_pDisplay)
+            return false;
+        if (!m_nWindow)
+            m_nWindow = WindowOf(DefaultRootWindow(m_pDisplay), pid);
+        XWindowAttributes attributes{};
+        if (!m_nWindow || !XGetWindowAttributes(m_pDisplay, m_nWindow, &attributes) ||
+            attributes.map_state != IsViewable)
+            return false;
+        m_nWidth = attributes.width;
+        m_nHeight = attributes.height;
+        return true;
+    }
+    // The window below parent (a frame of the manager's may lie between)
+    // that SDL marked as pid's.
+    Window WindowOf(Window parent, pid_t pid)
+    {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (!XQueryTree(m_pDisplay, parent, &root, &up, &children, &count))
+            return 0;
+        const Atom pidAtom = XInternAtom(m_pDisplay, "_NET_WM_PID", False);
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_pDisplay, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success &&
+                data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+                found = children[i];
+            if (data)
+                XFree(data);
+            if (!found)
+                found = WindowOf(children[i], pid);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    Display* m_pDisplay;
+    Window m_nWindow = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+};
+
 // Starts the program on display, as a desktop would, under the video
 // driver the program picks itself unless one is given.
 bool StartOnDisplay(CGameProcess& program, const std::string& display, const char* name,
@@ -217,17 +330,131 @@ std::string FreeDisplayName()
             return ":" + n;
     }
 }
+
+
+// A window manager that loses map requests, as one starting with the game
+// can: it holds the screen's redirection, so no window maps by itself, and
+// maps a window only at its answerAt-th request (never, for 0).
+class CForgetfulManager {
+public:
+    CForgetfulManager(const std::string& display, int answerAt)
+        : m_pDisplay(XOpenDisplay(display.c_str())), m_nAnswerAt(answerAt)
+    {
+        if (!m_pDisplay)
+            return;
+        XSelectInput(m_pDisplay, DefaultRootWindow(m_pDisplay), SubstructureRedirectMask);
+        XSync(m_pDisplay, False);
+        m_Thread = std::thread([this] { Run(); });
+    }
+    ~CForgetfulManager()
+    {
+        m_bStop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+    CForgetfulManager(const CForgetfulManager&) = delete;
+    CForgetfulManager& operator=(const CForgetfulManager&) = delete;
+    bool Manages() const { return m_pDisplay != nullptr; }
+
+private:
+    void Run()
+    {
+        std::map<Window, int> requests;
+        while (!m_bStop) {
+            while (XPending(m_pDisplay)) {
+                XEvent event;
+                XNextEvent(m_pDisplay, &event);
+                if (event.type == MapRequest && ++requests[event.xmaprequest.window] == m_nAnswerAt)
+                    XMapWindow(m_pDisplay, event.xmaprequest.window);
+                if (event.type == ConfigureRequest) {
+                    const XConfigureRequestEvent& asked = event.xconfigurerequest;
+                    XWindowChanges changes{asked.x, asked.y, asked.width, asked.height, asked.border_width,
+                                           asked.above, asked.detail};
+                    XConfigureWindow(m_pDisplay, asked.window, static_cast<unsigned>(asked.value_mask), &changes);
+                }
+            }
+            XFlush(m_pDisplay);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    Display* m_pDisplay;
+    int m_nAnswerAt;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_Thread;
+};
+
+// A moment of the game on display: reached when true.
+using ReachMoment = std::function<bool(CGameProcess& program, const std::string& display)>;
+
+ReachMoment AtLogLine(const char* line)
+{
+    return [line](CGameProcess& program, const std::string&) { return WaitForLogLine(program, line); };
+}
+
+// Points of the title's button row that the next screen covers in its dark
+// background.
+constexpr int kTitleButtonRowY = 458;
+constexpr int kTitleExitX = 720;
+constexpr int kTitleOptionsX = 230;
+constexpr int kTitleNewGameX = 400;
+
+bool IsDark(long colour)
+{
+    return colour >= 0 && ((colour >> 16) & 0xFF) < 70 && ((colour >> 8) & 0xFF) < 70 && (colour & 0xFF) < 70;
+}
+
+// The title shows its red EXIT and blue OPTIONS buttons.
+bool ShowsTheTitle(CGameWindowSeen& window, pid_t pid)
+{
+    const long exitColour = window.ColourAt(pid, kTitleExitX, kTitleButtonRowY);
+    const long optionsColour = window.ColourAt(pid, kTitleOptionsX, kTitleButtonRowY);
+    return exitColour >= 0 && optionsColour >= 0 && ((exitColour >> 16) & 0xFF) > 150 &&
+           ((exitColour >> 8) & 0xFF) < 110 && (optionsColour & 0xFF) > 130 && ((optionsColour >> 16) & 0xFF) < 60;
+}
+
+// NEW GAME clicked on the title, and the screen wipe to the next screen
+// begun: part of the button row already shows the next screen.
+bool InTheWipeAfterNewGame(CGameProcess& program, const std::string& display)
+{
+    CGameWindowSeen window(display);
+    const pid_t pid = program.GetPid();
+    auto waitFor = [&program](const std::function<bool()>& seen) {
+        for (int waited = 0; waited < 60000; waited += 2) {
+            if (seen())
+                return true;
+            if (!program.IsRunning())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    if (!waitFor([&] { return ShowsTheTitle(window, pid); }))
+        return false;
+    window.Click(kTitleNewGameX, kTitleButtonRowY);
+    return waitFor([&] {
+        return IsDark(window.ColourAt(pid, kTitleExitX, kTitleButtonRowY)) ||
+               IsDark(window.ColourAt(pid, kTitleOptionsX, kTitleButtonRowY));
+    });
+}
 }  // namespace
 
 // The display ending under the game (a log-out, a display restart) at any
-// moment of the start, the loading screen's last pauses among them, ends
-// the game through its ordinary shut-down, which writes the player's files,
-// instead of a crash inside the display library.
+// moment, the loading screen's last pauses and the screen wipe after a click
+// among them, ends the game through its ordinary shut-down, which writes the
+// player's files, instead of a crash inside the display library.
 TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
 {
-    const char* const moments[] = {"VEXOR has been successfully initialized.", "Loading global images...",
-                                   "Setting starting state", kReadyLine};
-    for (const char* moment : moments) {
+    const std::pair<const char*, ReachMoment> moments[] = {
+        {"VEXOR has been successfully initialized.", AtLogLine("VEXOR has been successfully initialized.")},
+        {"Loading global images...", AtLogLine("Loading global images...")},
+        {"Setting starting state", AtLogLine("Setting starting state")},
+        {kReadyLine, AtLogLine(kReadyLine)},
+        {"a click on NEW GAME, then the server ends", InTheWipeAfterNewGame},
+    };
+    for (const auto& [moment, reach] : moments) {
         SCOPED_TRACE(moment);
         COwnXServer server;
         std::string display = server.Start();
@@ -236,7 +463,7 @@ TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
         PrepareLoggingStart();
         CGameProcess program;
         ASSERT_TRUE(StartOnDisplay(program, display, "lost-display"));
-        ASSERT_TRUE(WaitForLogLine(program, moment)) << ReadWholeText(GameLog());
+        ASSERT_TRUE(reach(program, display)) << ReadWholeText(GameLog());
 
         server.Stop();
         ASSERT_TRUE(WaitUntilEnded(program, 30000)) << "the game went on without a display";
@@ -245,6 +472,42 @@ TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
         EXPECT_EQ(outcome.code, 0) << outcome.log;
         EXPECT_NE(ReadWholeText(GameLog()).find("Terminating the log system - END"), std::string::npos)
             << "the ordinary shut-down ran to its end:\n" << ReadWholeText(GameLog());
+    }
+}
+
+// A desktop that does not answer the game's first request to show its
+// window is asked again, and the game starts; one that never shows it ends
+// the start with 1, saying why on standard error and in the log, instead of
+// a game waiting for ever where no one sees it.
+TEST(Program, AWindowTheDesktopDoesNotShowIsAskedForAgainOrEndsTheStartWithOne)
+{
+    const std::pair<const char*, int> managers[] = {{"the second request answered", 2}, {"no request answered", 0}};
+    for (const auto& [name, answerAt] : managers) {
+        SCOPED_TRACE(name);
+        COwnXServer server;
+        const std::string display = server.Start();
+        ASSERT_FALSE(display.empty());
+        CForgetfulManager manager(display, answerAt);
+        ASSERT_TRUE(manager.Manages());
+        PrepareLoggingStart();
+        CGameProcess program;
+        ASSERT_TRUE(StartOnDisplay(program, display, "forgetful-manager"));
+        if (answerAt) {
+            ASSERT_TRUE(program.WaitForText(GameLog(), kReadyLine, 60000)) << ReadWholeText(GameLog());
+            const CGameProcess::COutcome closed = program.Close();
+            EXPECT_TRUE(closed.exited) << closed.log;
+            EXPECT_EQ(closed.code, 0) << closed.log;
+            continue;
+        }
+        ASSERT_TRUE(WaitUntilEnded(program, 60000)) << "the game waited for a window no one sees";
+        const CGameProcess::COutcome outcome = program.Close();
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.log.find("No display to open a window on (the desktop did not show the window)"),
+                  std::string::npos)
+            << outcome.log;
+        EXPECT_NE(ReadWholeText(GameLog()).find("ERROR - No window can be shown: "), std::string::npos)
+            << ReadWholeText(GameLog());
     }
 }
 
