@@ -16,6 +16,7 @@
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/KeptGame.h"
 #include "game/shell/Options.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
@@ -49,11 +50,11 @@ constexpr int kRefusalSize = 13;
 // The framework's buttons all take this control id; the name entry has only OK.
 constexpr uint32_t kOkButtonId = 1;
 
-// What the play screen knows of the game that just ended.
-SFinishedGame DescribeFinishedGame()
+// The race that just ended, as the play screen knows it.
+SFinishedGame DescribeRace()
 {
     SFinishedGame game;
-    game.m_nMode = g_nGameMode;
+    game.m_nMode = GM_RACING;
     game.m_nLevel = g_nLevel;
     game.m_nScore = g_nScore;
     game.m_fAverageWordLength = g_fGameAvgWordLength;
@@ -61,10 +62,24 @@ SFinishedGame DescribeFinishedGame()
     game.m_sInstallGuid = g_szAppGuid;
     game.m_nProgramStart = static_cast<uint64_t>(g_nProgramStartTime);
     game.m_nGameStart = static_cast<uint64_t>(g_GameStartTime);
-    if (g_nGameMode == GM_RACING) {
-        game.m_nPlaced = g_nRacePlace;
-        game.m_pRecordedGame = g_RecordGame.SaveToMemory(&game.m_nRecordedGameSize);
-    }
+    game.m_nPlaced = g_nRacePlace;
+    game.m_pRecordedGame = g_RecordGame.SaveToMemory(&game.m_nRecordedGameSize);
+    return game;
+}
+
+// The picture game kept since its end: a duel's score counts as a main game's.
+SFinishedGame DescribeKeptGame(const SKeptGame& kept)
+{
+    SFinishedGame game;
+    game.m_nMode = GM_MAIN;
+    game.m_nLevel = kept.m_nLevel;
+    game.m_nScore = kept.m_nScore;
+    game.m_fAverageWordLength = kept.m_fAverageWordLength;
+    game.m_sGameGuid = kept.m_sGameGuid;
+    game.m_sInstallGuid = kept.m_sInstallGuid;
+    game.m_nProgramStart = kept.m_nProgramStart;
+    game.m_nGameStart = kept.m_nGameStart;
+    game.m_nGameEnd = kept.m_nGameEnd;
     return game;
 }
 }  // namespace
@@ -100,14 +115,16 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     m_bWorking = true;
     CGameState* covered = GetCoveredState();
     if (covered && covered->GetId() == STATE_PLAY) {
-        // A game of no points is no high score: no name is asked, and the
-        // boards are posted and fetched as from the title.
         if (g_nGameMode == GM_RACING && !g_bCheated)
-            PostGameScore("", DescribeFinishedGame());
-        else if (g_bCheated || CHighScoreEntry::IsHighScore(g_nScore))
-            m_bWorking = false;
+            PostGameScore("", DescribeRace());
         m_bCheater = g_bCheated;
     }
+    // The name is asked for the picture game that scored, kept since its
+    // end: the one just over, or one that a kill or a crash left unnamed.
+    // A game of no points is not kept: the boards are posted and fetched as
+    // from the title.
+    if (m_bCheater || g_KeptGame.IsKept())
+        m_bWorking = false;
     if (m_bWorking && g_bDisableWorldRecords) {
         m_bCloseAtOnce = true;
         return CGameState::Init(id, p1, p2, p3);
@@ -314,7 +331,8 @@ void CScoreNameState::ConfirmName()
         return;
     m_Field.RemoveCaret(g_nGameTime);
     const std::string name = m_Field.GetText();
-    PostGameScore(name.c_str(), DescribeFinishedGame());
+    PostGameScore(name.c_str(), DescribeKeptGame(g_KeptGame.Get()));
+    g_KeptGame.Forget();
     std::snprintf(m_sDefaultName, kMaxScoreNameLetters + 1, "%s", name.c_str());
     if (m_KeepScores)
         m_KeepScores();

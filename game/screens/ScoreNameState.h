@@ -2,7 +2,8 @@
 // player's name (or shows the cheater notice, or posts a race at once),
 // stores the game in the local table, then runs the posting sequence with a
 // working animation and a Cancel button, and shows a failure box when the
-// sequence fails. Opened from the title it only runs the sequence.
+// sequence fails. Opened from the title it only runs the sequence, unless a
+// finished game kept since its end still waits for its name.
 #pragma once
 #include <cstdint>
 #include <functional>
