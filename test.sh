@@ -5,6 +5,7 @@
 #      (clang), which also builds the fuzz targets and runs each one briefly
 #      on its seed corpus, several at once;
 #   3. the tests that need a real window, under Xvfb.
+# Both builds fail on any compiler warning in the project's own code (TL_WERROR).
 # Each phase ends with a line giving its time; exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -97,13 +98,13 @@ phase "installing dependencies"
 tools/install-deps.sh
 
 phase "plain build"
-configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTL_WERROR=ON
 phase "plain tests"
 ctest --test-dir build/release -LE x11 -j "$jobs" --no-tests=error --output-on-failure
 
 phase "sanitizer build"
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTL_SANITIZE=ON -DTL_FUZZ=ON
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTL_SANITIZE=ON -DTL_FUZZ=ON -DTL_WERROR=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase "sanitizer tests"

@@ -1,6 +1,10 @@
 # Helpers that every folder's CMakeLists.txt uses.
 
 set(TL_WARNINGS -Wall -Wextra)
+option(TL_WERROR "Fail the build of the project's own code on any warning" OFF)
+if(TL_WERROR)
+  list(APPEND TL_WARNINGS -Werror)
+endif()
 if(TL_SANITIZE)
   # -O1 keeps whole stack traces and runs the sanitized tests and fuzzers two
   # to four times faster than -O0.

@@ -145,8 +145,9 @@ std::vector<int> MatchPictures(CPictureMgr& installed, CPictureMgr& received, co
 
 CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name, EReceipt* receipt)
 {
-    if (receipt)
-        *receipt = EReceipt::Refused;
+    EReceipt ignored;
+    EReceipt& result = receipt ? *receipt : ignored;
+    result = EReceipt::Refused;
     if (!bytes || size < PictureFile::kHeaderSize)
         return nullptr;
     const uint32_t totalSize = ReadLe32(bytes + PictureFile::kTotalSizeOffset);
@@ -159,39 +160,85 @@ CPictureMgr* CPackMgr::AddPackFromMem(const uint8_t* bytes, size_t size, std::st
         return nullptr;
     if (name)
         *name = pack->GetPackName();
-    const int installed = FindInstalledCopy(*pack);
-    if (installed >= 0) {
-        CPictureMgr& old = *m_apPacks[installed];
-        const std::vector<int> match = MatchPictures(old, *pack, bytes);
-        const int shared = static_cast<int>(std::count_if(match.begin(), match.end(), [](int i) { return i >= 0; }));
-        if (shared == pack->GetPictureCount() && shared == old.GetPictureCount()) {
-            if (receipt)
-                *receipt = EReceipt::InstalledAlready;
-            if (name)
-                *name = old.GetPackName();
-            return nullptr;
-        }
-        CPictureMgr* updated = ReplacePack(installed, std::move(pack), bytes, size, match);
-        if (updated && receipt)
-            *receipt = EReceipt::Updated;
-        return updated;
-    }
+    const std::vector<int> copies = FindInstalledCopies(*pack);
+    if (copies.empty())
+        return AppendReceived(std::move(pack), bytes, size, EReceipt::Added, result);
+    return TakeKnownPack(copies, std::move(pack), bytes, size, name, result);
+}
+
+CPictureMgr* CPackMgr::AppendReceived(std::unique_ptr<CPictureMgr> pack, const uint8_t* bytes, size_t size,
+                                      EReceipt how, EReceipt& receipt)
+{
     if (m_nPacks >= kMaxPacks || !pack->StoreReceivedPack(bytes, size, ""))
         return nullptr;
     pack->ResetUseCounts();
-    if (receipt)
-        *receipt = EReceipt::Added;
+    receipt = how;
     return Append(std::move(pack));
 }
 
-int CPackMgr::FindInstalledCopy(const CPictureMgr& received) const
+std::vector<int> CPackMgr::FindInstalledCopies(const CPictureMgr& received) const
 {
+    std::vector<int> copies;
     if (received.GetUniqueName().empty())
-        return -1;
+        return copies;
     for (int i = 0; i < m_nPacks; ++i)
         if (m_apPacks[i]->GetUniqueName() == received.GetUniqueName())
-            return i;
-    return -1;
+            copies.push_back(i);
+    return copies;
+}
+
+CPictureMgr* CPackMgr::TakeKnownPack(const std::vector<int>& copies, std::unique_ptr<CPictureMgr> received,
+                                     const uint8_t* bytes, size_t size, std::string* name, EReceipt& receipt)
+{
+    CPictureMgr& first = *m_apPacks[copies.front()];
+    const std::vector<int> firstMatch = MatchPictures(first, *received, bytes);
+    const auto shared = std::count_if(firstMatch.begin(), firstMatch.end(), [](int i) { return i >= 0; });
+    // The received pictures that no installed copy holds yet.
+    std::vector<bool> held(firstMatch.size());
+    for (size_t r = 0; r < held.size(); ++r)
+        held[r] = firstMatch[r] >= 0;
+    for (size_t c = 1; c < copies.size(); ++c) {
+        const std::vector<int> match = MatchPictures(*m_apPacks[copies[c]], *received, bytes);
+        for (size_t r = 0; r < held.size(); ++r)
+            held[r] = held[r] || match[r] >= 0;
+    }
+    std::vector<int> fresh;
+    for (int r = 0; r < received->GetSlotCount(); ++r)
+        if (received->GetSlot(r)->IsValid() && !held[r])
+            fresh.push_back(r);
+
+    if (fresh.empty()) {
+        receipt = EReceipt::InstalledAlready;
+        if (name)
+            *name = first.GetPackName();
+        return nullptr;
+    }
+    // A newer version that holds every picture of the one copy takes its place.
+    if (copies.size() == 1 && shared == first.GetPictureCount()) {
+        CPictureMgr* updated = ReplacePack(copies.front(), std::move(received), bytes, size, firstMatch);
+        if (updated)
+            receipt = EReceipt::Updated;
+        return updated;
+    }
+    // The installed pictures all stay: the new ones join a copy with room
+    // for them, else the received pack is kept beside the copies.
+    std::vector<SEncodedPicture> pictures;
+    for (int r : fresh) {
+        const CPicture& slot = *received->GetSlot(r);
+        pictures.push_back({slot.m_nType, slot.m_nSize, bytes + slot.m_nOffset});
+    }
+    for (int copy : copies) {
+        CPictureMgr& pack = *m_apPacks[copy];
+        if (pack.GetSlotCount() - pack.GetPictureCount() < static_cast<int>(pictures.size()))
+            continue;
+        if (!AddPictures(pack, pictures))
+            return nullptr;
+        receipt = EReceipt::Extended;
+        if (name)
+            *name = pack.GetPackName();
+        return &pack;
+    }
+    return AppendReceived(std::move(received), bytes, size, EReceipt::AddedBeside, receipt);
 }
 
 CPictureMgr* CPackMgr::ReplacePack(int index, std::unique_ptr<CPictureMgr> received, const uint8_t* bytes,
@@ -212,6 +259,31 @@ CPictureMgr* CPackMgr::ReplacePack(int index, std::unique_ptr<CPictureMgr> recei
     m_apPacks[index] = std::move(received);
     m_bDirty = true;
     return m_apPacks[index].get();
+}
+
+bool CPackMgr::AddPictures(CPictureMgr& pack, const std::vector<SEncodedPicture>& pictures)
+{
+    const int current = pack.GetCurrent();
+    std::vector<int> added;
+    bool ok = true;
+    for (const SEncodedPicture& picture : pictures) {
+        ok = pack.AddPictureFromMemToDatabaseFile(pack.GetPath(), nullptr, picture.m_nType, picture.m_nSize,
+                                                  picture.m_pBytes, 0);
+        if (!ok)
+            break;
+        added.push_back(pack.GetCurrent());
+    }
+    // The appended bytes stand in no stored table until it is written;
+    // compaction drops those of a table that was not.
+    if (!ok || !pack.WriteDatabaseFile(pack.GetPath(), false)) {
+        for (int slot : added)
+            pack.GetSlot(slot)->Clear();
+        pack.SetCurrent(current);
+        return false;
+    }
+    pack.ReleaseThumbnail();
+    m_bDirty = true;
+    return true;
 }
 
 CPictureMgr* CPackMgr::CreatePack(const std::string& packName, const std::string& photoPath)
@@ -244,19 +316,7 @@ bool CPackMgr::AddPicture(CPictureMgr* pack, const std::string& photoPath)
     if (picture.GetWidth() != kPictureWidth || picture.GetHeight() != kPictureHeight ||
         !picture.Encode(jpeg, CXIMAGE_FORMAT_JPG))
         return false;
-    int current = pack->GetCurrent();
-    if (!pack->AddPictureFromMemToDatabaseFile(pack->GetPath(), nullptr, PictureFile::PT_JPEG,
-                                               static_cast<uint32_t>(jpeg.size()), jpeg.data(), 0))
-        return false;
-    if (!pack->WriteDatabaseFile(pack->GetPath(), false)) {
-        // The appended bytes are not in the stored table; compaction drops them.
-        pack->GetSlot(pack->GetCurrent())->Clear();
-        pack->SetCurrent(current);
-        return false;
-    }
-    pack->ReleaseThumbnail();
-    m_bDirty = true;
-    return true;
+    return AddPictures(*pack, {{PictureFile::PT_JPEG, static_cast<uint32_t>(jpeg.size()), jpeg.data()}});
 }
 
 bool CPackMgr::RemovePack(int index)

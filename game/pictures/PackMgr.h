@@ -40,15 +40,21 @@ public:
     // do not load as packs are skipped and left alone.
     int AddPacksFromFolder(const std::string& folder);
     CPictureMgr* AddPackFromFile(const std::string& path);
-    // What became of a pack received from the pack server.
-    enum class EReceipt { Refused, Added, Updated, InstalledAlready };
+    // What became of a pack received from the pack server: refused, added
+    // as a new pack, put in the place of the installed copy it holds whole,
+    // its new pictures added to an installed copy, added beside copies with
+    // no room for them, or nothing new.
+    enum class EReceipt { Refused, Added, Updated, Extended, AddedBeside, InstalledAlready };
     // A pack received from the pack server: the header's total size must be
     // the buffer's; stored as a new file with its use counts cleared. A pack
     // keeps its unique name when its sender adds or removes pictures, so one
-    // with an installed pack's unique name is that pack again: holding the
-    // same pictures it is installed already (null), else it replaces the
-    // installed one in its place, its file and its switch kept, and each
-    // picture the two share keeps its use count. *name is the pack's name.
+    // with an installed pack's unique name is that pack again, and no
+    // picture the player holds is ever dropped for it: bringing no picture
+    // the installed copies lack it is installed already (null); holding
+    // every picture of the one copy it replaces it in its place, its file
+    // and its switch kept, each picture the two share keeping its use count;
+    // else its new pictures join a copy with room for them, or it is added
+    // beside. *name is the name of the pack that holds the pictures now.
     CPictureMgr* AddPackFromMem(const uint8_t* bytes, size_t size, std::string* name,
                                 EReceipt* receipt = nullptr);
     // A new pack file holding the one photo; nothing stays when that fails.
@@ -109,12 +115,27 @@ public:
 
 private:
     CPictureMgr* Append(std::unique_ptr<CPictureMgr> pack);
-    // The index of the installed pack with the received pack's unique name, or -1.
-    int FindInstalledCopy(const CPictureMgr& received) const;
+    // One picture's encoded bytes, as a picture file stores them.
+    struct SEncodedPicture {
+        uint32_t m_nType;
+        uint32_t m_nSize;
+        const uint8_t* m_pBytes;
+    };
+    // A received pack stored as a new pack file and listed.
+    CPictureMgr* AppendReceived(std::unique_ptr<CPictureMgr> pack, const uint8_t* bytes, size_t size, EReceipt how,
+                                EReceipt& receipt);
+    // The indexes of the installed packs with the received pack's unique name.
+    std::vector<int> FindInstalledCopies(const CPictureMgr& received) const;
+    // A received pack the player holds already as the installed copies.
+    CPictureMgr* TakeKnownPack(const std::vector<int>& copies, std::unique_ptr<CPictureMgr> received,
+                               const uint8_t* bytes, size_t size, std::string* name, EReceipt& receipt);
     // The received pack takes the place of the installed one at index; match
     // pairs each received slot with the installed slot of the same picture.
     CPictureMgr* ReplacePack(int index, std::unique_ptr<CPictureMgr> received, const uint8_t* bytes, size_t size,
                              const std::vector<int>& match);
+    // Appends the pictures to the pack's file and stores its table; anything
+    // that fails leaves the pack and its table as they were.
+    bool AddPictures(CPictureMgr& pack, const std::vector<SEncodedPicture>& pictures);
     CPictureMgr* PackOfPicture(const CPicture* picture) const;
     uint32_t LowestUseCount(bool bPlayableOnly);
     void DrawRow(int index, int row, int x, int y);

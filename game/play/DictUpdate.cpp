@@ -1,16 +1,19 @@
 // The dictionary updater and the word submission (see DictUpdate.h).
 #include "game/play/DictUpdate.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "game/play/WordLists.h"
 #include "game/shell/BuildKeys.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Options.h"
 #include "game/shell/ShellUtil.h"
+#include "libs/core/LogFile.h"
 #include "libs/core/SystemTime.h"
 #include "libs/net/FormValue.h"
 #include "libs/net/NetSettings.h"
@@ -215,18 +218,31 @@ int CDictUpdate::ParseReply(const char* pairs, size_t length)
 int CDictUpdate::ApplyAll()
 {
     int applied = 0;
+    int64_t lastId = g_nLastUpdateProcessed;
+    std::set<const CWordTree*> changed;
     for (const CDictUpdateEntry& entry : m_Entries) {
-        if (ApplyEntry(entry.m_sAction.c_str(), entry.m_bHasData ? entry.m_sData.c_str() : nullptr))
+        const CWordTree* list = nullptr;
+        if (ApplyEntry(entry.m_sAction.c_str(), entry.m_bHasData ? entry.m_sData.c_str() : nullptr, &list)) {
             ++applied;
-        if (entry.m_nId > g_nLastUpdateProcessed)
-            g_nLastUpdateProcessed = entry.m_nId;
+            changed.insert(list);
+        }
+        lastId = std::max(lastId, entry.m_nId);
     }
+    // The id is kept only with the lists it stands for, written now: a list
+    // that did not reach its file is asked for again by the next update.
+    bool bSaved = true;
+    for (const CWordTree* list : changed)
+        bSaved = SaveUpdatedWordList(*list) && bSaved;
+    if (bSaved)
+        g_nLastUpdateProcessed = lastId;
+    else
+        LogPrintf("CDictUpdate::ApplyAll() - The word lists were not saved; the update will be asked for again\n");
     MarkSettingsChanged();
     FreeEntries();
     return applied;
 }
 
-bool CDictUpdate::ApplyEntry(const char* action, const char* data)
+bool CDictUpdate::ApplyEntry(const char* action, const char* data, const CWordTree** changed)
 {
     struct CAction {
         const char* m_pszName;
@@ -246,7 +262,10 @@ bool CDictUpdate::ApplyEntry(const char* action, const char* data)
         std::unique_ptr<char[]> word(UnescapeFormValueDup(data));
         if (!word || !word[0])
             return false;
-        return known.m_bAdd ? known.m_pTree->AddWord(word.get()) : known.m_pTree->RemoveWord(word.get());
+        const bool bDone = known.m_bAdd ? known.m_pTree->AddWord(word.get()) : known.m_pTree->RemoveWord(word.get());
+        if (bDone && changed)
+            *changed = known.m_pTree;
+        return bDone;
     }
     return false;
 }

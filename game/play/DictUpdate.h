@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CWordTree;
 struct CZubServerRequest;
 
 struct CDictUpdateEntry {
@@ -54,12 +55,14 @@ public:
     bool BeginUpdate(int limit, bool asynchronous);
     // EDictPoll. Any end of the request lets it go, so a later update can run.
     int PollUpdate();
-    // Applies the entries in order, raising the last processed id, and frees
-    // them. Returns the number applied.
+    // Applies the entries in order, writes the lists they changed to their
+    // files and frees them. The last processed id rises to the highest id
+    // only when those lists were written. Returns the number applied.
     int ApplyAll();
     // One of the six list actions on the unescaped word; false for another
-    // action or a missing word.
-    static bool ApplyEntry(const char* action, const char* data);
+    // action, a missing word or a list left as it was. *changed is the list
+    // it changed.
+    static bool ApplyEntry(const char* action, const char* data, const CWordTree** changed = nullptr);
     int GetEntryCount() const { return static_cast<int>(m_Entries.size()); }
     void FreeEntries() { m_Entries.clear(); }
     // Parses a reply body (the pairs) into the entries.

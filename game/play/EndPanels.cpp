@@ -13,6 +13,7 @@
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/PlayerText.h"
 #include "game/shell/SafeFormat.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/ShellUtil.h"
@@ -135,7 +136,8 @@ int MeasureWidth(const std::string& text, int left, int right)
     return rect.right - rect.left;
 }
 
-// Racing names: the racers at the four places, with an empty name for an empty place.
+// Racing names, as typed in the code page and drawn as the renderer takes
+// them: the racers at the four places, with an empty name for an empty place.
 std::string RacerNamesOfRound(int round)
 {
     std::string names;
@@ -143,7 +145,7 @@ std::string RacerNamesOfRound(int round)
         int racer = g_RaceStandings.GetRacerAt(round, place);
         if (place)
             names += "\n";
-        names += racer >= 0 ? g_RaceStandings.GetRacerName(racer) : std::string();
+        names += racer >= 0 ? PlayerTextToDraw(g_RaceStandings.GetRacerName(racer)) : std::string();
     }
     return names;
 }
@@ -152,7 +154,7 @@ std::string FinalRacerNames()
 {
     std::string names;
     for (int place = 0; place < CRaceStandings::kRacers; ++place)
-        names += (place ? "\n" : "") + g_RaceStandings.GetOrderedRacerName(place);
+        names += (place ? "\n" : "") + PlayerTextToDraw(g_RaceStandings.GetOrderedRacerName(place));
     return names;
 }
 

@@ -214,6 +214,19 @@ int CLetterGrid::GetPitch() const
     return std::clamp((m_nWidth - kTileWidth) / (count - 1), 1, kSlotPitch);
 }
 
+uint32_t CLetterGrid::FindTopTileSpriteAt(int x, int y) const
+{
+    CSpriteMgr* sprites = g_EngineCore.IsReady() ? GetSpriteMgr(g_EngineCore) : nullptr;
+    if (!sprites)
+        return 0;
+    // The list runs in drawing order: the last tile found is drawn over the others.
+    uint32_t top = 0;
+    for (CSprite* sprite = sprites->GetFirstSprite(); sprite; sprite = sprites->GetNextSprite())
+        if (IsLiveTileSprite(sprite) && !(sprite->drawFlags & DRAW_HIDDEN) && IsPointNearSprite(sprite, x, y, 0, 0))
+            top = sprite->m_nUniqueId;
+    return top;
+}
+
 bool CLetterGrid::GetTilePosition(uint32_t id, int* x, int* y) const
 {
     for (int i = 0; i < m_nSlots; ++i)

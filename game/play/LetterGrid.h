@@ -107,6 +107,10 @@ public:
     bool IsInitialized() const { return m_bInitialized; }
     int GetSlotCount() const { return m_nSlots; }
 
+    // The unique id of the tile sprite drawn on top at the point, 0 for
+    // none. A crowded row's tiles overlap: the one a player sees there is
+    // the one his click takes and the hover lights.
+    uint32_t FindTopTileSpriteAt(int x, int y) const;
     // The tile under the mouse in this frame (the tile logics set it, the
     // hover logic reads and clears it).
     void SetHovered(uint32_t spriteId, uint32_t tileId);

@@ -44,8 +44,6 @@ CSprite* SpriteByUniqueId(intptr_t id)
 DWORD ParamTime(const CLogic& logic, int param) { return static_cast<DWORD>(logic.m_anParams[param]); }
 void SetParamTime(CLogic& logic, int param, DWORD time) { logic.m_anParams[param] = static_cast<intptr_t>(time); }
 
-bool IsMouseOver(const CSprite* sprite) { return IsPointNearSprite(sprite, g_ptMouse.x, g_ptMouse.y, 0, 0); }
-
 bool IsLastInWord(const CLetterTile& tile)
 {
     return g_WordArea.IsLastTile(tile.m_nId);
@@ -148,7 +146,7 @@ void KeepOverlay(CSprite* sprite, CLogic& logic, const CLetterTile& tile)
 void RestingFrame(CSprite* sprite, CLogic& logic, CLetterTile& tile)
 {
     KeepOverlay(sprite, logic, tile);
-    const bool over = IsMouseOver(sprite);
+    const bool over = g_LetterGrid.FindTopTileSpriteAt(g_ptMouse.x, g_ptMouse.y) == sprite->m_nUniqueId;
     if (over)
         g_LetterGrid.SetHovered(sprite->m_nUniqueId, tile.m_nId);
 

@@ -217,7 +217,7 @@ void COpponent::Draw()
                 DrawFrameOnScreen("GAME_LETTERTILES_RACING", *letter, x, m_nY + 75);
     }
     if (m_szLastWord[0]) {
-        const std::string quoted = std::string("\"") + m_szLastWord + "\"";
+        const std::string quoted = "\"" + PlayerTextToDraw(m_szLastWord) + "\"";
         DrawScreenText(quoted.c_str(), RECT{m_nX - 80, m_nY + 83, m_nX + 80, m_nY + 98},
                        BoxTextStyle(750, 0xFFFFFF, 0, 0));
     }

@@ -71,7 +71,9 @@ int DuelLevelBonus(DWORD levelClock)
 void CWordArea::Update()
 {
     const bool playing = g_nPlayStep == PLAYSTEP_PLAYING;
-    if (playing) {
+    // The clocks time the player's play: they wait while the row is dealt, as
+    // word play does, so that racers replaying on the level clock start with him.
+    if (playing && !g_LetterGrid.IsDealing()) {
         m_nLevelClock += g_nFrameTime;
         m_nTimeSinceLastWord += g_nFrameTime;
     }

@@ -92,15 +92,36 @@ void LoadWordList(CWordTree& list, const char* fileName, const char* resourceNam
         list.AddWordsFromText(text.get());
 }
 
-void SaveWordList(CWordTree& list, const char* fileName)
+bool WriteWordList(const CWordTree& list, const char* fileName)
 {
+    if (g_ListsNotToSave.count(&list) != 0)
+        return false;
     // A list that cannot be written is passed over (and logged): the next
     // start falls back to the old file or the defaults.
-    if (g_ListsNotToSave.erase(&list) == 0 && !list.SaveToFile(DataPath(fileName)))
-        LogPrintf("Unable to save the word list %s\n", fileName);
+    if (list.SaveToFile(DataPath(fileName)))
+        return true;
+    LogPrintf("Unable to save the word list %s\n", fileName);
+    return false;
+}
+
+void SaveWordList(CWordTree& list, const char* fileName)
+{
+    WriteWordList(list, fileName);
     list.Term();
 }
 }  // namespace
+
+bool SaveUpdatedWordList(const CWordTree& list)
+{
+    const struct {
+        const CWordTree* m_pList;
+        const char* m_pszFile;
+    } files[] = {{&g_BadWords, kBadWordsFile}, {&g_RemoveWords, kRemoveWordsFile}, {&g_AddWords, kAddWordsFile}};
+    for (const auto& file : files)
+        if (file.m_pList == &list)
+            return WriteWordList(list, file.m_pszFile);
+    return false;
+}
 
 void InitWordTrees(CRezFileReader* reader)
 {

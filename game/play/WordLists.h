@@ -37,6 +37,11 @@ void FinishWordTrees();
 // dictionary, saves the four lists to their files and frees every tree.
 void TermWordTrees();
 
+// Writes the bad, remove or add list to its file at once, as shut-down
+// does; false for another tree, a list kept from being written (its file
+// unreadable and not moved aside) or a failed write.
+bool SaveUpdatedWordList(const CWordTree& list);
+
 // The main mode refuses the bad words; the duel and racing accept them.
 void SetOffensiveWordsAccepted(bool bAccepted);
 

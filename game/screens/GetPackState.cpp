@@ -25,9 +25,9 @@
 using namespace PackServer;
 
 namespace {
-// A pack arrived, new or as the update of an installed one.
+// A pack arrived, and how the pack manager took the last one that did.
 bool g_bPackAdded = false;
-bool g_bPackUpdated = false;
+CPackMgr::EReceipt g_LastReceipt = CPackMgr::EReceipt::Added;
 // A ticket claimed again: its pack is here already, under this name.
 bool g_bPackAlreadyInstalled = false;
 std::string g_sAddedPackName;
@@ -39,6 +39,21 @@ constexpr int64_t kFirstGetTimeOut = 3600, kNextGetTimeOut = 60;
 constexpr const char* kDigitSet = "GAME_NUMBERS_PICTURESDOWNLOADED";
 constexpr int kTensX = 262, kUnitsX = 270, kDigitsY = 153;
 constexpr size_t kReceivedTextChars = 4095;
+
+// The texts that tell what became of a pack that arrived.
+const char* ReceiptTextKey(CPackMgr::EReceipt receipt)
+{
+    switch (receipt) {
+    case CPackMgr::EReceipt::Updated:
+        return "GET_PACK_UPDATED";
+    case CPackMgr::EReceipt::Extended:
+        return "GET_PACK_EXTENDED";
+    case CPackMgr::EReceipt::AddedBeside:
+        return "GET_PACK_BESIDE";
+    default:
+        return "GET_PACK_SUCCESS";
+    }
+}
 }  // namespace
 
 bool ShowGetPack(bool dim)
@@ -63,9 +78,7 @@ const std::string& GetAddedPackName()
 
 bool ShowPackReceived(bool dim)
 {
-    const std::string key = !g_bPackAdded   ? "GET_PACK_INSTALLED_ALREADY"
-                            : g_bPackUpdated ? "GET_PACK_UPDATED"
-                                             : "GET_PACK_SUCCESS";
+    const std::string key = g_bPackAdded ? ReceiptTextKey(g_LastReceipt) : "GET_PACK_INSTALLED_ALREADY";
     const std::string text = GetText((key + "_PREFIX").c_str()).substr(0, kReceivedTextChars) +
                              PlayerTextToDraw(g_sAddedPackName.substr(0, kReceivedTextChars)) +
                              GetText((key + "_SUFFIX").c_str()).substr(0, kReceivedTextChars);
@@ -84,7 +97,8 @@ CGetPackState::~CGetPackState()
 
 bool CGetPackState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    g_bPackAdded = g_bPackUpdated = g_bPackAlreadyInstalled = false;
+    g_bPackAdded = g_bPackAlreadyInstalled = false;
+    g_LastReceipt = CPackMgr::EReceipt::Added;
     g_sAddedPackName.clear();
     m_nStep = STEP_LIST;
     m_nStepTime = GetTimeMs();
@@ -191,12 +205,11 @@ bool CGetPackState::TakeDownload()
             g_sAddedPackName = name;
         g_bPackAlreadyInstalled = true;
         return true;
-    case CPackMgr::EReceipt::Added:
-    case CPackMgr::EReceipt::Updated:
+    default:
         break;
     }
     g_bPackAdded = true;
-    g_bPackUpdated = receipt == CPackMgr::EReceipt::Updated;
+    g_LastReceipt = receipt;
     g_sAddedPackName = name;
     ++m_nPacksAdded;
     return true;

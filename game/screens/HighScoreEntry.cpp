@@ -2,10 +2,16 @@
 #include "game/screens/HighScoreEntry.h"
 
 #include "libs/net/FormAnswer.h"
+#include "libs/rez/ZubInfo.h"
 
 bool IsAcceptedName(const char* name)
 {
     return name && name[0] && name[0] != '0';
+}
+
+std::string GetNameRefusedText()
+{
+    return GetText("ZUS_SCORE_NAME_REFUSED", "A name cannot begin with the digit 0.");
 }
 
 namespace {

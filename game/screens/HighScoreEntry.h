@@ -11,8 +11,10 @@
 class CFormAnswer;
 
 // The tables' rule for a name: not empty, and not starting with the digit
-// '0'. The name box judges a typed name by it before the table does.
+// '0'. The name boxes (score name, racing name) judge a typed name by it
+// before the table does, and say why with the reason below.
 bool IsAcceptedName(const char* name);
+std::string GetNameRefusedText();
 
 struct CHighScoreEntry {
     static constexpr size_t kNameSize = 32;

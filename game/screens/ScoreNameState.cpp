@@ -240,27 +240,9 @@ void CScoreNameState::DrawName()
         DrawRefusal();
 }
 
-// The strip under the field's heading comes back from the box's own picture
-// first, so that a reason that no longer holds leaves nothing behind.
 void CScoreNameState::DrawRefusal()
 {
-    CImage* frame = GetFrameImage();
-    CDirSurf* target = m_Layer.GetTarget();
-    if (!frame || !target)
-        return;
-    const RECT strip = kRefusalRect;
-    const RECT to{m_nFrameLeft + strip.left, m_nFrameTop + strip.top, m_nFrameLeft + strip.right,
-                  m_nFrameTop + strip.bottom};
-    m_Layer.SetSourceRect(&strip);
-    m_Layer.SetDestRect(&to);
-    m_Layer.DrawImage(0, 0, frame);
-    m_Layer.SetSourceRect(nullptr);
-    m_Layer.SetDestRect(nullptr);
-    if (!IsNameRefused())
-        return;
-    const std::string reason = GetText("ZUS_SCORE_NAME_REFUSED", "A name cannot begin with the digit 0.");
-    m_Layer.DrawTextColored(target, reason.c_str(), to.left, to.top, to.right, to.bottom, kRefusalSize, 1, 1,
-                            kTextFace, &g_ZubText, 255, 200, 255, 200, 120);
+    DrawFrameNotice(kRefusalRect, IsNameRefused() ? GetNameRefusedText() : std::string(), kRefusalSize);
 }
 
 bool CScoreNameState::DrawBox(bool redraw)

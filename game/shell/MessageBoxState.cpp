@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "game/shell/BoxControls.h"
 #include "game/shell/BoxStatics.h"
@@ -83,6 +84,18 @@ int ButtonWidth(int index)
     CImageSet* set = FindSet(GetBoxButtonImageSet(index));
     CImage* image = set ? set->GetImage(1) : nullptr;
     return image ? image->GetWidth() : CMessageBoxState::kDefaultButtonWidth;
+}
+
+// Input made while a box is on screen, its fades included, is the box's:
+// what it left unread (a double click's second click, a key pressed while
+// it faded out) goes with it instead of reaching the screen below. Reading
+// the queue takes in what the window system holds for us first.
+void DropInputLeftForTheBox()
+{
+    MSG msg;
+    for (const auto& [first, last] : {std::pair{WM_KEYFIRST, WM_KEYLAST}, std::pair{WM_LBUTTONDOWN, WM_MOUSELAST}})
+        while (PeekMessageA(&msg, nullptr, first, last, PM_REMOVE)) {
+        }
 }
 
 // The rectangle clipped to a surface of width by height.
@@ -242,8 +255,10 @@ void CMessageBoxState::TermBox()
         g_BoxParams.m_pLayer = nullptr;
     Reset();
     g_BoxParams.ResetForNextBox();
-    if (m_bStarted)
+    if (m_bStarted) {
         g_nGameTime = m_nSavedGameTime;
+        DropInputLeftForTheBox();
+    }
     m_bStarted = false;
 }
 
@@ -251,6 +266,24 @@ CImage* CMessageBoxState::GetFrameImage() const
 {
     CImageSet* set = FindSet(m_szFrameSet.c_str());
     return set ? set->GetImage(m_nFrame) : nullptr;
+}
+
+void CMessageBoxState::DrawFrameNotice(const RECT& strip, const std::string& notice, int size)
+{
+    CImage* frame = GetFrameImage();
+    CDirSurf* target = m_Layer.GetTarget();
+    if (!frame || !target)
+        return;
+    const RECT to{m_nFrameLeft + strip.left, m_nFrameTop + strip.top, m_nFrameLeft + strip.right,
+                  m_nFrameTop + strip.bottom};
+    m_Layer.SetSourceRect(&strip);
+    m_Layer.SetDestRect(&to);
+    m_Layer.DrawImage(0, 0, frame);
+    m_Layer.SetSourceRect(nullptr);
+    m_Layer.SetDestRect(nullptr);
+    if (!notice.empty())
+        m_Layer.DrawTextColored(target, notice.c_str(), to.left, to.top, to.right, to.bottom, size, 1, 1, kTextFace,
+                                &g_ZubText, 255, 200, 255, 200, 120);
 }
 
 bool CMessageBoxState::DrawFrame(bool redraw)

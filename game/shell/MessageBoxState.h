@@ -96,6 +96,10 @@ protected:
     void SetFrame(const char* frameSet, int frame, const char* folder = kFrameFolder);
     // The picture of the box's frame, null while it is not loaded.
     CImage* GetFrameImage() const;
+    // A strip of the frame (relative to its top left corner) back from the
+    // box's own picture, so that a notice that no longer holds leaves
+    // nothing behind, then the notice in it when there is one.
+    void DrawFrameNotice(const RECT& strip, const std::string& notice, int size);
     // Another frame in the open box: its controls made again and, with
     // fading on, the old picture fading into the new.
     void ShowFrame(const char* frameSet, int frame);

@@ -35,24 +35,61 @@ IClock* SetClock(IClock* clock);
 // alone decides the time.
 class CManualClock : public IClock {
 public:
-    DWORD NowMs() override { return IsScriptThread() ? m_nNow.fetch_add(m_nStepPerRead) : m_nNow.load(); }
+    DWORD NowMs() override
+    {
+        if (!IsScriptThread())
+            return m_nNow.load();
+        if (m_bRealTime)
+            return m_nNow = m_nRealBase + RealMsSinceFollowing();
+        return m_nNow.fetch_add(m_nStepPerRead);
+    }
     void SleepMs(DWORD ms) override
     {
-        if (IsScriptThread())
+        if (IsScriptThread() && !m_bRealTime)
             m_nNow += ms;
-        else  // a short real pause: the script's time, not this thread's, moves on
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? 1 : 0));
+        else  // a real pause: real time, or the script's, moves on
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_bRealTime ? ms : (ms > 0 ? 1 : 0)));
     }
-    void Advance(DWORD ms) { m_nNow += ms; }
+    void Advance(DWORD ms)
+    {
+        if (m_bRealTime)
+            SleepMs(ms);
+        else
+            m_nNow += ms;
+    }
     void Set(DWORD ms) { m_nNow = ms; }
     void SetStepPerRead(DWORD ms) { m_nStepPerRead = ms; }
+    // While on, the script's time runs with real time (its sleeps and
+    // advances really wait), going on from where it stood; then on from
+    // where real time took it. For a test whose other side, a real X
+    // server's input, keeps real time.
+    void FollowRealTime(bool follow)
+    {
+        if (follow && !m_bRealTime) {
+            m_nRealBase = m_nNow.load();
+            m_RealStart = std::chrono::steady_clock::now();
+        }
+        if (!follow && m_bRealTime)
+            m_nNow = m_nRealBase + RealMsSinceFollowing();
+        m_bRealTime = follow;
+    }
 
 private:
     bool IsScriptThread() const { return std::this_thread::get_id() == m_Script; }
+    DWORD RealMsSinceFollowing() const
+    {
+        return static_cast<DWORD>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_RealStart)
+                .count());
+    }
 
     std::atomic<DWORD> m_nNow{0};
     std::atomic<DWORD> m_nStepPerRead{0};
     std::thread::id m_Script = std::this_thread::get_id();
+    std::atomic<bool> m_bRealTime{false};
+    // Only the script's thread reads these.
+    DWORD m_nRealBase = 0;
+    std::chrono::steady_clock::time_point m_RealStart;
 };
 
 DWORD timeGetTime();

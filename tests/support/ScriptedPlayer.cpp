@@ -459,6 +459,25 @@ void CScriptedPlayer::ClickInOnePump(int x, int y)
     m_Game.Frame();
 }
 
+POINT CScriptedPlayer::WindowPoint(int x, int y) const
+{
+    const SDL_Point at = ToWindow(m_Game.Window(), x, y);
+    return POINT{at.x, at.y};
+}
+
+void CScriptedPlayer::QueueClick(int x, int y)
+{
+    PushMotion(x, y, false);
+    PushButton(true, x, y);
+    PushButton(false, x, y);
+}
+
+void CScriptedPlayer::QueueKey(int sdlKey)
+{
+    PushKey(sdlKey, true);
+    PushKey(sdlKey, false);
+}
+
 void CScriptedPlayer::RightClickInOnePump(int x, int y)
 {
     MoveMouse(x, y);

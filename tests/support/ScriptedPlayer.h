@@ -57,6 +57,10 @@ public:
     // start), so that busy waits (fades, wipes) end; a larger step runs them
     // in fewer rounds.
     void SetClockStepPerRead(DWORD ms) { m_Clock.SetStepPerRead(ms); }
+    // While on, the game's time runs with real time, a frame lasting its
+    // ms and a fade its own: input that a real X server delivers meanwhile
+    // comes as it would to a person's game.
+    void FollowRealTime(bool follow) { m_Clock.FollowRealTime(follow); }
     // Each later frame's CPU time (ms) of the game manager's frame is added
     // to times; null stops it.
     void RecordFrameTimes(std::vector<double>* times) { m_pFrameTimes = times; }
@@ -112,6 +116,14 @@ public:
     // A quick click as the window system delivers one: the pointer there
     // first, then the button down and up in the one pump of messages.
     void ClickInOnePump(int x, int y);
+    // Where a person's pointer is in the game's window for a point of the
+    // game's 800 by 600, however the window scales it.
+    POINT WindowPoint(int x, int y) const;
+    // A quick click's events queued as the window system holds them, no
+    // frame run: input made while the game is busy (a box fading out).
+    void QueueClick(int x, int y);
+    // A key's press and release, queued so.
+    void QueueKey(int sdlKey);
     // The right button's quick click, as ClickInOnePump.
     void RightClickInOnePump(int x, int y);
     void MoveMouse(int x, int y);

@@ -17,6 +17,7 @@
 
 #include "game/app/GameMgr.h"
 #include "game/pictures/PackMgr.h"
+#include "game/play/WordLists.h"
 #include "game/screens/BoxCommands.h"
 #include "game/screens/CreateState.h"
 #include "game/screens/DownloadState.h"
@@ -25,6 +26,7 @@
 #include "game/screens/ScoreTables.h"
 #include "game/screens/TitleState.h"
 #include "game/shell/BoxControls.h"
+#include "game/shell/BuildKeys.h"
 #include "game/shell/Globals.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/Options.h"
@@ -36,6 +38,7 @@
 #include "tests/game/pictures/PictureFixtures.h"
 #include "tests/game/play/PlayGameFixture.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/GameTestServer.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +46,17 @@ namespace {
 constexpr const char* kChildOut = "TL_CHILD_OUT";
 constexpr int kChildTimeoutMs = 180000;
 constexpr const char* kName = "Kim";
+
+// The dictionary update's words: one the server adds, one it removes (a
+// word of the game's own dictionary).
+constexpr const char* kAddedWord = "ZORBLE";
+constexpr const char* kRemovedWord = "HOUSE";
+
+// The last processed id and the update's words as the game holds them.
+std::string UpdatedWords(bool added, bool removed)
+{
+    return std::to_string(g_nLastUpdateProcessed) + (added ? " added" : "") + (removed ? " removed" : "");
+}
 
 int LocalRowOf(const char* name)
 {
@@ -123,6 +137,19 @@ protected:
         ASSERT_TRUE(m_Game.RunUntil([&] { return skipNextTime; }, 1000));
         ReportAndWait("value 1");
     }
+    // New game pressed on the title of a later run, which offers pictures
+    // first (the first run goes straight to the modes).
+    bool StartANewGameOnALaterRun()
+    {
+        const fs::path folder = fs::path(std::getenv("XDG_DATA_HOME")) / "tavelore";
+        fs::create_directories(folder);
+        std::ofstream(folder / "Tavelore.ini") << "[Misc]\nNumRuns=1\n";
+        if (!m_Game.StartAtTitle())
+            return false;
+        m_Game.RunFor(600);
+        m_Player.PressKey(VK_RETURN);  // New game: the download box asks first
+        return true;
+    }
     // A pack of one photo, as the pack screen makes it once the photo is chosen.
     static bool MakePack()
     {
@@ -168,13 +195,7 @@ TEST_F(KilledGameChild, DISABLED_SwitchesTheScreenWithAltEnter)
 
 TEST_F(KilledGameChild, DISABLED_TicksNeverDownload)
 {
-    // The first run goes straight to the modes; a later one offers pictures.
-    const fs::path folder = fs::path(std::getenv("XDG_DATA_HOME")) / "tavelore";
-    fs::create_directories(folder);
-    std::ofstream(folder / "Tavelore.ini") << "[Misc]\nNumRuns=1\n";
-    ASSERT_TRUE(m_Game.StartAtTitle());
-    m_Game.RunFor(600);
-    m_Player.PressKey(VK_RETURN);  // New game: the download box asks first
+    ASSERT_TRUE(StartANewGameOnALaterRun());
     ASSERT_TRUE(ClickInBox(STATE_DOWNLOAD, CMD_DOWNLOAD_NEVER_ON));
     ASSERT_TRUE(m_Game.RunUntil([] { return g_bNeverDownload; }, 1000));
     ReportAndWait("value 1");
@@ -250,6 +271,25 @@ TEST_F(KilledGameChild, DISABLED_MakesAPack)
     m_Game.Frame();
     ASSERT_EQ(g_nPackCounter, counter + 1);
     ReportAndWait("value " + std::to_string(g_nPackCounter));
+}
+
+// The download box's word update: the server adds a word and removes one.
+// Reports the last processed id and the words on the add and remove lists.
+TEST_F(KilledGameChild, DISABLED_TakesADictionaryUpdate)
+{
+    CGameTestServer server;
+    ASSERT_TRUE(server.Start());
+    server.SetDictionaryPassword(g_BuildKeys.m_sDictionaryPassword);
+    server.AddDictionaryEdit(150, "addwordtoaddlist", kAddedWord);
+    server.AddDictionaryEdit(151, "addwordtoremovelist", kRemovedWord);
+    ASSERT_TRUE(StartANewGameOnALaterRun());
+    FinishWordTrees();
+    ASSERT_TRUE(g_Dictionary.IsWord(kRemovedWord));
+    ASSERT_FALSE(g_Dictionary.IsWord(kAddedWord));
+    ASSERT_TRUE(ClickInBox(STATE_DOWNLOAD, CMD_BOX_YES));
+    ASSERT_TRUE(m_Game.RunUntil([] { return g_nLastUpdateProcessed == 151; }, 30000));
+    m_Game.Frame();  // the frame that took the update has ended: its settings are written
+    ReportAndWait("value " + UpdatedWords(g_AddWords.IsWord(kAddedWord), g_RemoveWords.IsWord(kRemovedWord)));
 }
 
 // Where a game's end is cut off, from the Yes to the end confirmation to the
@@ -360,8 +400,9 @@ TEST_F(KilledGame, AScoreAndTheOptionsSavedWithOkAreFoundAtTheNextStart)
     ASSERT_TRUE(game.StartAtTitle());
     const int row = LocalRowOf(kName);
     EXPECT_GE(row, 0) << "the score is in the home table";
-    if (row >= 0)
+    if (row >= 0) {
         EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_LOCAL].GetEntry(row).score, score);
+    }
     EXPECT_STREQ(g_GameMgr.GetHighScoreDefaultName(), kName) << "and the name is offered again";
     EXPECT_EQ(g_nMusicVolume, volume);
     game.Stop();
@@ -394,6 +435,11 @@ const CKeptChange kKeptChanges[] = {
     {"AgreesToTheClaimTerms", [] { return Flag(g_bSkipClaimAgree); }},
     {"AgreesToTheShareTerms", [] { return Flag(g_bSkipShareAgree); }},
     {"MakesAPack", [] { return std::to_string(g_nPackCounter); }},
+    {"TakesADictionaryUpdate",
+     [] {
+         FinishWordTrees();
+         return UpdatedWords(g_Dictionary.IsWord(kAddedWord), !g_Dictionary.IsWord(kRemovedWord));
+     }},
 };
 
 class KilledAfterAChange : public KilledGame, public testing::WithParamInterface<CKeptChange> {};

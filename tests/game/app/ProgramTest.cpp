@@ -28,6 +28,7 @@
 #include <cstdio>
 
 #include "tests/game/app/X11Focus.h"
+#include "tests/support/OwnXServer.h"
 #endif
 
 #ifndef TL_PROGRAM_VIDEO_DRIVER
@@ -181,86 +182,6 @@ TEST(Program, ASecondCopyRefusesWhileTheFirstRunsAndStartsOnceTheFirstIsKilled)
 
 #ifdef TL_PROGRAM_FOCUS_X11
 namespace {
-// An X server of the test's own, so that ending it takes no other test's
-// windows with it, with a window manager on it when asked: the manager's
-// first messages about the game's window are what the game must still read
-// when the server goes.
-class COwnXServer {
-public:
-    ~COwnXServer() { Stop(); }
-    // The display name (":N"), or empty when no server started. Without a
-    // name the server takes a free one.
-    std::string Start(const std::string& name = {})
-    {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            return {};
-        m_nPid = ::fork();
-        if (m_nPid == 0) {
-            ::close(pipeFds[0]);
-            std::string fd = std::to_string(pipeFds[1]);
-            const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                                  name.empty() ? nullptr : name.c_str(), nullptr};
-            ::execvp("Xvfb", const_cast<char* const*>(args));
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
-        std::string number;
-        char c = 0;
-        while (m_nPid > 0 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(pipeFds[0]);
-        m_sName = number.empty() ? std::string() : ":" + number;
-        return m_sName;
-    }
-    // Starts the window manager and waits until it manages the screen.
-    bool StartWindowManager()
-    {
-        m_nManagerPid = ::fork();
-        if (m_nManagerPid == 0) {
-            ::setenv("DISPLAY", m_sName.c_str(), 1);
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        Display* display = XOpenDisplay(m_sName.c_str());
-        if (!display)
-            return false;
-        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-        bool managed = false;
-        for (int waited = 0; waited < 10000 && !managed; waited += 20) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* value = nullptr;
-            managed = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                         &format, &count, &after, &value) == Success && count == 1;
-            if (value)
-                XFree(value);
-            if (!managed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        XCloseDisplay(display);
-        return managed;
-    }
-    void Stop()
-    {
-        for (pid_t* pid : {&m_nPid, &m_nManagerPid}) {
-            if (*pid <= 0)
-                continue;
-            ::kill(*pid, SIGTERM);
-            ::waitpid(*pid, nullptr, 0);
-            *pid = -1;
-        }
-    }
-
-private:
-    pid_t m_nPid = -1;
-    pid_t m_nManagerPid = -1;
-    std::string m_sName;
-};
-
 // Starts the program on display, as a desktop would, under the video
 // driver the program picks itself unless one is given.
 bool StartOnDisplay(CGameProcess& program, const std::string& display, const char* name,

@@ -2,6 +2,7 @@
 // damaged, and the random round across the switched-on packs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <strings.h>
 
@@ -124,13 +125,19 @@ TEST(PackMgr, ReceivedPackNeedsItsSizeField)
 }
 
 namespace {
-// A received pack of the given pictures (by their FixtureBytes numbers)
+// Photo n of a sender: a real 320 by 240 JPEG, its bytes its own.
+std::vector<uint8_t> SenderPhoto(int n)
+{
+    return EncodeTestPhoto(320, 240, CXIMAGE_FORMAT_JPG, 4 + 4 * n);
+}
+
+// A received pack of the given photos (by their SenderPhoto numbers)
 // under the unique name given, its size field set as the upload sets it.
 std::vector<uint8_t> ReceivedPack(const std::string& uniqueName, const std::vector<int>& pictures)
 {
     std::vector<FixturePicture> slots;
     for (int n : pictures)
-        slots.push_back({n + 1, 320, 240, 9, FixtureBytes(n)});
+        slots.push_back({n + 1, 320, 240, 9, SenderPhoto(n)});
     const std::string path = FreshFolder("received") + "sent.tlp";
     WriteFixtureFile(path, true, slots, "Holiday");
     std::vector<uint8_t> bytes = ReadFileBytes(path);
@@ -149,46 +156,77 @@ int CountPackFiles()
         count += strcasecmp(entry.path().extension().c_str(), ".tlp") == 0;
     return count;
 }
+
+// The pictures of a pack file as the next start reads them: each one's
+// bytes with its use count, in slot order.
+std::vector<std::pair<std::vector<uint8_t>, uint32_t>> StoredPictures(const std::string& path)
+{
+    std::vector<std::pair<std::vector<uint8_t>, uint32_t>> pictures;
+    CPictureMgr reread;
+    if (!reread.InitFromFile(path))
+        return pictures;
+    for (int i = 0; i < reread.GetSlotCount(); ++i) {
+        CPicture* slot = reread.GetSlot(i);
+        if (slot->IsValid() && slot->LoadDataFromFile(path))
+            pictures.emplace_back(slot->GetData(), slot->m_nUseCount);
+    }
+    return pictures;
+}
 }  // namespace
 
 // A pack keeps its unique name when its sender adds photos and shares it
-// again: the same name with other pictures is the pack's newer version and
-// takes the place of the installed one, which only the same pictures leave
-// as it is.
-TEST(PackMgr, AReceivedPackWithAnInstalledPacksUniqueNameReplacesItUnlessItHoldsTheSamePictures)
+// again, so a received pack with an installed pack's unique name is that
+// pack again, in whatever version. It takes the installed copy's place
+// only when it holds every picture of it; a picture the player holds, sent
+// before or added by the player, is never lost to it.
+TEST(PackMgr, AReceivedVersionOfAnInstalledPackNeverDropsAPictureThePlayerHolds)
 {
     using EReceipt = CPackMgr::EReceipt;
+    constexpr int kOwn = -1;  // the photo the player added to his copy
     struct Case {
         const char* what;
-        std::vector<int> pictures;
+        std::vector<int> installed;  // the version received first
+        bool bOwnPhotoAdded;         // and then a photo of the player's own
+        std::vector<int> received;
         EReceipt receipt;
-        std::vector<uint32_t> useCounts;  // by picture, as kept afterwards
+        std::vector<int> held;  // what the copy holds afterwards, in slot order
     };
     const Case cases[] = {
-        {"the same pictures in another order", {1, 0}, EReceipt::InstalledAlready, {5, 7}},
-        {"one photo added", {0, 1, 2}, EReceipt::Updated, {5, 7, 0}},
-        {"one photo removed", {1}, EReceipt::Updated, {7}},
-        {"one photo changed", {0, 3}, EReceipt::Updated, {5, 0}},
+        {"the sender's update arrives", {0}, false, {0, 1}, EReceipt::Updated, {0, 1}},
+        {"the same pictures in another order", {0, 1}, false, {1, 0}, EReceipt::InstalledAlready, {0, 1}},
+        {"the old ticket claimed again after the update", {0, 1}, false, {0}, EReceipt::InstalledAlready, {0, 1}},
+        {"the sender's update over a copy the friend added a photo to", {0}, true, {0, 1}, EReceipt::Extended,
+         {0, kOwn, 1}},
+        {"the sender claims his first ticket after adding a photo", {0}, true, {0}, EReceipt::InstalledAlready,
+         {0, kOwn}},
+        {"one photo changed by the sender", {0, 1}, false, {0, 3}, EReceipt::Extended, {0, 1, 3}},
     };
+    const std::string ownPhoto = FreshFolder("own") + "own.jpg";
+    WriteTestPhoto(ownPhoto, 640, 480, CXIMAGE_FORMAT_JPG, 300);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemovePackFiles();
         CPackMgr packs;
         packs.Init();
-        const std::vector<uint8_t> first = ReceivedPack("{same-pack}", {0, 1});
+        const std::vector<uint8_t> first = ReceivedPack("{same-pack}", c.installed);
         EReceipt receipt = EReceipt::Refused;
         CPictureMgr* installed = packs.AddPackFromMem(first.data(), first.size(), nullptr, &receipt);
         ASSERT_NE(installed, nullptr);
         EXPECT_EQ(receipt, EReceipt::Added);
+        if (c.bOwnPhotoAdded) {
+            ASSERT_TRUE(packs.AddPicture(installed, ownPhoto));
+        }
         // Played with and switched off since it arrived.
-        installed->GetSlot(0)->m_nUseCount = 5;
-        installed->GetSlot(1)->m_nUseCount = 7;
+        for (int i = 0; i < installed->GetSlotCount(); ++i)
+            installed->GetSlot(i)->m_nUseCount = installed->GetSlot(i)->IsValid() ? 5 + i : 0;
         installed->SetEnabled(false);
         ASSERT_TRUE(installed->WriteDatabaseFile(installed->GetPath(), false));
         const std::string path = installed->GetPath();
         const std::vector<uint8_t> before = ReadFileBytes(path);
+        const auto had = StoredPictures(path);
+        ASSERT_EQ(had.size(), c.installed.size() + (c.bOwnPhotoAdded ? 1 : 0));
 
-        const std::vector<uint8_t> second = ReceivedPack("{same-pack}", c.pictures);
+        const std::vector<uint8_t> second = ReceivedPack("{same-pack}", c.received);
         std::string name;
         CPictureMgr* pack = packs.AddPackFromMem(second.data(), second.size(), &name, &receipt);
         EXPECT_EQ(receipt, c.receipt);
@@ -201,19 +239,52 @@ TEST(PackMgr, AReceivedPackWithAnInstalledPacksUniqueNameReplacesItUnlessItHolds
             continue;
         }
         EXPECT_EQ(pack, packs.GetPack(0));
-        // What the file holds from now on, as the next start reads it.
+        EXPECT_EQ(pack->GetPictureCount(), static_cast<int>(c.held.size()));
+        packs.Term();
+
         CPictureMgr reread;
         ASSERT_TRUE(reread.InitFromFile(path));
         EXPECT_FALSE(reread.IsEnabled()) << "the player's switch stays";
-        ASSERT_EQ(reread.GetPictureCount(), static_cast<int>(c.pictures.size()));
-        for (size_t i = 0; i < c.pictures.size(); ++i) {
-            CPicture* slot = reread.GetSlot(static_cast<int>(i));
-            ASSERT_TRUE(slot->LoadDataFromFile(path));
-            EXPECT_EQ(slot->GetData(), FixtureBytes(c.pictures[i])) << i;
-            EXPECT_EQ(slot->m_nUseCount, c.useCounts[i]) << i;
+        const auto held = StoredPictures(path);
+        ASSERT_EQ(held.size(), c.held.size());
+        for (size_t i = 0; i < held.size(); ++i) {
+            SCOPED_TRACE(i);
+            const int n = c.held[i];
+            // A picture the player had keeps its use count; a new one starts at 0.
+            const auto kept = std::find_if(had.begin(), had.end(), [&](const auto& p) { return p.first == held[i].first; });
+            EXPECT_EQ(held[i].first, n == kOwn ? had.back().first : SenderPhoto(n));
+            EXPECT_EQ(held[i].second, kept == had.end() ? 0u : kept->second);
         }
-        packs.Reset();
     }
+    RemovePackFiles();
+}
+
+// New pictures for a copy with no room for them come as a second copy
+// beside it, which a ticket claimed again then finds installed already.
+TEST(PackMgr, NewPicturesForAFullCopyArriveBesideIt)
+{
+    RemovePackFiles();
+    std::vector<int> full(SlotCount(true));
+    for (size_t i = 0; i < full.size(); ++i)
+        full[i] = static_cast<int>(i);
+    CPackMgr packs;
+    packs.Init();
+    const std::vector<uint8_t> first = ReceivedPack("{full-pack}", full);
+    ASSERT_NE(packs.AddPackFromMem(first.data(), first.size(), nullptr), nullptr);
+    const std::string path = packs.GetPack(0)->GetPath();
+    const std::vector<uint8_t> before = ReadFileBytes(path);
+
+    const std::vector<uint8_t> other = ReceivedPack("{full-pack}", {0, 40});
+    CPackMgr::EReceipt receipt = CPackMgr::EReceipt::Refused;
+    for (CPackMgr::EReceipt expected : {CPackMgr::EReceipt::AddedBeside, CPackMgr::EReceipt::InstalledAlready}) {
+        packs.AddPackFromMem(other.data(), other.size(), nullptr, &receipt);
+        EXPECT_EQ(receipt, expected);
+        ASSERT_EQ(packs.GetPackCount(), 2);
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(packs.GetPack(1)->GetPictureCount(), 2);
+    EXPECT_EQ(CountPackFiles(), 2);
+    packs.Reset();
     RemovePackFiles();
 }
 

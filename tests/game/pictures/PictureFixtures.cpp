@@ -66,10 +66,10 @@ void FillTestPhoto(CxImage& image, long width, long height, long blueUntil)
         }
 }
 
-std::vector<uint8_t> EncodeTestPhoto(long width, long height, unsigned long kitType)
+std::vector<uint8_t> EncodeTestPhoto(long width, long height, unsigned long kitType, long blueUntil)
 {
     CxImage image;
-    FillTestPhoto(image, width, height);
+    FillTestPhoto(image, width, height, blueUntil);
     std::vector<BYTE> bytes;
     image.Encode(bytes, static_cast<DWORD>(kitType));
     return bytes;
@@ -77,9 +77,5 @@ std::vector<uint8_t> EncodeTestPhoto(long width, long height, unsigned long kitT
 
 void WriteTestPhoto(const std::string& path, long width, long height, unsigned long kitType, long blueUntil)
 {
-    CxImage image;
-    FillTestPhoto(image, width, height, blueUntil);
-    std::vector<BYTE> bytes;
-    image.Encode(bytes, static_cast<DWORD>(kitType));
-    WriteFileBytes(path, bytes);
+    WriteFileBytes(path, EncodeTestPhoto(width, height, kitType, blueUntil));
 }

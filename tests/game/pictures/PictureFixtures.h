@@ -37,4 +37,4 @@ void FillTestPhoto(CxImage& image, long width, long height, long blueUntil = 0);
 // Writes such a photo to path in the kit type given.
 void WriteTestPhoto(const std::string& path, long width, long height, unsigned long kitType, long blueUntil = 0);
 // The photo's encoded bytes.
-std::vector<uint8_t> EncodeTestPhoto(long width, long height, unsigned long kitType);
+std::vector<uint8_t> EncodeTestPhoto(long width, long height, unsigned long kitType, long blueUntil = 0);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/shell/BuildKeys.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Options.h"
+#include "libs/core/DataDir.h"
 #include "libs/core/LogFile.h"
 #include "libs/net/NetSettings.h"
 #include "tests/libs/net/NetTestUtil.h"
@@ -126,6 +128,39 @@ TEST_F(DictUpdateTest, TheSixActionsChangeTheirLists)
     EXPECT_FALSE(CDictUpdate::ApplyEntry("addwordtoaddlist", nullptr));
     EXPECT_FALSE(CDictUpdate::ApplyEntry("addwordtoaddlist", ""));
     EXPECT_FALSE(CDictUpdate::ApplyEntry(nullptr, "ZEBU"));
+}
+
+// The lists an update changed are on disk before its id is kept, so that a
+// game killed afterwards neither loses the words nor skips them: a list
+// that cannot be written leaves the id where it was, and the next update
+// asks for the same entries again.
+TEST_F(DictUpdateTest, TheIdIsKeptOnlyWithTheListsItChangedWritten)
+{
+    const std::string pairs =
+        "id[1]=130&action[1]=addwordtoaddlist&data[1]=ZORBLE&id[2]=131&action[2]=addwordtoremovelist&data[2]=HOUSE";
+    for (const bool bWritable : {true, false}) {
+        SCOPED_TRACE(bWritable ? "the lists written" : "the add list cannot be written");
+        g_nLastUpdateProcessed = 99;
+        for (const char* file : {kAddWordsFile, kRemoveWordsFile})
+            std::filesystem::remove_all(DataPath(file));
+        if (!bWritable)
+            std::filesystem::create_directories(DataPath(kAddWordsFile));
+        ASSERT_EQ(g_DictUpdate.ParseReply(pairs.c_str(), pairs.size()), 2);
+        EXPECT_EQ(g_DictUpdate.ApplyAll(), 2);
+        EXPECT_EQ(g_nLastUpdateProcessed, bWritable ? 131 : 99);
+        CWordTree removed;
+        ASSERT_TRUE(removed.Init());
+        EXPECT_GT(removed.LoadFromFile(DataPath(kRemoveWordsFile)), 0) << "each list is written on its own";
+        EXPECT_TRUE(removed.IsWord("HOUSE"));
+        if (bWritable) {
+            CWordTree added;
+            ASSERT_TRUE(added.Init());
+            EXPECT_GT(added.LoadFromFile(DataPath(kAddWordsFile)), 0);
+            EXPECT_TRUE(added.IsWord("ZORBLE"));
+        }
+        std::filesystem::remove_all(DataPath(kAddWordsFile));
+        std::filesystem::remove_all(DataPath(kRemoveWordsFile));
+    }
 }
 
 TEST_F(DictUpdateTest, ApplyingRaisesTheLastIdAndFreesTheEntries)

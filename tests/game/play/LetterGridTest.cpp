@@ -9,6 +9,7 @@
 #include "libs/core/ByteOrder.h"
 #include "libs/graphics/Image.h"
 #include "libs/graphics/ImageSet.h"
+#include "game/play/LogicSteps.h"
 #include "tests/game/play/PlayRowFixture.h"
 
 namespace {
@@ -292,6 +293,49 @@ TEST_F(LetterGridTest, TheHighlightFollowsTheTileUnderTheMouse)
     g_ptMouse = POINT{0, 0};
     Run(60);
     EXPECT_TRUE(highlight->drawFlags & DRAW_HIDDEN);
+}
+
+// A row of 8 tiles or more closes up until neighbours overlap: wherever
+// along it the player clicks, one tile joins the word, the one lit under
+// the pointer (also after a shuffle, when the tile drawn on top of an
+// overlap is no longer the right-hand one).
+TEST_F(LetterGridTest, OneClickAnywhereOnACrowdedRowTakesTheOneLitTile)
+{
+    const struct {
+        const char* letters;
+        bool shuffled;
+    } cases[] = {{"ABCDEFGH", false}, {"ABCDEFGHI", false}, {"ABCDEFGHIJK", false}, {"ABCDEFGHIJK", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(g_LetterGrid.Init(12, kRowX, kRowY));
+        Deal(c.letters);
+        if (c.shuffled) {
+            g_LetterGrid.Shuffle();
+            Run(1500);
+        }
+        Sprites()->PurgeDeleted();
+        CSprite* highlight =
+            Sprites()->CreateSpriteByLogicName(SPRITE_TILE_HOVER, 0, 0, 10, "LetterGridTileHoverLogic", 0);
+        ASSERT_NE(highlight, nullptr);
+        const CSprite* first = TileSprite(g_LetterGrid.GetTile(0)->m_nId);
+        const CSprite* last = TileSprite(g_LetterGrid.GetTile(g_LetterGrid.GetCount() - 1)->m_nId);
+        const int left = first->x - first->m_pImage->GetHotspotX();
+        const int right = last->x - last->m_pImage->GetHotspotX() + last->m_pImage->GetWidth() - 1;
+        const int y = first->y - first->m_pImage->GetHotspotY() + kTileSize / 2;
+        for (int x = left; x <= right; x += 2) {
+            g_ptMouse = POINT{x, y};
+            Run(60);
+            ASSERT_FALSE(highlight->drawFlags & DRAW_HIDDEN) << c.letters << " at x " << x;
+            std::string lit;
+            for (int i = 0; i < g_LetterGrid.GetCount(); ++i)
+                if (TileSprite(g_LetterGrid.GetTile(i)->m_nId)->x == highlight->x)
+                    lit += static_cast<char>(g_LetterGrid.GetTile(i)->m_nLetter);
+            Click(x, y);
+            EXPECT_EQ(Word(), lit) << c.letters << (c.shuffled ? " shuffled" : "") << " at x " << x;
+            g_WordArea.Clear(true);
+            Run(60);
+        }
+        RemoveSprite(highlight);
+    }
 }
 
 TEST_F(LetterGridTest, TheSaveBlockRoundTripsAndRemakesTheSprites)

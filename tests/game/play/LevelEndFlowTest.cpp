@@ -299,8 +299,9 @@ TEST_F(LevelEndFlowTest, ThePerfectHeadlineComesOnlyWithThePerfectBonus)
             }
         }
         ASSERT_EQ(CPlayState::CountFoundTargetWords(), CPlayState::CountTargetWords());
-        if (Step() == PLAYSTEP_PLAYING)
+        if (Step() == PLAYSTEP_PLAYING) {
             ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+        }
         ASSERT_TRUE(WaitForPanelClick());
         int size = 0;
         const bool perfectHeadline = ChooseLevelEndHeadline(&size) == GetText("ZUS_EOL_MAX_CONGRATS");

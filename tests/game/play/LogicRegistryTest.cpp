@@ -47,8 +47,9 @@ TEST_F(LogicRegistryEngine, RegistersEveryLogicTheGameHasUnderItsName)
     for (int i = 0; i < count; ++i) {
         const CLogic* logic = FindLogicTemplate(&g_EngineCore, table[i].name);
         EXPECT_EQ(logic != nullptr, table[i].function != nullptr) << table[i].name;
-        if (logic)
+        if (logic) {
             EXPECT_EQ(logic->m_pfnLogic, table[i].function) << table[i].name;
+        }
     }
     // The play screen and its panels need these; none may be missing.
     for (const char* needed : {"DoNothing", "AttentionContinueFlashLogic", "HintButtonLogic", "NextLevelButtonLogic",

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/pictures/PictureDatabase.h"
+#include "game/play/EndPanels.h"
 #include "game/play/GameModeMgr.h"
 #include "game/play/Opponent.h"
 #include "game/play/PlayGlobals.h"
@@ -26,20 +28,21 @@
 #include "tests/game/pictures/PictureFixtures.h"
 #include "tests/game/play/LogCapture.h"
 #include "tests/game/shell/ShellEngineFixture.h"
+#include "tests/support/AccentedNames.h"
 #include "tools/rezpack/RezWriter.h"
 
 namespace {
 
 // A recording of two 6 x 6 rounds: an empty entry at 0, then one word of
 // three pieces at 1000 ms and a last word at 1500 ms.
-std::vector<BYTE> Recording(const char* name)
+std::vector<BYTE> Recording(const char* name, const char* firstWord = "RACING")
 {
     auto game = std::make_unique<CRecordGame>();
     game->New(name);
     for (int r = 0; r < 2; ++r) {
         CRecordRound* round = game->AddRound("RACINGXY", 6, 6, 250);
         round->AddEntry(0, "", 0);
-        round->AddEntry(1000, "RACING", 3);
+        round->AddEntry(1000, firstWord, 3);
         round->AddEntry(1500, "CAR", 0);
         round->m_nTime = 61000 + r;
     }
@@ -306,6 +309,64 @@ TEST_F(OpponentTest, ALongRacerNameKeepsToOneLineInsideItsStrip)
     EXPECT_LT(bottom - top, 17) << "one line";
     EXPECT_GE(top - strip.top, 4) << "clear of the strip's top";
     EXPECT_GE(strip.bottom - bottom, 4) << "and of its bottom";
+    g_ZubText.Term();
+}
+
+// Racers' names are kept in the code page; every place the race shows one
+// (the racer's box, the round-over and the race-over panels) draws it whole,
+// and one accented name never blanks the names beside it.
+TEST_F(OpponentTest, AccentedRacerNamesAreDrawnWholeWhereverTheRaceShowsThem)
+{
+    g_ZubText.SetFontFolder(TL_FONT_STAGE);
+    ASSERT_NE(g_ZubText.LoadFontFromFile("DEJAVUSANSCONDENSED-BOLD.TTF", "TAHOMA", 0, false, 1700), nullptr);
+    constexpr DWORD kBlank = 0x000020;
+    MakeSet("GAME_ENDLEVEL", {6}, 440, 140, [](int) { return 0x000010u; });
+    MakeSet("GAME_ENDLEVEL_DUMMY", {6}, 440, 140, [](int) { return kBlank; });
+    MakeSet("GAME_GAMEOVER", {9}, 440, 140, [](int) { return 0x000010u; });
+    MakeSet("GAME_GAMEOVER_DUMMY", {9}, 440, 140, [](int) { return kBlank; });
+    // Pixels the drawing changed in a panel's racers column, right of its place names.
+    const auto racersInk = [](const char* set, int frame) {
+        CDirSurf* panel = Sets()->FindSet(set)->GetImage(frame)->GetSurface();
+        int ink = 0;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 200; x < 390; ++x)
+                ink += PixelAt(panel, x, y) != kBlank;
+        return ink;
+    };
+    // Opponent 0's name above its box and last word below it.
+    const RECT nameStrip{704 - 80, 96 - 92, 704 + 80, 96 - 62}, wordStrip{704 - 80, 96 + 83, 704 + 80, 96 + 98};
+    g_nGameMode = GM_RACING;
+    g_bRacingQuitEarly = false;
+    for (const SAccentedName& accented : kAccentedNames) {
+        const char* name = accented.kept;
+        SCOPED_TRACE(accented.drawn);
+        std::snprintf(g_szRacingName, sizeof g_szRacingName, "%s", name);
+        m_Records[0] = Recording(name, name);  // a downloaded racer's word is his text too
+        ASSERT_TRUE(InitAll());
+        Back()->Fill(0);
+        ASSERT_TRUE(g_OpponentMgr.StartRound(1));
+        g_OpponentMgr.Update(1000);
+        ASSERT_STREQ(g_OpponentMgr.Get(0).GetLastWord(), name);
+        for (const RECT& text : {nameStrip, wordStrip}) {
+            int ink = 0;
+            for (int y = text.top; y < text.bottom; ++y)
+                for (int x = text.left; x < text.right; ++x)
+                    ink += PixelAt(Back(), x, y) != 0;
+            EXPECT_GT(ink, 0) << "the racer's box at " << text.top;
+        }
+
+        g_RaceStandings.Clear();
+        for (int racer = 0; racer < CRaceStandings::kRacers; ++racer)
+            g_RaceStandings.AddFinisher(1, racer, 60000 + 1000 * racer);
+        g_RaceStandings.Sort();
+        EXPECT_TRUE(DrawLevelEndBody());
+        EXPECT_GT(racersInk("GAME_ENDLEVEL", 6), 0) << "the round-over panel";
+        EXPECT_TRUE(DrawGameOverBody());
+        EXPECT_GT(racersInk("GAME_GAMEOVER", 9), 0) << "the race-over panel";
+        g_OpponentMgr.Release();
+    }
+    g_szRacingName[0] = '\0';
+    g_nGameMode = GM_MAIN;
     g_ZubText.Term();
 }
 

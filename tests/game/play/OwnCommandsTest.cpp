@@ -5,8 +5,12 @@
 // clicks quick as the window system delivers them, meets each of them, and
 // the game goes on as if no box had come: the piece is given (in the saved
 // game too), the level ends, the level starts, the word being built stays
-// as it was.
+// as it was. And input the player makes while a box fades out (its button
+// clicked again, a letter typed) is the box's: none of it reaches the game
+// once the box has gone.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstring>
 #include <functional>
@@ -23,11 +27,14 @@
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/Options.h"
 #include "game/shell/SavedGame.h"
+#include "platform/ddraw/DDraw.h"
+#include "platform/win32/Input.h"
+#include "platform/win32/Window.h"
 #include "tests/game/play/QuitLoadBoxesFixture.h"
 
 namespace {
 enum class EOpener { Escape, Help, CtrlS, MenuSave, SaveAndQuit, Dictionary };
-enum class ESituation { MeterTopsUp, DuelLastPiece, RaceLastPiece, TipStepDue };
+enum class ESituation { MeterTopsUp, DuelLastPiece, RaceLastPiece, TipStepDue, InputInTheFades };
 
 struct COwnCommandCase {
     EOpener opener;
@@ -41,7 +48,8 @@ protected:
     void SetUp() override
     {
         const ESituation situation = GetParam().situation;
-        m_bStartInSetUp = situation == ESituation::MeterTopsUp;
+        const bool halfBuiltWord = situation == ESituation::MeterTopsUp || situation == ESituation::InputInTheFades;
+        m_bStartInSetUp = halfBuiltWord;
         m_bClickInOnePump = true;
         QuitLoadBoxesFixture::SetUp();
         if (situation == ESituation::TipStepDue) {
@@ -65,7 +73,7 @@ protected:
         DeleteSavedGame();
         ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
         ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 8000));
-        if (situation == ESituation::MeterTopsUp) {
+        if (halfBuiltWord) {
             // A word half built: two letters of the row, typed.
             char letters[CLetterGrid::kMaxSlots + 1] = {};
             g_LetterGrid.GetLetters(letters, sizeof letters);
@@ -73,7 +81,43 @@ protected:
             m_Player.PressKey(letters[1]);
             ASSERT_EQ(WordBeingBuilt().size(), 2u);
         }
+        if (situation == ESituation::InputInTheFades)
+            MakeInputInEachFade();
     }
+    void TearDown() override
+    {
+        DDrawSetPresentHookForTests({});
+        QuitLoadBoxesFixture::TearDown();
+    }
+
+    // At the first step of each box's fade-out, the player clicks again where
+    // the pointer is (a double click's second click) and types a free
+    // letter of the row, as the window system then holds them for the game.
+    void MakeInputInEachFade()
+    {
+        DDrawSetPresentHookForTests([this](const IDirectDrawSurface3&) {
+            const bool boxClosing = !g_StateMgr.GetCurrentState() && g_StateMgr.GetPausedState();
+            if (!boxClosing) {
+                m_bInputInThisFade = false;
+                return;
+            }
+            if (m_bInputInThisFade)
+                return;
+            m_bInputInThisFade = true;
+            ++m_nFadesWithInput;
+            POINT pointer{};
+            GetCursorPos(&pointer);
+            ScreenToClient(m_Game.Window(), &pointer);
+            m_Player.QueueClick(pointer.x, pointer.y);
+            for (int i = 0; i < g_LetterGrid.GetCount(); ++i)
+                if (const CLetterTile* tile = g_LetterGrid.GetTile(i); !tile->m_nInWord) {
+                    m_Player.QueueKey(SDLK_a + static_cast<int>(tile->m_nLetter) - 'A');
+                    break;
+                }
+        });
+    }
+    bool m_bInputInThisFade = false;
+    int m_nFadesWithInput = 0;
 
     // The play screen's next frame posts the situation's command.
     static void Arrange()
@@ -92,6 +136,8 @@ protected:
             break;
         case ESituation::TipStepDue:
             g_pPlayState->SetPlayStepDelayed(PLAYSTEP_TIP, 0);
+            break;
+        case ESituation::InputInTheFades:
             break;
         }
     }
@@ -129,8 +175,9 @@ protected:
         case EOpener::MenuSave:
             Press(VK_ESCAPE);
             // A race's menu has no save.
-            if (FindBoxButton(MENU_CMD_SAVE))
+            if (FindBoxButton(MENU_CMD_SAVE)) {
                 ASSERT_TRUE(ClickBoxButton(MENU_CMD_SAVE));
+            }
             Arrange();
             Press(StateId() == STATE_MESSAGEBOX && g_nGameMode != GM_RACING ? 'Y' : VK_ESCAPE);
             break;
@@ -180,6 +227,12 @@ TEST_P(OwnCommandsTest, WhatThePlayScreenPostedInTheOpenersFrameStillHappens)
         EXPECT_EQ(PlayerPieces(), piecesBefore + 1) << "the full meter gives its piece, once";
         EXPECT_EQ(Step(), PLAYSTEP_PLAYING);
         EXPECT_EQ(WordBeingBuilt(), word);
+    } else if (GetParam().situation == ESituation::InputInTheFades) {
+        EXPECT_GT(m_nFadesWithInput, 0) << "a box faded out";
+        EXPECT_EQ(WordBeingBuilt(), word) << "the input made while a box faded out took no letter";
+        m_Game.RunFor(1000);
+        EXPECT_EQ(Step(), PLAYSTEP_PLAYING);
+        EXPECT_EQ(WordBeingBuilt(), word);
     } else if (GetParam().situation == ESituation::TipStepDue) {
         EXPECT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 5000)) << "the level starts; step " << Step();
         EXPECT_TRUE(m_Player.PlayOneWord(true) && m_Game.RunUntil([] { return g_WordArea.GetWordsAccepted() == 1; },
@@ -194,7 +247,8 @@ TEST_P(OwnCommandsTest, WhatThePlayScreenPostedInTheOpenersFrameStillHappens)
 std::string CaseName(const testing::TestParamInfo<COwnCommandCase>& info)
 {
     static const char* const kOpeners[] = {"Escape", "Help", "CtrlS", "MenuSave", "SaveAndQuit", "Dictionary"};
-    static const char* const kSituations[] = {"MeterTopsUp", "DuelLastPiece", "RaceLastPiece", "TipStepDue"};
+    static const char* const kSituations[] = {"MeterTopsUp", "DuelLastPiece", "RaceLastPiece", "TipStepDue",
+                                              "InputInTheFades"};
     return std::string(kOpeners[static_cast<int>(info.param.opener)]) +
            kSituations[static_cast<int>(info.param.situation)];
 }
@@ -205,7 +259,7 @@ std::vector<COwnCommandCase> AllCases()
     for (EOpener opener : {EOpener::Escape, EOpener::Help, EOpener::CtrlS, EOpener::MenuSave, EOpener::SaveAndQuit,
                            EOpener::Dictionary})
         for (ESituation situation : {ESituation::MeterTopsUp, ESituation::DuelLastPiece, ESituation::RaceLastPiece,
-                                     ESituation::TipStepDue})
+                                     ESituation::TipStepDue, ESituation::InputInTheFades})
             cases.push_back({opener, situation});
     return cases;
 }

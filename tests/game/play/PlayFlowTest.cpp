@@ -137,6 +137,32 @@ TEST_F(PlayFlowTest, ARacingRoundAgainstThreeBuiltInRecordingsLeadsToTheNext)
     EXPECT_EQ(g_RecordGame.GetRoundCount(), 2) << "the player's own recording has a round a level";
 }
 
+// The row takes seconds to come in, and the player can play no word before
+// it has: the racers, the round's time and the player's own recording all
+// start from the moment his word play opens, at the first round and later.
+TEST_F(PlayFlowTest, ARacingRoundStartsLevelForEveryRacerOnceTheRowIsDealt)
+{
+    for (int round : {1, 4}) {
+        SCOPED_TRACE(round);
+        PlayModeFromLevel(GM_RACING, round);
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+        ASSERT_TRUE(g_LetterGrid.IsDealing()) << "the round plays while its row comes in";
+        ASSERT_TRUE(m_Game.RunUntil([] { return !g_LetterGrid.IsDealing(); }, 10000));
+        const DWORD opened = g_nGameTime;
+        EXPECT_LE(g_WordArea.GetLevelClock(), CHeadlessGame::kFrameMs) << "the racers' clock ran before the row";
+        for (int i = 0; i < COpponentMgr::kOpponents; ++i)
+            EXPECT_STREQ(g_OpponentMgr.Get(i).GetLastWord(), "") << "racer " << i << " played first";
+
+        ASSERT_TRUE(m_Player.PlayOneWord(false));
+        ASSERT_TRUE(m_Game.RunUntil([] { return g_WordArea.GetWordsAccepted() == 1; }, 2000));
+        const CRecordRound* recorded = g_RecordGame.GetLastRound();
+        ASSERT_NE(recorded, nullptr);
+        ASSERT_EQ(recorded->m_nEntries, 1);
+        EXPECT_LE(recorded->m_Entries[0].m_nTime, g_nGameTime - opened + CHeadlessGame::kFrameMs)
+            << "the word is recorded on the racers' clock";
+    }
+}
+
 TEST_F(PlayFlowTest, ASavedDuelComesBackWithItsBlockerFreezeAndFreeWord)
 {
     NewGame(GM_MAIN, 3);

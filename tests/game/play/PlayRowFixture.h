@@ -24,7 +24,8 @@ class PlayRowFixture : public ShellEngineFixture {
 protected:
     static constexpr int kRowX = 400, kRowY = 402;
     static constexpr int kAreaX = 400, kAreaY = 313;
-    static constexpr int kTileSize = 40;
+    // As wide as the game's tiles, so that a crowded row overlaps as it does there.
+    static constexpr int kTileSize = CLetterGrid::kTileWidth;
 
     void SetUp() override
     {

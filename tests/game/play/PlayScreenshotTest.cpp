@@ -229,7 +229,7 @@ TEST_F(PlayScreenshotTest, DuelPowerupTilesShowTheirOwnOverlaysAfterAUsedTileIsG
         const std::vector<int> used = TilesClickedFor(words.front());
         for (int i = 0, k = 0; i < g_LetterGrid.GetCount(); ++i)
             g_LetterGrid.GetTile(i)->m_nPowerup =
-                std::find(used.begin(), used.end(), i) != used.end() ? POWERUP_EXTRATURN : kept[k++ % 4];
+                std::find(used.begin(), used.end(), i) != used.end() ? uint32_t{POWERUP_EXTRATURN} : kept[k++ % 4];
         g_LetterGrid.GetTile(used.front())->m_nPowerup = POWERUP_DOUBLE;
         m_Game.RunFor(1500);  // the overlays come in
         ASSERT_TRUE(m_Player.ClickWord(words.front()));

@@ -414,8 +414,9 @@ TEST_F(PopupHintsTest, AHintGoesOrNeverShowsOnceWhatItAsksForIsDone)
                 seen = seen || (hint && !(hint->drawFlags & DRAW_HIDDEN));
                 return hint == nullptr || hint->m_pLogic->m_nState == LOGIC_STATE_LEAVING;
             }, beforeItShows ? 2500 : 400)) << "it goes";
-            if (beforeItShows)
+            if (beforeItShows) {
                 EXPECT_FALSE(seen) << "it never showed";
+            }
         }
     }
 }

@@ -104,8 +104,9 @@ TEST_F(SignLogicsTest, SignsFadeInHoldUntilTheirMomentAndFadeOut)
         EXPECT_EQ(RunAt(sign, kStart), LOGIC_STATE_FADE_IN);
         EXPECT_EQ(RunAt(sign, opaque - 1), LOGIC_STATE_FADE_IN);
         EXPECT_EQ(RunAt(sign, opaque), LOGIC_STATE_SHOWN);
-        if (c.leaveAfter > 0)
+        if (c.leaveAfter > 0) {
             EXPECT_EQ(RunAt(sign, opaque + c.leaveAfter - 1), LOGIC_STATE_SHOWN) << "holds";
+        }
         g_bClicked = c.input;
         EXPECT_EQ(RunAt(sign, opaque + c.leaveAfter), LOGIC_STATE_FADE_OUT);
         g_bClicked = false;
@@ -280,8 +281,9 @@ TEST_F(SignLogicsTest, AScoreNumberLaysOutItsDigitsAndSpinsThoseThatChange)
             const DWORD spinAt[] = {0, kStart + 1000, kStart + 1150, kStart + 1300, kStart + 1450};
             for (int i = 0; i < 5; ++i) {
                 EXPECT_EQ(digits[i]->m_pLogic->m_nState == kScoreDigitIdle, idle[i] == 1) << i;
-                if (!idle[i])
+                if (!idle[i]) {
                     EXPECT_EQ(static_cast<DWORD>(digits[i]->m_pLogic->m_anParams[2]), spinAt[i]) << i;
+                }
             }
         }
         // The digits go with their number and never read its text after it.
@@ -322,8 +324,9 @@ TEST_F(SignLogicsTest, RisingAndGlidingNumbersFadeOutOnTheirWay)
         RunAt(number, c.at);
         EXPECT_EQ(number->x, c.x);
         EXPECT_EQ(number->y, c.y);
-        if (!c.hidden)
+        if (!c.hidden) {
             EXPECT_EQ(number->alpha, c.alpha);
+        }
         EXPECT_EQ((number->drawFlags & DRAW_HIDDEN) != 0, c.hidden);
         EXPECT_EQ(IsRemoved(number), c.removed);
         RemoveSpritesById(kTestSprite, true);
@@ -340,7 +343,7 @@ TEST_F(SignLogicsTest, EveryEndPanelRestsAtOnePlaceClearOfTheRightPaneAroundItsP
         std::vector<std::pair<int, int>> places;
         RECT box{800, 600, 0, 0};
     };
-    const auto rest = [this](const char* logic, int pieces, int mode, bool duelLost) {
+    const auto rest = [](const char* logic, int pieces, int mode, bool duelLost) {
         g_nGameMode = mode;
         g_bDuelLost = duelLost;
         SRested rested;

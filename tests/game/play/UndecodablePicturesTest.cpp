@@ -68,9 +68,10 @@ TEST_P(UndecodablePicturesTest, TheBuiltInPicturesTakeOverAndTheLevelEnds)
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000)) << "step " << Step();
     EXPECT_EQ(g_nGameMode, GetParam().played);
     ASSERT_TRUE(g_PuzzleView.IsReady()) << "the player's picture loaded";
-    if (GetParam().played == GM_RACING)
+    if (GetParam().played == GM_RACING) {
         for (int i = 0; i < COpponentMgr::kOpponents; ++i)
             EXPECT_TRUE(g_OpponentMgr.Get(i).GetView().IsReady()) << "racer " << i + 1 << " has its picture";
+    }
     EXPECT_TRUE(fs::exists(g_Paths.m_sDatabase + ".bad")) << "the damaged database kept aside";
     EXPECT_NE(log.Text().find("No picture of the database decodes; it is restored"), std::string::npos);
 

@@ -481,8 +481,8 @@ TEST_F(CreateScreenTest, ALongPackNameStaysInsideItsRow)
 {
     OpenCreateScreen(1);
     // The strip of the list right of the names, down to the photo frame, in the second row.
-    const int x = CCreateState::kListX, y = CCreateState::kListY - 174 + 70;
-    auto strip = [x, y] {
+    constexpr int x = CCreateState::kListX, y = CCreateState::kListY - 174 + 70;
+    auto strip = [] {
         CDirSurf* back = GetDisplay(g_EngineCore)->GetBack()->GetSurface();
         std::vector<DWORD> pixels;
         for (int py = y - 30; py <= y + 30; ++py)

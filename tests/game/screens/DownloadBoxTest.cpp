@@ -95,11 +95,18 @@ protected:
     static bool Open() { return g_StateMgr.PushState(STATE_DOWNLOAD, 0, 0, 0) && Download(); }
 
     // Frames of the box, the commands it posts handed back to it, until the
-    // condition holds; the clock moves 2 ms a frame.
-    bool RunUntil(const std::function<bool()>& condition, int maxRealMs = 30000)
+    // condition holds; the clock moves 2 ms a frame. It gives up once the
+    // server has had no request for maxQuietMs, so a long list on a loaded
+    // machine is not taken for a box that stopped.
+    bool RunUntil(const std::function<bool()>& condition, int maxQuietMs = 30000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxRealMs);
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxQuietMs);
+        int requests = m_Server.Http().RequestCount();
         while (!condition()) {
+            if (m_Server.Http().RequestCount() != requests) {
+                requests = m_Server.Http().RequestCount();
+                end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxQuietMs);
+            }
             if (std::chrono::steady_clock::now() > end)
                 return false;
             for (const CPostedCommand& posted : TakeCommands())

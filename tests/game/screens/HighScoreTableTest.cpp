@@ -117,8 +117,9 @@ TEST_F(ScoreTable, AFullTableDropsItsMostPostedLowRowOrElseItsLowestForABetterGa
         const CHighScoreEntry game = MakeRow(c.name, c.score, c.level);
         const bool room = m_Table.MakeRoom(game);
         EXPECT_EQ(room, c.dropped != nullptr);
-        if (!c.dropped)
+        if (!c.dropped) {
             EXPECT_EQ(Names(m_Table), before);
+        }
         if (!room || !c.dropped)
             continue;
         ASSERT_TRUE(m_Table.AddEntry(game)) << "the game goes in";
@@ -198,10 +199,12 @@ TEST_F(ScoreTable, RefusesStoredRowsThatBreakTheRulesAndCutsLongTexts)
         ASSERT_TRUE(writer.SaveOffline("tavelore", m_sIni.c_str(), "Scores"));
         EXPECT_EQ(m_Table.Load(m_sIni.c_str()), c.kept ? 2 : 1) << c.field << "=" << c.value;
         EXPECT_STREQ(m_Table.GetEntry(0).name, "Eve");
-        if (c.kept && c.field == "name")
+        if (c.kept && c.field == "name") {
             EXPECT_EQ(m_Table.GetEntry(1).name, c.value.substr(0, CHighScoreEntry::kNameSize - 1));
-        if (c.kept && c.field == "gameguid")
+        }
+        if (c.kept && c.field == "gameguid") {
             EXPECT_EQ(m_Table.GetEntry(1).gameguid, c.value.substr(0, CHighScoreEntry::kGuidSize - 1));
+        }
     }
 }
 

@@ -185,7 +185,8 @@ TEST_F(PackShareGameTest, TheShareFormKeepsAccentedLettersAndRefusesWithAWordWha
 
 // A player shares a pack, adds photos to it and shares it again; his friend,
 // who claimed the first ticket and played its pictures, claims the second
-// and gets the whole newer pack in place of his copy, told so in the box.
+// and gets the whole newer pack in place of his copy, told so in the box;
+// the first ticket claimed again later takes none of it away.
 TEST_F(PackShareGameTest, APackSharedAgainWithMorePhotosArrivesWholeAtAFriendHoldingItsFirstVersion)
 {
     CPictureMgr* pack = StartWithPackOnCreateScreen("share-first.jpg");
@@ -225,6 +226,18 @@ TEST_F(PackShareGameTest, APackSharedAgainWithMorePhotosArrivesWholeAtAFriendHol
         CxImage image;
         EXPECT_TRUE(g_PackMgr.LoadPlayablePicture(updated->GetSlot(slot), image)) << slot;
     }
+
+    // The first ticket claimed once more brings the older version: nothing is taken away.
+    Command(CMD_BOX_OK, g_BoxParams.m_nContext);
+    ASSERT_GE(RunUntilState(STATE_TITLE, 3000), 0);
+    ClaimFromTitle(firstTicket);
+    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("\"Holiday\" is installed already"), std::string::npos)
+        << g_BoxParams.m_szBody;
+    ASSERT_EQ(g_PackMgr.GetPackCount(), 1);
+    EXPECT_EQ(g_PackMgr.GetPack(0)->GetPictureCount(), 2) << "both photos stay";
+    CPictureMgr reread;
+    ASSERT_TRUE(reread.InitFromFile(path));
+    EXPECT_EQ(reread.GetPictureCount(), 2);
 }
 
 }  // namespace

@@ -130,19 +130,48 @@ TEST_F(PackShareShotsTest, EveryPackBoxIsSavedAsThePlayerSeesIt)
         pack[PictureFile::kTotalSizeOffset + i] = static_cast<uint8_t>(length >> (8 * i));
     m_Server.AddPack("T1000", std::string(pack.begin(), pack.end()));
     ASSERT_TRUE(g_PackMgr.RemovePack(0));
-    for (const char* shot : {"getpack-received", "getpack-installed-already"}) {
+    auto claim = [&](const char* shot, int packs) {
         ASSERT_TRUE(ShowGetPack(true));
         ASSERT_TRUE(PollUntil([] {
             if (Box())
                 Box()->Update();
             return !Box();
         }));
-        ASSERT_EQ(g_PackMgr.GetPackCount(), 1) << shot;
+        ASSERT_EQ(g_PackMgr.GetPackCount(), packs) << shot;
         CleanScreen();
         ASSERT_TRUE(ShowPackReceived(true));
         Show(shot);
         g_StateMgr.PopState();
-    }
+    };
+    for (const char* shot : {"getpack-received", "getpack-installed-already"})
+        claim(shot, 1);
+
+    // The friend adds a photo of his own; the sender's next version brings
+    // one more: it joins the friend's copy. Once the copy is full, the
+    // version after arrives beside it.
+    const std::string sent = photos + "sent.tlp";
+    WriteFileBytes(sent, pack);
+    auto nextVersion = [&](long blueUntil) {
+        CPictureMgr version;
+        const std::vector<uint8_t> photo = EncodeTestPhoto(320, 240, CXIMAGE_FORMAT_JPG, blueUntil);
+        EXPECT_TRUE(version.InitFromFile(sent));
+        EXPECT_TRUE(version.AddPictureFromMemToDatabaseFile(sent, nullptr, PictureFile::PT_JPEG,
+                                                            static_cast<uint32_t>(photo.size()), photo.data(), 0));
+        EXPECT_TRUE(version.WriteDatabaseFile(sent, false));
+        std::vector<uint8_t> bytes = ReadFileBytes(sent);
+        const uint32_t size = static_cast<uint32_t>(bytes.size());
+        for (int i = 0; i < 4; ++i)
+            bytes[PictureFile::kTotalSizeOffset + i] = static_cast<uint8_t>(size >> (8 * i));
+        m_Server.AddPack("T1000", std::string(bytes.begin(), bytes.end()));
+    };
+    WriteTestPhoto(photos + "own.jpg", 640, 480, CXIMAGE_FORMAT_JPG, 200);
+    ASSERT_TRUE(g_PackMgr.AddPicture(g_PackMgr.GetPack(0), photos + "own.jpg"));
+    nextVersion(100);
+    claim("getpack-extended", 1);
+    while (g_PackMgr.GetPack(0)->FindFreeSlot() >= 0)
+        ASSERT_TRUE(g_PackMgr.AddPicture(g_PackMgr.GetPack(0), photos + "own.jpg"));
+    nextVersion(150);
+    claim("getpack-beside", 2);
 
     CleanScreen();
     ASSERT_TRUE(ShowSubmitSuccess("http://www.tavelore.localhost/get?ticket=T1000", "T1000",

@@ -11,6 +11,7 @@
 #include "game/screens/ScoresLayout.h"
 #include "game/shell/GameGlobals.h"
 #include "tests/game/screens/ScoreTestUtil.h"
+#include "tests/support/AccentedNames.h"
 
 namespace {
 CRacingScoreEntry MakeRacingRow(const char* name, int rank, int games, const char* daily, int dailyRank,
@@ -199,6 +200,28 @@ TEST_F(ScoresLayoutTest, RacingTabsShowTheirOwnHalfOfEachRow)
     for (int c = 0; c < kScoresColumns; ++c)
         EXPECT_EQ(daily[0].m_asCells[c], dailyCells[c]);
     EXPECT_EQ(daily[1].m_asCells[1], "Dan");
+}
+
+// Names are kept in the code page, one byte a letter; the cells hold them
+// as the renderer takes them, on the score tabs and on both racing tabs.
+TEST_F(ScoresLayoutTest, AccentedNamesReachEveryNameCellAsTheRendererTakesThem)
+{
+    for (const SAccentedName& name : kAccentedNames) {
+        SCOPED_TRACE(name.drawn);
+        CHighScoreMgr table;
+        ASSERT_TRUE(table.AddEntry(MakeRow(name.kept, 5000, 3)));
+        m_View.m_apTables[1] = &table;
+        CHighScoreMgrRacing racing;
+        ASSERT_TRUE(racing.AddEntry(MakeRacingRow(name.kept, 1, 4, name.kept, 1, 2)));
+        m_View.m_pRacing = &racing;
+        const std::vector<SScoresLine> score = BuildScoreLines(SCORES_TAB_DAILY, GM_MAIN, m_View);
+        const std::vector<SScoresLine> global = BuildRacingLines(SCORES_TAB_GLOBAL_RACING, m_View);
+        const std::vector<SScoresLine> daily = BuildRacingLines(SCORES_TAB_DAILY_RACING, m_View);
+        for (const std::vector<SScoresLine>* lines : {&score, &global, &daily}) {
+            ASSERT_EQ(lines->size(), 1u);
+            EXPECT_EQ(lines->front().m_asCells[1], name.drawn);
+        }
+    }
 }
 
 TEST_F(ScoresLayoutTest, ARaceResultMarksThePlayersRacingLines)

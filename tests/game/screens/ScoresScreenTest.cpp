@@ -209,8 +209,9 @@ TEST_F(ScoresScreenTest, TheButtonsDependOnTheRaceAndTheLastOneBlinks)
         EXPECT_EQ(commands, c.commands);
         ASSERT_FALSE(blinking.empty());
         EXPECT_TRUE(blinking.back());
-        if (blinking.size() > 1)
+        if (blinking.size() > 1) {
             EXPECT_FALSE(blinking.front());
+        }
     }
 }
 

@@ -171,9 +171,11 @@ TEST_F(SmallBoxArtTest, EveryPictureThePackBoxesAskForIsThere)
 TEST_F(SmallBoxArtTest, EveryTextOfThePackBoxesIsInTheLanguageFile)
 {
     ASSERT_EQ(g_Info.LoadGameFile("lang-english.zuf", g_pRezFileReader), INFO_FROM_ARCHIVE);
-    for (const char* key : {"GET_PACK_SUCCESS_PREFIX", "GET_PACK_SUCCESS_SUFFIX", "GET_PACK_FAILURE",
-                            "SUBMIT_PACK_FAILURE", "SUBMIT_PACK_FAILURE_TO_BIG"})
+    for (const char* key : {"GET_PACK_FAILURE", "SUBMIT_PACK_FAILURE", "SUBMIT_PACK_FAILURE_TO_BIG"})
         EXPECT_FALSE(GetText(key, "").empty()) << key;
+    for (const std::string received : {"SUCCESS", "INSTALLED_ALREADY", "UPDATED", "EXTENDED", "BESIDE"})
+        for (const char* part : {"_PREFIX", "_SUFFIX"})
+            EXPECT_FALSE(GetText(("GET_PACK_" + received + part).c_str(), "").empty()) << received << part;
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_F(SmallBoxShotsTest, EveryBoxFindsItsArtAndShowsItsText)
         {STATE_NONET, "nonet", "", GM_MAIN, 0, {2}},
         {STATE_NOCOMM, "nocomm", "", GM_MAIN, 0, {2}},
         {STATE_RACINGNAME, "racingname", "Speedy", GM_MAIN, 0, {}},
+        {STATE_RACINGNAME, "racingname-refused", "0wen", GM_MAIN, 0, {}},
         {STATE_LEGALAGREE, "legalagree-share", "", GM_MAIN, LEGAL_SHARE, {2}},
         {STATE_LEGALAGREE, "legalagree-claim", "", GM_MAIN, LEGAL_CLAIM, {2}},
     };

@@ -4,6 +4,7 @@
 // after closing and the settings it leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "game/shell/Options.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
+#include "libs/gui/ZubGuiControl.h"
 #include "libs/net/NetSettings.h"
 #include "platform/win32/Messages.h"
 #include "tests/game/shell/BoxScreenFixture.h"
@@ -377,6 +379,45 @@ TEST_F(SmallBoxesTest, AnEmptiedRacingNameBecomesTheDefaultAndCancelKeepsTheOld)
     EXPECT_STREQ(Current<CRacingNameState>()->GetField(0).GetDisplayText(), "NineteenCharacters!_");
 }
 
+// The racing table drops a name that begins with '0', so the box refuses it
+// first, with its reason, whether it was kept from before or typed: OK stays
+// grey, Enter races under no name, and the kept name stays as it was.
+TEST_F(SmallBoxesTest, ARacingNameTheRacingTableWouldDropKeepsOkGreyAndIsNeverKept)
+{
+    const auto okEnabled = [] {
+        const CZubGuiControl* ok = Current()->GetControls().FindControl(1);
+        return ok && !ok->HasState(GUI_DISABLED);
+    };
+    std::snprintf(g_szRacingName, sizeof g_szRacingName, "%s", "007");
+    g_nGameMode = GM_MAIN;
+    ASSERT_TRUE(ShowRacingName(true));
+    Current()->Redraw(true);
+    EXPECT_TRUE(Current<CRacingNameState>()->IsNameRefused()) << "the kept name is judged too";
+    EXPECT_FALSE(okEnabled());
+    EXPECT_EQ(Key(VK_RETURN), (std::vector<CPosted>{{CMD_BOX_OK, 0}}));
+    ASSERT_TRUE(Answer(CMD_BOX_OK));
+    EXPECT_EQ(CurrentId(), STATE_RACINGNAME) << "the box still asks for a name";
+    EXPECT_TRUE(TakeCommands().empty());
+
+    const struct {
+        const char* m_pszTyped;
+        bool m_bRefused;
+    } steps[] = {{"0", true}, {"\b", false}, {"Bond0", false}, {"\b\b\b\b\b0B", true}, {"\b\b", false}};
+    for (const auto& step : steps) {
+        Type(step.m_pszTyped);
+        EXPECT_EQ(Current<CRacingNameState>()->IsNameRefused(), step.m_bRefused) << FieldText<CRacingNameState>();
+        EXPECT_EQ(okEnabled(), !step.m_bRefused) << FieldText<CRacingNameState>();
+    }
+    Type("0wen");
+    ASSERT_TRUE(Answer(CMD_BOX_OK));
+    EXPECT_STREQ(g_szRacingName, "007");
+    EXPECT_EQ(g_nGameMode, GM_MAIN) << "no race starts";
+    Type("\b\b\b\bOwen");
+    ASSERT_TRUE(Answer(CMD_BOX_OK));
+    EXPECT_STREQ(g_szRacingName, "Owen");
+    EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_RACING_NAME_DONE, 0}}));
+}
+
 TEST_F(SmallBoxesTest, TheOfferedRacingNameIsSelectedSoThatTypingReplacesIt)
 {
     const struct {
@@ -393,8 +434,9 @@ TEST_F(SmallBoxesTest, TheOfferedRacingNameIsSelectedSoThatTypingReplacesIt)
         ASSERT_TRUE(ShowRacingName(true));
         EXPECT_TRUE(Current<CRacingNameState>()->GetField(0).IsSelected());
         Type(c.m_pszTyped);
-        if (c.m_bByEnter)
+        if (c.m_bByEnter) {
             EXPECT_EQ(Key(VK_RETURN), (std::vector<CPosted>{{CMD_BOX_OK, 0}}));
+        }
         ASSERT_TRUE(Answer(CMD_BOX_OK));
         EXPECT_STREQ(g_szRacingName, c.m_pszRaced);
         EXPECT_EQ(TakeCommands(), (std::vector<CPosted>{{CMD_RACING_NAME_DONE, 0}}));

@@ -120,7 +120,7 @@ void WalkGame::ShootChange(const CPresentProbe::Frame& frame)
     if (!due)
         return;
     m_nChangeFrames = -1;
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%02d", ++m_nChanges);
     if (covered) {
         Shot(std::string("close-") + number + "-over-" + name(covered));
