@@ -31,7 +31,6 @@
 #include "libs/core/EngineCore.h"
 #include "libs/core/LogFile.h"
 #include "libs/core/RandomRange.h"
-#include "libs/core/SystemTime.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
@@ -410,18 +409,8 @@ bool CPlayState::StepGameOver()
 void CPlayState::KeepEndedGame()
 {
     const bool cheated = g_bCheated || g_PlayCheatCodes.WasCheatUsed();
-    if ((g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL) && !cheated) {
-        SKeptGame game;
-        game.m_nLevel = g_nLevel;
-        game.m_nScore = g_nScore;
-        game.m_fAverageWordLength = g_fGameAvgWordLength;
-        game.m_sGameGuid = g_szGameId;
-        game.m_sInstallGuid = g_szAppGuid;
-        game.m_nProgramStart = static_cast<uint64_t>(g_nProgramStartTime);
-        game.m_nGameStart = static_cast<uint64_t>(g_GameStartTime);
-        game.m_nGameEnd = GetSystemFileTime();
-        g_KeptGame.Keep(game);
-    }
+    if ((g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL) && !cheated)
+        g_KeptGame.Keep(DescribeEndedGame());
     // A score that cannot be written keeps the save it came from.
     m_bEndKept = !g_KeptGame.IsKept() || WriteSettingsNow();
     ForgetResumedGame();

@@ -50,25 +50,8 @@ constexpr int kRefusalSize = 13;
 // The framework's buttons all take this control id; the name entry has only OK.
 constexpr uint32_t kOkButtonId = 1;
 
-// The race that just ended, as the play screen knows it.
-SFinishedGame DescribeRace()
-{
-    SFinishedGame game;
-    game.m_nMode = GM_RACING;
-    game.m_nLevel = g_nLevel;
-    game.m_nScore = g_nScore;
-    game.m_fAverageWordLength = g_fGameAvgWordLength;
-    game.m_sGameGuid = g_szGameId;
-    game.m_sInstallGuid = g_szAppGuid;
-    game.m_nProgramStart = static_cast<uint64_t>(g_nProgramStartTime);
-    game.m_nGameStart = static_cast<uint64_t>(g_GameStartTime);
-    game.m_nPlaced = g_nRacePlace;
-    game.m_pRecordedGame = g_RecordGame.SaveToMemory(&game.m_nRecordedGameSize);
-    return game;
-}
-
-// The picture game kept since its end: a duel's score counts as a main game's.
-SFinishedGame DescribeKeptGame(const SKeptGame& kept)
+// A kept picture game as the tables take it: a duel's score counts as a main game's.
+SFinishedGame DescribeGame(const SKeptGame& kept)
 {
     SFinishedGame game;
     game.m_nMode = GM_MAIN;
@@ -80,6 +63,16 @@ SFinishedGame DescribeKeptGame(const SKeptGame& kept)
     game.m_nProgramStart = kept.m_nProgramStart;
     game.m_nGameStart = kept.m_nGameStart;
     game.m_nGameEnd = kept.m_nGameEnd;
+    return game;
+}
+
+// The race that just ended, as the play screen knows it.
+SFinishedGame DescribeRace()
+{
+    SFinishedGame game = DescribeGame(DescribeEndedGame());
+    game.m_nMode = GM_RACING;
+    game.m_nPlaced = g_nRacePlace;
+    game.m_pRecordedGame = g_RecordGame.SaveToMemory(&game.m_nRecordedGameSize);
     return game;
 }
 }  // namespace
@@ -313,7 +306,7 @@ void CScoreNameState::ConfirmName()
         return;
     m_Field.RemoveCaret(g_nGameTime);
     const std::string name = m_Field.GetText();
-    PostGameScore(name.c_str(), DescribeKeptGame(g_KeptGame.Get()));
+    PostGameScore(name.c_str(), DescribeGame(g_KeptGame.Get()));
     g_KeptGame.Forget();
     std::snprintf(m_sDefaultName, kMaxScoreNameLetters + 1, "%s", name.c_str());
     if (m_KeepScores)
