@@ -18,6 +18,7 @@
 #include "game/shell/GameStateMgr.h"
 #include "game/shell/KeptGame.h"
 #include "game/shell/Options.h"
+#include "game/shell/SafeFormat.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/TextBox.h"
@@ -64,6 +65,15 @@ SFinishedGame DescribeGame(const SKeptGame& kept)
     game.m_nGameStart = kept.m_nGameStart;
     game.m_nGameEnd = kept.m_nGameEnd;
     return game;
+}
+
+// A box that opens at a start, with no game-over panel before it, says
+// which game it names.
+std::string DescribeEarlierScore(int score)
+{
+    char points[32];
+    FormatThousands(points, sizeof points, score);
+    return FormatText(GetText("ZUF_SCORE_NAME_EARLIER_GAME").c_str(), "s", "Your last game scored %s points.", points);
 }
 
 // The race that just ended, as the play screen knows it.
@@ -118,6 +128,7 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     // from the title.
     if (m_bCheater || g_KeptGame.IsKept())
         m_bWorking = false;
+    m_bEarlierGame = !m_bWorking && !(covered && covered->GetId() == STATE_PLAY);
     if (m_bWorking && g_bDisableWorldRecords) {
         m_bCloseAtOnce = true;
         return CGameState::Init(id, p1, p2, p3);
@@ -235,7 +246,12 @@ void CScoreNameState::DrawName()
 
 void CScoreNameState::DrawRefusal()
 {
-    DrawFrameNotice(kRefusalRect, IsNameRefused() ? GetNameRefusedText() : std::string(), kRefusalSize);
+    std::string notice;
+    if (IsNameRefused())
+        notice = GetNameRefusedText();
+    else if (m_bEarlierGame)
+        notice = DescribeEarlierScore(g_KeptGame.Get().m_nScore);
+    DrawFrameNotice(kRefusalRect, notice, kRefusalSize);
 }
 
 bool CScoreNameState::DrawBox(bool redraw)

@@ -50,7 +50,8 @@ public:
 private:
     bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
     void DrawName();
-    // The reason a refused name is refused, in the line under the heading.
+    // The line under the heading: why a typed name is refused, or what the
+    // game of an earlier run that the box names scored.
     void DrawRefusal();
     // After every change of the name: OK and the reason follow it.
     void OnNameChanged();
@@ -72,5 +73,7 @@ private:
     bool m_bFailed = false;
     bool m_bCloseAtOnce = false;
     bool m_bCheater = false;
+    // The game named is one a kill or a crash cut off before its name.
+    bool m_bEarlierGame = false;
     CWorkingSpinner m_Spinner;
 };
