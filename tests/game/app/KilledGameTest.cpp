@@ -398,6 +398,8 @@ TEST_F(KilledGame, AScoreAndTheOptionsSavedWithOkAreFoundAtTheNextStart)
     SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
     CHeadlessGame game;
     ASSERT_TRUE(game.StartAtTitle());
+    game.RunFor(600);
+    EXPECT_EQ(CHeadlessGame::CurrentStateId(), STATE_TITLE) << "the named game is not asked again";
     const int row = LocalRowOf(kName);
     EXPECT_GE(row, 0) << "the score is in the home table";
     if (row >= 0) {
