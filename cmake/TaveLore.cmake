@@ -17,6 +17,16 @@ if(TL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# tl_pixel_loops(<source> ...)
+# Sources of pixel loops, which compare nothing that an input steers: fuzz
+# builds do not trace their comparisons, which would otherwise take a large
+# part of the time of every fuzz target that draws (the whole-game one most).
+function(tl_pixel_loops)
+  if(TL_FUZZ)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  endif()
+endfunction()
+
 # tl_library(<target> SOURCES ... [LIBS ...])
 # A static library for one source folder. Headers are included by their path
 # from the top of the tree: #include "libs/rez/RezMgr.h".

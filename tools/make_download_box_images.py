@@ -2,9 +2,10 @@
 """Draws the picture-list download box's three pictures in the small boxes' style.
 
 MESSAGEBOXES/F21_IL.PNG is the question (Yes and No sit 99 px above the
-lower edge; the game's check boxes are centred at (83, 238) and (83, 261)
+lower edge; the game's check boxes are centred at (83, 185) and (83, 208)
 with their labels to the right), MESSAGEBOXES/F23_IL.PNG the failure box
-(OK 79 px above the lower edge, the never-download check box at (84, 261))
+(OK 79 px above the lower edge, the never-download check box at (84, 165)):
+in both the check boxes close the body's well, the buttons right under it
 and WORKING/F02.PNG the working box: the spinner turns centred 9 px below
 its middle, Cancel sits 30 px above its lower edge and the game writes the
 count of received pictures into the well at (269, 204)-(289, 224), painted
@@ -25,12 +26,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_box_images import save  # noqa: E402
 from make_small_box_images import LABEL, TEXT, font, shadowed, small_box  # noqa: E402
 
-CHECK_LABEL_ALWAYS = (83, 238, "Always download new pictures")
-CHECK_LABEL_NEVER = (83, 261, "Never download new pictures")
+CHECK_LABEL_ALWAYS = (83, 185, "Always download new pictures")
+CHECK_LABEL_NEVER = (83, 208, "Never download new pictures")
+FAILURE_CHECK_LABEL_NEVER = (84, 165, "Never download new pictures")
 COUNT_WELL = (269, 204, 289, 224)
 COUNT_FILL = (63, 124, 189)
-# The raised button rows sit below the well, under the check boxes.
-QUESTION_WELLS = [(10, 72, 465, 276)]
+# The wells end 20 px under their last check box; the raised button rows
+# sit below them.
+QUESTION_WELLS = [(10, 72, 465, 228)]
+FAILURE_WELLS = [(10, 72, 465, 185)]
 
 
 def footnote(image, y, text):
@@ -39,7 +43,7 @@ def footnote(image, y, text):
 
 
 def question():
-    box = small_box(400, "NEW PICTURES",
+    box = small_box(360, "NEW PICTURES",
                     ["New puzzle pictures may be waiting on",
                      "the picture server. Fetch them now?",
                      "",
@@ -47,17 +51,17 @@ def question():
                     [], CHECK_LABEL_ALWAYS, QUESTION_WELLS)
     x, y, text = CHECK_LABEL_NEVER
     shadowed(ImageDraw.Draw(box), (x + 18, y), text, font(13), LABEL, "lm")
-    footnote(box, 340, "You can change this later in the options.")
+    footnote(box, 300, "You can change this later in the options.")
     return box
 
 
 def failure():
-    box = small_box(380, "NO PICTURES",
+    box = small_box(300, "NO PICTURES",
                     ["The picture server could not be reached.",
                      "Your pictures are as they were;",
                      "try again another time."],
-                    [], CHECK_LABEL_NEVER, QUESTION_WELLS)
-    footnote(box, 330, "You can change this later in the options.")
+                    [], FAILURE_CHECK_LABEL_NEVER, FAILURE_WELLS)
+    footnote(box, 250, "You can change this later in the options.")
     return box
 
 

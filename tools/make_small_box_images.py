@@ -6,9 +6,12 @@ its header plaque on the ribbon, its text in the well, a sunken slot behind
 each text field (the game fills the field itself, black, and draws the
 typed text) and the label of its check box. The game adds the buttons and
 the check box. Frames: 7 e-mail, 9 connection check, 10 no connection,
-12 no server, 25 racing name, 27 dictionary word, 30 claim ticket,
-33 agreement to share, 34 agreement to claim, 35 racing download error.
-Field rectangles and check-box centres match the boxes' code in game/screens.
+12 no server after a score was kept, 13 no server with no score to post,
+25 racing name, 27 dictionary word, 30 claim ticket, 33 agreement to share,
+34 agreement to claim, 35 racing download error. A box with a check box
+has its body's well, the check box under it and the buttons on the
+bottom row. Field rectangles and check-box centres match the boxes' code
+in game/screens.
 
 Run with Debian's python3 (it needs PIL):  /usr/bin/python3 tools/make_small_box_images.py
 The outputs are committed under data/MAIN/GAME/IMAGES/; the build does not
@@ -28,8 +31,7 @@ TEXT = (232, 238, 252)
 LABEL = (250, 216, 120)
 HEADER_CENTRE_Y = 40
 
-# frame: (height, header, body lines, fields [(left, top, right, bottom, label)], check label (x, y, text)
-#         [, wells: the body's wells where its text ends above the check box])
+# frame: (height, header, body lines, fields [(left, top, right, bottom, label)], check label (x, y, text))
 BOXES = {
     7: (240, "STAY IN TOUCH",
         ["Leave your e-mail address and we will tell you",
@@ -38,17 +40,25 @@ BOXES = {
     9: (200, "CHECKING",
         ["Checking your internet connection...", "Press Esc to stop waiting."],
         [], None),
-    10: (300, "NO CONNECTION",
+    10: (255, "NO CONNECTION",
          ["Tave Lore could not reach the internet.",
           "Open the web page all the same?"],
-         [], (45, 262, "I am always connected: do not check again")),
+         [], (45, 177, "I am always connected: do not check again")),
     12: (310, "NO SERVER",
          ["The game's servers did not answer, so your",
           "score could not join the world records.",
           "It is kept all the same in the local table",
           "on this computer. Switch world records off",
           "below to play without the servers."],
-         [], (81, 232, "Switch world records off"), [(10, 72, 465, 190)]),
+         [], (81, 232, "Switch world records off")),
+    # The same box when no score was on its way: only the boards were asked for.
+    13: (310, "NO SERVER",
+         ["The game's servers did not answer, so the",
+          "world records could not be fetched. The",
+          "scores on this computer are as they were.",
+          "Switch world records off below to play",
+          "without the servers."],
+         [], (81, 232, "Switch world records off")),
     25: (240, "RACING NAME",
          ["Type the name the other racers will see.",
           "Leave it empty to race as the default name."],
@@ -62,16 +72,16 @@ BOXES = {
          ["Type or paste the claim ticket of the",
           "picture pack that a friend shared with you."],
          [(36, 140, 414, 163, "Claim ticket:")], None),
-    33: (300, "SHARING A PACK",
+    33: (275, "SHARING A PACK",
          ["Share only pictures that are yours to share.",
           "Shared packs may be seen by other players;",
           "offensive pictures are removed."],
-         [], (34, 261, "I agree: do not ask me again")),
-    34: (300, "CLAIMING A PACK",
+         [], (34, 197, "I agree: do not ask me again")),
+    34: (275, "CLAIMING A PACK",
          ["Claimed packs come from other players.",
           "Tave Lore does not check their pictures;",
           "claim packs only from people you trust."],
-         [], (34, 261, "I agree: do not ask me again")),
+         [], (34, 197, "I agree: do not ask me again")),
     # The racing download's error: no race starts.
     35: (250, "NO RACERS",
          ["The racing server did not send the other racers,",
@@ -91,14 +101,14 @@ def shadowed(draw, xy, text, face, colour, anchor="la"):
     draw.text((x, y), text, font=face, fill=colour, anchor=anchor)
 
 
-# A box whose check box lies below the body's well has its button row raised
-# above the check box: the well then ends clear above the buttons.
-CHECK_TO_WELL_BOTTOM = 65
+# A check box sits this far under the body's well; the buttons' row (the
+# framework's bottom row, 36 px above the lower edge) as far under it.
+CHECK_BELOW_WELL = 42
 
 
 def small_box(height, header, lines, fields, check, wells=None):
-    if wells is None and check and check[1] > height - SHADOW - 60:
-        wells = [(10, 72, BOX_W - SHADOW - 10, check[1] - CHECK_TO_WELL_BOTTOM)]
+    if wells is None and check:
+        wells = [(10, 72, BOX_W - SHADOW - 10, check[1] - CHECK_BELOW_WELL)]
     box = box_frame(BOX_W, height, wells)
     plaque = header_plaque(header)
     # The plaque's key colour stays out of the box.
@@ -126,8 +136,8 @@ def small_box(height, header, lines, fields, check, wells=None):
 
 
 def main():
-    for frame, (height, header, lines, fields, check, *wells) in BOXES.items():
-        save(small_box(height, header, lines, fields, check, *wells), "MESSAGEBOXES", "F%02d_IL.PNG" % frame)
+    for frame, box in BOXES.items():
+        save(small_box(*box), "MESSAGEBOXES", "F%02d_IL.PNG" % frame)
 
 
 if __name__ == "__main__":

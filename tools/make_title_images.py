@@ -258,7 +258,7 @@ def select_screen():
     img = ground(glow_centre=(400, 260), glow=70)
     # Each picture fills the area its button's click reaches.
     for centre, kind, caption in (((220, 300), "main", "Free the hidden picture, one word at a time"),
-                                  ((580, 300), "racing", "Race three players to the most letters")):
+                                  ((580, 300), "racing", "Uncover each picture before three racers")):
         pic = mode_picture(kind, (300, 210))
         img.paste(pic, (centre[0] - pic.width // 2, centre[1] - pic.height // 2 - 20))
         centred_text(img, (centre[0], 452), caption, LABEL, 13, fill=PALE, shadow=DEEP, scale=1)

@@ -103,6 +103,13 @@ bool DrawInto(CImage* image, const std::string& text, RECT rect, const CTextStyl
     return image && DrawSurfaceText(image->GetSurface(), text.c_str(), rect, style);
 }
 
+// The rectangle of a centred text in its frame, as far in from both sides:
+// the frame is centred on its panel, and so is the text.
+RECT CentredIn(const CImage* image, int inset, int top, int bottom)
+{
+    return RECT{inset, top, image->GetWidth() - inset, bottom};
+}
+
 std::string Text(const std::string& key)
 {
     return GetText(key.c_str(), key.c_str());
@@ -228,7 +235,7 @@ bool DrawLevelEndHeader()
         return false;
     int size = 0;
     const std::string text = ChooseLevelEndHeadline(&size);
-    return DrawInto(image, text, RECT{28, 21, 425, 53}, PanelStyle("EXPO", size, 0x400));
+    return DrawInto(image, text, CentredIn(image, 14, 21, 53), PanelStyle("EXPO", size, 0x400));
 }
 
 bool DrawLevelEndBody()
@@ -264,7 +271,7 @@ bool DrawLevelEndBonus()
     CImage* image = BlankFrame("GAME_ENDLEVEL", "GAME_ENDLEVEL_DUMMY", 7);
     if (!image)
         return false;
-    const RECT single{12, 10, 425, 44};
+    const RECT single = CentredIn(image, 7, 10, 44);
     CTextStyle centred = PanelStyle("TAHOMA", 1000, 0);
     if (g_nGameMode == GM_RACING) {
         std::string suffix = g_nLevel < kRacingFinalRound ? "_SO_FAR" : "";
@@ -295,7 +302,7 @@ bool DrawGameOverBody()
     if (g_nGameMode == GM_RACING && g_bRacingQuitEarly) {
         CTextStyle style = PanelStyle("TAHOMA", 1000, 0);
         style.m_nLineSpacing = 25;
-        return DrawInto(image, Text("ZUF_RACING_OVER_EARLY_BODY"), RECT{45, 24, 408, 131}, style);
+        return DrawInto(image, Text("ZUF_RACING_OVER_EARLY_BODY"), CentredIn(image, 23, 24, 131), style);
     }
     if (g_nGameMode == GM_RACING) {
         std::string racers = FinalRacerNames();

@@ -368,9 +368,10 @@ void SetHintButtonImage(CSprite* sprite)
     std::snprintf(set, sizeof set, "GAME_BUTTONS_HINT%i", hints);
     if (sprite)
         sprite->SetImageSetByName(set, 3);
-    if (auto* button = dynamic_cast<CZubGuiSpriteButton*>(FindPlayControl(CONTROL_HINT)))
+    if (auto* button = dynamic_cast<CZubGuiSpriteButton*>(FindPlayControl(CONTROL_HINT))) {
         button->m_Face.BindByName(&g_EngineCore, set);
-    EnablePlayControl(CONTROL_HINT, g_nHintsLeft > 0);
+        button->MarkDirty();  // drawn again in its state, from the new set
+    }
 }
 
 void HintButtonLogic(CLogicObject* pObject)
@@ -430,6 +431,11 @@ void HintButtonLogic(CLogicObject* pObject)
     default:
         break;
     }
+    // The button takes a click only while it is shown and a hint would reveal a letter.
+    const bool usable = logic->m_nState == LOGIC_STATE_SHOWN && CPlayState::CanUseHint();
+    CZubGuiControl* control = FindPlayControl(CONTROL_HINT);
+    if (control && control->HasState(GUI_DISABLED) == usable)
+        EnablePlayControl(CONTROL_HINT, usable);
 }
 
 namespace {

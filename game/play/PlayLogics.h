@@ -34,8 +34,8 @@ void WordPaneResetLogic(CLogicObject* pObject);
 void DuelPaneResetLogic(CLogicObject* pObject);
 void BonusPlateLogic(CLogicObject* pObject);
 
-// The hint button's picture shows the hints left; its control is enabled
-// while there are any.
+// The hint button's picture shows the hints left (its logic enables the
+// control while the button is shown and a hint would reveal a letter).
 void SetHintButtonImage(CSprite* sprite);
 // The play screen's control blinks for totalMs with equal phases, or stops.
 void SetControlBlink(DWORD controlId, DWORD totalMs, DWORD phaseMs);

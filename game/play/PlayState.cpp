@@ -143,6 +143,7 @@ void CPlayState::Reset()
     m_nClickStep = 0;
     m_nClickCommand = 0;
     m_nClickParam = 0;
+    m_nClickArmedTime = 0;
     m_nStepTime = 0;
     m_bGameEnding = false;
     m_bEndKept = false;

@@ -70,8 +70,9 @@ public:
     // pending one; refused as SetPlayStep refuses.
     void SetPlayStepDelayed(int step, DWORD ms);
     bool HasDelayedStep() const { return m_nDelayedStep != 0; }
-    // The step starts at the next click or key (the end panels arm it).
-    void SetClickStep(int step) { m_nClickStep = step; }
+    // The step starts at the next click, or at the next key once it has been
+    // armed for a second (the end panels arm it).
+    void SetClickStep(int step);
     int GetStep() const { return m_nStep; }
     int GetClickStep() const { return m_nClickStep; }
     DWORD GetStepTime() const { return m_nStepTime; }
@@ -107,6 +108,8 @@ public:
     static int CountFoundTargetWords();
     // The panel has words and the player found every one.
     static bool AreAllTargetWordsFound();
+    // A hint is left in this main level and would reveal a letter.
+    static bool CanUseHint();
     // The level's bonus added to the score, once a level (the level-end
     // panel, or the end confirmed over a level that has met its end).
     void PayLevelBonus();
@@ -120,6 +123,8 @@ protected:
     int m_nClickStep = 0;
     DWORD m_nClickCommand = 0;
     DWORD m_nClickParam = 0;
+    // The game clock when the click step was armed.
+    DWORD m_nClickArmedTime = 0;
     DWORD m_nStepTime = 0;
     // The game over has been armed or shown: the game is ending.
     bool m_bGameEnding = false;
@@ -186,6 +191,9 @@ private:
 
     // Input.
     bool IsClickArmed() const { return m_nClickStep != 0 || m_nClickCommand != 0; }
+    // Keys typed on as a level ends are no answer to its panel: for its
+    // first second the armed click takes no key.
+    bool DoesClickTakeKeys() const;
     // Words can be built and played: the playing step of a level not yet
     // done, once its row is dealt.
     bool IsWordPlayOpen() const;

@@ -35,6 +35,8 @@ constexpr DWORD kDebugFreezeMs = 10000;
 constexpr int kMaxDebugPieces = 999;
 // More inputs than a person makes while the row slides.
 constexpr size_t kMaxHeldInputs = 64;
+// How long an armed click (an end panel waiting) takes no key.
+constexpr DWORD kClickKeyDeadMs = 1000;
 
 // Inputs whose action the row refuses while a tile moves, or that would cut
 // into a free word still dropping into the word area.
@@ -76,6 +78,17 @@ bool CPlayState::OnLButtonDown(WPARAM keys, int x, int y)
         SetPlayStep(step);
     }
     return true;
+}
+
+void CPlayState::SetClickStep(int step)
+{
+    m_nClickStep = step;
+    m_nClickArmedTime = g_nGameTime;
+}
+
+bool CPlayState::DoesClickTakeKeys() const
+{
+    return static_cast<int32_t>(g_nGameTime - m_nClickArmedTime) >= static_cast<int32_t>(kClickKeyDeadMs);
 }
 
 bool CPlayState::OnLButtonUp(WPARAM keys, int x, int y)
@@ -180,6 +193,7 @@ void CPlayState::HandleWordPlayInput(const CWordPlayInput& input)
     case CWordPlayInput::SUBMIT: g_WordArea.SubmitWord(); break;
     case CWordPlayInput::LAST_WORD: g_WordArea.RecallLastWord(); break;
     case CWordPlayInput::FREE_WORD: UseFreeWord(); break;
+    case CWordPlayInput::HINT: UseHint(); break;
     }
 }
 
@@ -191,7 +205,7 @@ bool CPlayState::OnKeyDown(WPARAM key, LPARAM flags)
     g_PlayCheatCodes.OnKey(key);
     bool escape = key == static_cast<WPARAM>(VK_ESCAPE) || key == static_cast<WPARAM>(VK_PAUSE);
     if (IsClickArmed() && !escape)
-        return OnLButtonDown(0, g_ptMouse.x, g_ptMouse.y);
+        return DoesClickTakeKeys() ? OnLButtonDown(0, g_ptMouse.x, g_ptMouse.y) : true;
     if (escape) {
         g_bKeyPressed = false;
         if (key == static_cast<WPARAM>(VK_PAUSE) && g_bDebugKeys)
@@ -222,8 +236,8 @@ bool CPlayState::HandlePlayKey(WPARAM key)
     case VK_INSERT:
         if (g_nGameMode == GM_WORDDUEL)
             UseFreeWord();
-        else if (g_nGameMode == GM_MAIN && g_nHintsLeft > 0)
-            PostMessageA(g_hMainWnd, WM_COMMAND, CMD_PLAY_HINT, 0);
+        else if (g_nGameMode == GM_MAIN)
+            UseHint();
         return true;
     default: return false;
     }
@@ -251,10 +265,16 @@ void CPlayState::UseFreeWord()
         g_nFreeWords = 0;
 }
 
+bool CPlayState::CanUseHint()
+{
+    return g_nGameMode == GM_MAIN && g_nHintsLeft > 0 && g_WordListPanel.HasHintLetters();
+}
+
 void CPlayState::UseHint()
 {
     m_abFlags[FLAG_HINT_2] = true;
-    if (g_nHintsLeft <= 0)
+    // A hint with nothing to reveal is kept.
+    if (!CanUseHint())
         return;
     --g_nHintsLeft;
     int revealed = g_WordListPanel.RevealHintLetters(true);
@@ -528,7 +548,10 @@ bool CPlayState::OnCommand(int notifyCode, int commandId, LPARAM lParam)
         if (ArePlayKeysAllowed())
             TypePlayKey(VK_SPACE);
         return true;
-    case CMD_PLAY_HINT: UseHint(); return true;
+    case CMD_PLAY_HINT:
+        if (ArePlayKeysAllowed())
+            TakeWordPlayInput({CWordPlayInput::HINT, 0, 0});
+        return true;
     case CMD_PLAY_PANEL_GONE: OnPanelGone(); return true;
     case CMD_PLAY_NEXT_LEVEL:
         if (g_nGameMode == GM_MAIN && m_nStep == PLAYSTEP_PLAYING)

@@ -128,8 +128,8 @@ struct CSavedScreen {
 };
 
 // Reads the block and holds it to what a save writes: a game saved while it
-// was played (only then can it be saved), whose one pending step can be the
-// game over an end confirmation asked for, with no click or command armed.
+// was played (only then can it be saved, and never once its end is armed),
+// with no step pending and no click or command armed.
 bool ReadScreenBlock(CSaveReader& in, CSavedScreen& s)
 {
     if (in.Room() < CPlayState::kSaveBlockSize) {
@@ -168,7 +168,7 @@ bool ReadScreenBlock(CSaveReader& in, CSavedScreen& s)
     const int level = s.values[0], startLevel = s.values[5];
     const bool saved = level >= 1 && level <= kMaxLevel && startLevel >= 1 && startLevel <= kMaxLevel &&
                        s.step == PLAYSTEP_PLAYING &&
-                       (s.delayedStep == PLAYSTEP_NONE || s.delayedStep == PLAYSTEP_GAME_OVER) &&
+                       s.delayedStep == PLAYSTEP_NONE &&
                        s.delayedCommand == 0 && s.clickStep == PLAYSTEP_NONE && s.clickCommand == 0 &&
                        s.track >= kMusicTrackTitle && s.track <= kMusicTrackScores &&
                        s.words[kFoundWordsBlockSize - 1] == '\0';

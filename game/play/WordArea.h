@@ -52,6 +52,9 @@ public:
     void ShowMessage(const char* key, DWORD showDelay, DWORD hideDelay, DWORD fadeIn, DWORD fadeOut);
     void ShowMessageText(const char* text, DWORD showDelay, DWORD hideDelay, DWORD fadeIn, DWORD fadeOut);
     void ClearMessage();
+    // The message of the key leaves the strip (or never comes) once what it
+    // asks the player for is done; another message stays.
+    void WithdrawMessage(const char* key);
     // The timed messages of the play screen hide a message at the next
     // accepted word or at the next added letter.
     void SetHideAtNextWord(bool hide) { m_bHideAtNextWord = hide; }

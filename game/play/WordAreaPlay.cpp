@@ -32,6 +32,8 @@ constexpr DWORD kFreezePerTile = 10000;
 constexpr int kHowFoundByPlayer = 1;
 constexpr int kHintWordShortest = 3, kHintWordLongest = 6;
 constexpr int kFreeWordShortest = 3, kFreeWordLongest = CWordTree::kMaxWordLength;
+// Announces a free word won and asks for FREE WORD: it goes once that is pressed.
+constexpr const char* kFreeWordMessage = "ZUS_WAMSG_POWERUP_FREE_WORD";
 
 // The program's previous power-up draw, so that one kind rarely comes twice running.
 int g_nLastPowerupDraw = 0;
@@ -46,7 +48,8 @@ int MainLevelBonus(int wordsAccepted)
 {
     const int64_t targets = std::max(g_WordListPanel.CountWords(), 1);
     const int64_t letters = std::max(g_WordListPanel.CountLetters(), 1);
-    if (g_nHintsLeft == g_LevelParams.m_nHints && wordsAccepted == targets)
+    // Perfect: every word, and no letter given by a hint (as the panel counts them).
+    if (g_nLevelHintLetters == 0 && wordsAccepted == targets)
         return 20000;
     // Whole-number forms of trunc(words / T x 10000) and trunc((1 - hints / L) x A).
     const int64_t a = wordsAccepted * int64_t{10000} / targets;
@@ -174,7 +177,7 @@ void CWordArea::ApplyPowerups(int extraLetters)
     const int freeWords = CountFreeWords();
     g_nFreeWords += freeWords;
     if (freeWords > 0)
-        announce("ZUS_WAMSG_POWERUP_FREE_WORD");
+        announce(kFreeWordMessage);
     if (const int freezes = CountBlockerFreezes(); freezes > 0) {
         const DWORD until = g_GameModeMgr.GetFreezeUntil();
         const bool running = until != 0 && static_cast<int32_t>(until - g_nGameTime) > 0;
@@ -297,7 +300,10 @@ bool CWordArea::PlayFreeWord()
     if (!g_LetterGrid.CanArrangeWord(word))
         return false;
     Clear(true);
-    return g_LetterGrid.ArrangeWord(word);
+    if (!g_LetterGrid.ArrangeWord(word))
+        return false;
+    WithdrawMessage(kFreeWordMessage);
+    return true;
 }
 
 void CWordArea::PlayHintWord()

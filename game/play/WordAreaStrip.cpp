@@ -216,6 +216,14 @@ void CWordArea::ClearMessage()
         DrawMessageStrip();
 }
 
+void CWordArea::WithdrawMessage(const char* key)
+{
+    char text[kMessageSize];
+    GetText(key, text, kMessageSize, "");
+    if (text[0] && std::strcmp(text, m_szMessage) == 0)
+        ClearMessage();
+}
+
 bool CWordArea::IsMessageShowing() const { return m_szMessage[0] && m_nShowTime == 0; }
 
 void CWordArea::UpdateMessage()

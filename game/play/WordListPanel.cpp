@@ -88,6 +88,13 @@ int RevealedCount(const CTargetWord& word, int length)
     return count;
 }
 
+// An open word with more than its last letter hidden: a hint may give it one
+// (the last hidden letter is never given away).
+bool TakesHintLetter(const CTargetWord& word, int length)
+{
+    return !word.m_nFound && RevealedCount(word, length) < length - 1;
+}
+
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 }  // namespace
 
@@ -210,6 +217,17 @@ int CWordListPanel::GetWordValue(const char* word) const
     return static_cast<int>(m_Groups[length].m_Words[0].m_nValue);
 }
 
+bool CWordListPanel::HasHintLetters() const
+{
+    if (IsTemporary())
+        return false;
+    for (int length = kShortest; length <= kLongest; ++length)
+        for (int i = 0; i < m_Groups[length].m_nCount; ++i)
+            if (TakesHintLetter(m_Groups[length].m_Words[i], length))
+                return true;
+    return false;
+}
+
 int CWordListPanel::RevealHintLetters(bool redraw)
 {
     if (IsTemporary())
@@ -218,8 +236,7 @@ int CWordListPanel::RevealHintLetters(bool redraw)
     for (int length = kShortest; length <= kLongest; ++length)
         for (int i = 0; i < m_Groups[length].m_nCount; ++i) {
             CTargetWord& word = m_Groups[length].m_Words[i];
-            // The last hidden letter is never given away.
-            if (word.m_nFound || RevealedCount(word, length) >= length - 1)
+            if (!TakesHintLetter(word, length))
                 continue;
             CShuffleBag positions;
             positions.Init(0, length - 1);

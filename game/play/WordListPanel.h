@@ -50,6 +50,8 @@ public:
     int GetWordValue(const char* word) const;
     // Reveals one more letter of every open word; the number revealed.
     int RevealHintLetters(bool redraw);
+    // A hint would reveal a letter: an open word has more than one hidden.
+    bool HasHintLetters() const;
     void StartReveal(DWORD start, DWORD interval);
     void Update();
     void Draw(bool eraseFirst);

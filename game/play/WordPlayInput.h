@@ -6,9 +6,9 @@
 #include "platform/win32/Win32Types.h"
 
 // A key (the word's buttons are their keys), or a click on a tile or the word
-// box, a right click, the last-word or the free-word button.
+// box, a right click, the last-word, the free-word or the hint button.
 struct CWordPlayInput {
-    enum EKind { KEY, TILE, WORD_BOX, SUBMIT, LAST_WORD, FREE_WORD };
+    enum EKind { KEY, TILE, WORD_BOX, SUBMIT, LAST_WORD, FREE_WORD, HINT };
     EKind kind = KEY;
     WPARAM key = 0;       // KEY: the virtual key
     uint32_t tileId = 0;  // TILE: the tile clicked

@@ -33,6 +33,8 @@ namespace {
 constexpr const char* kWorkingSet = "GAME_WORKING";
 constexpr int kCheckAlways = 2, kCheckNever = 3;
 constexpr int kCheckWiden = 240;
+// The check boxes' centres on the question and on the failure box.
+constexpr POINT kAlwaysPlace{83, 185}, kNeverPlace{83, 208}, kFailureNeverPlace{84, 165};
 constexpr int kQuestionRowRaise = 63;  // the rows sit under the body's well
 constexpr int kErrorRowRaise = 43;
 constexpr int kCancelRowRaise = -6;
@@ -431,13 +433,13 @@ bool CDownloadState::CreateControls()
     }
     CMessageBoxState::CreateControls();
     if (m_nStep == DOWNLOAD_ASK) {
-        AddCheckBox(kCheckAlways, m_nFrameLeft + 83, m_nFrameTop + 238, CMD_DOWNLOAD_ALWAYS_ON,
+        AddCheckBox(kCheckAlways, m_nFrameLeft + kAlwaysPlace.x, m_nFrameTop + kAlwaysPlace.y, CMD_DOWNLOAD_ALWAYS_ON,
                     CMD_DOWNLOAD_ALWAYS_OFF, kCheckWiden);
-        AddCheckBox(kCheckNever, m_nFrameLeft + 83, m_nFrameTop + 261, CMD_DOWNLOAD_NEVER_ON, CMD_DOWNLOAD_NEVER_OFF,
-                    kCheckWiden);
+        AddCheckBox(kCheckNever, m_nFrameLeft + kNeverPlace.x, m_nFrameTop + kNeverPlace.y, CMD_DOWNLOAD_NEVER_ON,
+                    CMD_DOWNLOAD_NEVER_OFF, kCheckWiden);
     } else if (m_nStep == DOWNLOAD_ERROR) {
-        AddCheckBox(kCheckNever, m_nFrameLeft + 84, m_nFrameTop + 261, CMD_DOWNLOAD_NEVER_ON, CMD_DOWNLOAD_NEVER_OFF,
-                    kCheckWiden);
+        AddCheckBox(kCheckNever, m_nFrameLeft + kFailureNeverPlace.x, m_nFrameTop + kFailureNeverPlace.y,
+                    CMD_DOWNLOAD_NEVER_ON, CMD_DOWNLOAD_NEVER_OFF, kCheckWiden);
     }
     SetCheck(kCheckAlways, g_bAlwaysDownload);
     SetCheck(kCheckNever, g_bNeverDownload);

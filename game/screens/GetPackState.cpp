@@ -82,7 +82,6 @@ bool ShowPackReceived(bool dim)
     const std::string text = GetText((key + "_PREFIX").c_str()).substr(0, kReceivedTextChars) +
                              PlayerTextToDraw(g_sAddedPackName.substr(0, kReceivedTextChars)) +
                              GetText((key + "_SUFFIX").c_str()).substr(0, kReceivedTextChars);
-    g_BoxParams.m_bKeepCase = true;
     return ShowMessageBoxText(BOX_CONTEXT_PACK_RECEIVED, "GAME_MESSAGEBOXHEADERS_DEFAULT", text.c_str(), CMD_BOX_OK, 0,
                               0, 0, true, 15, dim);
 }

@@ -11,8 +11,7 @@ int g_nLegalKind = LEGAL_SHARE;
 bool g_bLegalAgreed = false;
 
 constexpr int kShareFrame = 33, kClaimFrame = 34;
-constexpr int kButtonRaise = 41;
-constexpr CCheckBoxPlace kCheck{34, 261, 290, CMD_LEGAL_AGREED_OFF, CMD_LEGAL_AGREED_ON};
+constexpr CCheckBoxPlace kCheck{34, 197, 290, CMD_LEGAL_AGREED_OFF, CMD_LEGAL_AGREED_ON};
 }  // namespace
 
 bool ShowLegalAgree(int kind, bool dim)
@@ -30,7 +29,7 @@ bool IsLegalAgreed()
 bool CLegalAgreeState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
     ConfigureBox(g_nLegalKind == LEGAL_CLAIM ? kClaimFrame : kShareFrame, LEGAL_AGREED, CMD_BOX_CANCEL, LEGAL_AGREED,
-                 CMD_BOX_CANCEL, kButtonRaise);
+                 CMD_BOX_CANCEL);
     SetCheckBox(kCheck);
     return Start(id, p1, p2, p3);
 }

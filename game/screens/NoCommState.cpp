@@ -5,15 +5,10 @@
 #include "game/shell/Commands.h"
 #include "game/shell/Options.h"
 
-namespace {
-constexpr int kFrame = 12;
-constexpr CCheckBoxPlace kCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWAYS_CONNECTED_ON};
-}  // namespace
-
 bool CNoCommState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    ConfigureBox(kFrame, CMD_BOX_OK, 0, CMD_BOX_OK, CMD_BOX_OK, 0, true);
-    SetCheckBox(kCheck);
+    ConfigureBox(kNoServerFrame, CMD_BOX_OK, 0, CMD_BOX_OK, CMD_BOX_OK, true);
+    SetCheckBox(kNoServerCheck);
     return Start(id, p1, p2, p3);
 }
 

@@ -8,8 +8,7 @@
 
 namespace {
 constexpr int kFrame = 10;
-constexpr int kButtonRaise = 41;
-constexpr CCheckBoxPlace kCheck{45, 262, 290, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWAYS_CONNECTED_ON};
+constexpr CCheckBoxPlace kCheck{45, 177, 290, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWAYS_CONNECTED_ON};
 }  // namespace
 
 bool ShowNoNet(bool dim)
@@ -19,7 +18,7 @@ bool ShowNoNet(bool dim)
 
 bool CNoNetState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
 {
-    ConfigureBox(kFrame, CMD_BOX_YES, CMD_BOX_NO, CMD_BOX_YES, CMD_BOX_NO, kButtonRaise);
+    ConfigureBox(kFrame, CMD_BOX_YES, CMD_BOX_NO, CMD_BOX_YES, CMD_BOX_NO);
     SetCheckBox(kCheck);
     return Start(id, p1, p2, p3);
 }

@@ -10,6 +10,7 @@
 #include "game/screens/BoxCommands.h"
 #include "game/screens/CheckBoxBox.h"
 #include "game/screens/HighScoreEntry.h"
+#include "game/screens/NoCommState.h"
 #include "game/screens/PostGameScore.h"
 #include "game/screens/ScoreTables.h"
 #include "game/shell/BoxControls.h"
@@ -34,14 +35,10 @@
 namespace {
 constexpr int kNameEntryFrame = 5;
 constexpr int kCheaterFrame = 1;
-constexpr int kFailureFrame = 12;
 constexpr const char* kWorkingSet = "GAME_WORKING";
 constexpr const char* kCancelButtonSet = "GAME_BUTTONS_CANCEL";
 constexpr int kWorkingFrameExtra = 6;
 constexpr int kCancelFromBottom = 30;
-// The failure box shares the no-server box's picture: its check box sits
-// on that picture's label "Switch world records off".
-constexpr CCheckBoxPlace kWorldRecordsCheck{81, 232, 200, CMD_ALWAYS_CONNECTED_OFF, CMD_ALWAYS_CONNECTED_ON};
 // The name field: 30 letters and the caret in the field's 32 characters.
 constexpr size_t kNameFieldCapacity = kMaxScoreNameLetters + 1;
 constexpr RECT kNameFieldRect{36, 163, 415, 188};
@@ -198,7 +195,10 @@ void CScoreNameState::ShowPostFailed()
 {
     m_bWorking = false;
     m_bFailed = true;
-    ShowFrame(kFrameSet, kFailureFrame);
+    // The box tells what was lost: a score entered just now is kept at home;
+    // from the title, after a game of no points or a race, only the boards
+    // could not be fetched.
+    ShowFrame(kFrameSet, g_LastPostedGame.m_pEntry ? kNoServerScoreKeptFrame : kNoServerFrame);
 }
 
 bool CScoreNameState::Update()
@@ -282,7 +282,7 @@ bool CScoreNameState::CreateControls()
     }
     CMessageBoxState::CreateControls();
     if (m_bFailed)
-        AddPlacedCheckBox(m_Controls, m_nFrameLeft, m_nFrameTop, kWorldRecordsCheck);
+        AddPlacedCheckBox(m_Controls, m_nFrameLeft, m_nFrameTop, kNoServerCheck);
     EnableOkForName();
     return true;
 }

@@ -6,7 +6,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 
-void CSmallBox::ConfigureBox(int frame, int button1, int button2, int enterCommand, int escapeCommand, int raise,
+void CSmallBox::ConfigureBox(int frame, int button1, int button2, int enterCommand, int escapeCommand,
                              bool spaceEnters)
 {
     SetFrame(kFrameSet, frame);
@@ -14,7 +14,6 @@ void CSmallBox::ConfigureBox(int frame, int button1, int button2, int enterComma
     m_nButtons[1] = button2;
     m_nEnterCommand = enterCommand;
     m_nEscapeCommand = escapeCommand;
-    m_nRaise = raise;
     m_bSpaceEnters = spaceEnters;
 }
 
@@ -31,11 +30,7 @@ bool CSmallBox::CreateControls()
 {
     g_BoxParams.m_nButton[0] = GetBoxButtonIndex(m_nButtons[0]);
     g_BoxParams.m_nButton[1] = GetBoxButtonIndex(m_nButtons[1]);
-    // The buttons sit as if the frame were shorter, leaving room below them.
-    m_nFrameHeight -= m_nRaise;
-    const bool made = CMessageBoxState::CreateControls();
-    m_nFrameHeight += m_nRaise;
-    return made;
+    return CMessageBoxState::CreateControls();
 }
 
 bool CSmallBox::OnKeyDown(WPARAM virtualKey, LPARAM)

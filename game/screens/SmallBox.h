@@ -1,5 +1,5 @@
 // The base of the small boxes with buttons from the box table: one or two
-// buttons (their row raised when the box asks for room below it), and Enter,
+// buttons on the box's bottom row, and Enter,
 // Esc and, where the box says so, Space posting the box's own commands with
 // its context. Depends on the shell's message box.
 #pragma once
@@ -12,8 +12,8 @@ public:
 
 protected:
     // Frame, buttons left to right (the second may be 0), the commands of
-    // Enter and Esc, and the pixels the button row is lifted by.
-    void ConfigureBox(int frame, int button1, int button2, int enterCommand, int escapeCommand, int raise = 0,
+    // Enter and Esc, and whether Space enters too.
+    void ConfigureBox(int frame, int button1, int button2, int enterCommand, int escapeCommand,
                       bool spaceEnters = false);
     // Opens the box; its own Enter and Esc commands outlast the framework's
     // buttons, which would claim them for OK and Cancel.
@@ -21,6 +21,5 @@ protected:
 
 private:
     int m_nButtons[2] = {};
-    int m_nRaise = 0;
     bool m_bSpaceEnters = false;
 };

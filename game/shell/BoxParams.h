@@ -24,7 +24,6 @@ struct CBoxParams {
     int m_nFadeAlpha = 128;         // translucency of the dimmed covered screen
     bool m_bCrossFade = false;      // the next box fades in from the closing one
     int m_nOffsetX = 0, m_nOffsetY = 0;
-    bool m_bKeepCase = false;       // the next literal body keeps its letter case
     int m_nPressedButton = 0;       // command of the button that closed the last box
     CSpriteLayer* m_pLayer = nullptr;  // the layer of the box that opened last
 

@@ -70,6 +70,7 @@ public:
     int GetFrameTop() const { return m_nFrameTop; }
     int GetFrameWidth() const { return m_nFrameWidth; }
     int GetFrameHeight() const { return m_nFrameHeight; }
+    int GetFrame() const { return m_nFrame; }
     int GetEnterCommand() const { return m_nEnterCommand; }
     int GetEscapeCommand() const { return m_nEscapeCommand; }
     CZubGuiMgr& GetControls() { return m_Controls; }

@@ -32,15 +32,16 @@ void CopyCut(char* to, size_t size, const std::string& text, bool upper, size_t 
 }
 
 // Fills the settings and opens the plain box; nothing while a box is up.
-// A destructive Yes wears its own look.
-bool OpenBox(LPARAM context, const char* header, const std::string& body, bool upperBody, const int (&commands)[4],
+// The body reads as written, a sentence as every box's text is; a title
+// text shows in capitals. A destructive Yes wears its own look.
+bool OpenBox(LPARAM context, const char* header, const std::string& body, const int (&commands)[4],
              bool useHeader, int bodySize, bool dim, size_t maxBody = kMaxBoxText, bool destructiveYes = false)
 {
     if (IsBoxUp())
         return false;
     g_BoxParams.m_bUseHeader = useHeader;
     CopyCut(g_BoxParams.m_szHeader, sizeof g_BoxParams.m_szHeader, header ? header : "", !useHeader);
-    CopyCut(g_BoxParams.m_szBody, sizeof g_BoxParams.m_szBody, body, upperBody, maxBody);
+    CopyCut(g_BoxParams.m_szBody, sizeof g_BoxParams.m_szBody, body, false, maxBody);
     for (int slot = 0; slot < CBoxParams::kMaxButtons; ++slot)
         g_BoxParams.m_nButton[slot] =
             destructiveYes && commands[slot] == CMD_BOX_YES ? kDestructiveYesRow : GetBoxButtonIndex(commands[slot]);
@@ -48,15 +49,6 @@ bool OpenBox(LPARAM context, const char* header, const std::string& body, bool u
     g_BoxParams.m_nBodySize = bodySize;
     g_BoxParams.m_bDim = dim;
     return g_StateMgr.PushState(STATE_MESSAGEBOX, 0, 0, 0);
-}
-
-// The keep-case flag counts for one literal body only, so that a Show
-// refused while a box is up leaves it for no later box.
-bool TakeKeepCase()
-{
-    const bool keep = g_BoxParams.m_bKeepCase;
-    g_BoxParams.m_bKeepCase = false;
-    return keep;
 }
 }  // namespace
 
@@ -77,39 +69,36 @@ int ShowSystemMessageBox(const char* textKey, const char* titleKey, HWND owner, 
 bool ShowMessageBox(LPARAM context, const char* header, const char* textKey, int command1, int command2,
                     int command3, int command4, bool useHeader, int bodySize, bool dim)
 {
-    return OpenBox(context, header, GetText(textKey, ""), false, {command1, command2, command3, command4}, useHeader,
-                   bodySize, dim);
+    return OpenBox(context, header, GetText(textKey, ""), {command1, command2, command3, command4}, useHeader, bodySize,
+                   dim);
 }
 
 bool ShowDestructiveQuestion(LPARAM context, const char* header, const char* textKey, bool dim)
 {
-    return OpenBox(context, header, GetText(textKey, ""), false, {CMD_BOX_YES, CMD_BOX_NO, 0, 0}, true, 15, dim,
-                   kMaxBoxText, true);
+    return OpenBox(context, header, GetText(textKey, ""), {CMD_BOX_YES, CMD_BOX_NO, 0, 0}, true, 15, dim, kMaxBoxText,
+                   true);
 }
 
 bool ShowMessageBoxText(LPARAM context, const char* header, const char* text, int command1, int command2,
                         int command3, int command4, bool useHeader, int bodySize, bool dim)
 {
-    const bool keepCase = TakeKeepCase();
-    return OpenBox(context, header, text ? text : "", !keepCase, {command1, command2, command3, command4},
-                   useHeader, bodySize, dim);
+    return OpenBox(context, header, text ? text : "", {command1, command2, command3, command4}, useHeader, bodySize,
+                   dim);
 }
 
 bool ShowMessageBoxRes(LPARAM context, const char* header, unsigned resourceId, int command1, int command2,
                        int command3, int command4, bool useHeader, int bodySize, bool dim)
 {
-    const bool keepCase = TakeKeepCase();
     char text[kMaxResourceText + 1];
     LoadStringA(nullptr, resourceId, text, sizeof text);
-    return OpenBox(context, header, text, !keepCase, {command1, command2, command3, command4}, useHeader, bodySize,
-                   dim, kMaxResourceText);
+    return OpenBox(context, header, text, {command1, command2, command3, command4}, useHeader, bodySize, dim,
+                   kMaxResourceText);
 }
 
 namespace {
-// A box under the default header with a body that keeps its case or not.
-bool ShowHeaderBox(const std::string& text, bool keepCase, int command1, int command2, bool dim, LPARAM context)
+// A box under the default header.
+bool ShowHeaderBox(const std::string& text, int command1, int command2, bool dim, LPARAM context)
 {
-    g_BoxParams.m_bKeepCase = keepCase;
     return ShowMessageBoxText(context, kDefaultHeader, text.c_str(), command1, command2, 0, 0, true, 15, dim);
 }
 
@@ -121,21 +110,17 @@ std::string LookUp(const char* textKey)
 
 bool ShowOkBox(const char* textKey, bool dim, LPARAM context)
 {
-    return ShowHeaderBox(LookUp(textKey), true, CMD_BOX_OK, 0, dim, context);
+    return ShowHeaderBox(LookUp(textKey), CMD_BOX_OK, 0, dim, context);
 }
 
 bool ShowYesNoBox(const char* textKey, bool dim, LPARAM context)
 {
-    // A question reads as a sentence, as every other box's text does.
-    return ShowHeaderBox(LookUp(textKey), true, CMD_BOX_YES, CMD_BOX_NO, dim, context);
+    return ShowHeaderBox(LookUp(textKey), CMD_BOX_YES, CMD_BOX_NO, dim, context);
 }
 
 bool ShowTextOkBox(const char* text, bool dim, LPARAM context)
 {
-    return text && ShowHeaderBox(text, false, CMD_BOX_OK, 0, dim, context);
-}
-
-bool ShowOkBoxAsWritten(const char* text, bool dim, LPARAM context)
-{
-    return text && ShowHeaderBox(text, true, CMD_BOX_OK, 0, dim, context);
+    // A text put together here (a folder path in it) may run past what a
+    // text by key keeps; its end is never cut off.
+    return text && OpenBox(context, kDefaultHeader, text, {CMD_BOX_OK, 0, 0, 0}, true, 15, dim, kMaxResourceText);
 }

@@ -52,7 +52,7 @@ void ShowFailedWriteNoticeWhenDue()
         return;
     const std::string format = GetText(kTextKey, kFallback);
     const std::string text = FormatText(format.c_str(), "s", kFallback, g_sFolder.c_str());
-    if (!ShowOkBoxAsWritten(text.c_str(), true, BOX_CONTEXT_NOTICE))
+    if (!ShowTextOkBox(text.c_str(), true, BOX_CONTEXT_NOTICE))
         return;
     g_bDue = false;
     g_bTold = true;

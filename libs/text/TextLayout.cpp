@@ -7,6 +7,16 @@
 namespace {
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
+// A word too wide for a line, as a folder path is, breaks after the last
+// '/' before end that is not the word's first letter; 0 for none.
+size_t LastBreakAfterSlash(const std::u32string& line, size_t end)
+{
+    for (size_t next = end - 1; next > 1; --next)
+        if (line[next - 1] == U'/')
+            return next;
+    return 0;
+}
+
 // Where a run of size starts within [low, high): at low, flush with high, or
 // centred.
 int Align(int low, int high, int size, bool atLow, bool atHigh)
@@ -53,7 +63,8 @@ void CTextLayout::Wrap(CZubFontFace& face, std::vector<std::u32string>& lines, i
             } else {
                 next = end;
                 while (next > 0 && !IsBlank(line[next - 1])) --next;
-                next = next > 0 ? next - 1 : 0;  // the blank itself
+                // Before the blank itself; in a first word too wide for the line, after a '/'.
+                next = next > 0 ? next - 1 : LastBreakAfterSlash(line, end);
             }
             if (next == 0) break;  // nothing before the break: the line stays whole
             end = next;

@@ -1,5 +1,6 @@
 // Lays out a text in a rectangle for the text renderer: line breaks (CR, LF,
-// CR LF, LF CR), word wrap at blanks or at letters, the line spacing and the
+// CR LF, LF CR), word wrap at blanks or at letters (a word wider than the
+// line, such as a folder path, after one of its '/'), the line spacing and the
 // block's vertical and horizontal alignment. Measures through CZubFontFace.
 #pragma once
 #include <string>

@@ -709,7 +709,7 @@ TEST_F(GameMgrTest, TheAboutBoxShowsTheVersion)
     ASSERT_TRUE(g_GameMgr.OnCommand(0, CMD_SET_STATE, STATE_TITLE));
     EXPECT_TRUE(g_GameMgr.OnCommand(0, CMD_ABOUT, 0));
     ASSERT_EQ(CurrentStateId(), STATE_MESSAGEBOX);
-    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("V1.1.LNX ("), std::string::npos) << g_BoxParams.m_szBody;
+    EXPECT_NE(std::string(g_BoxParams.m_szBody).find("v1.1.lnx ("), std::string::npos) << g_BoxParams.m_szBody;
     EXPECT_TRUE(g_BoxParams.m_bDim);
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
     RunPostedCommands();

@@ -8,6 +8,8 @@
 // stopped when it ends, its debug line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <SDL.h>
@@ -29,12 +31,14 @@
 #include "libs/DSndMgr/SoundSetMgr.h"
 #include "libs/DSndMgr/SoundStartup.h"
 #include "libs/core/EngineCore.h"
+#include "libs/graphics/Image.h"
 #include "libs/graphics/ImageSet.h"
 #include "libs/graphics/Sprite.h"
 #include "libs/graphics/SpriteMgr.h"
 #include "libs/graphics/SpriteStartup.h"
 #include "libs/rez/ZubInfo.h"
 #include "tests/game/play/QuitLoadBoxesFixture.h"
+#include "tests/support/EngineTestWindow.h"
 #include "tests/game/play/TargetWords.h"
 
 namespace {
@@ -307,6 +311,66 @@ TEST_F(LevelEndFlowTest, ThePerfectHeadlineComesOnlyWithThePerfectBonus)
         const bool perfectHeadline = ChooseLevelEndHeadline(&size) == GetText("ZUS_EOL_MAX_CONGRATS");
         EXPECT_EQ(perfectHeadline, !hintUsed);
         EXPECT_EQ(g_WordArea.GetLevelBonus() == 20000, !hintUsed) << "the bonus line says the same";
+    }
+}
+
+// How far the middle of what was drawn into a panel's frame (every column
+// unlike its blank copy) lies right of the frame's middle.
+int InkOffCentre(const char* set, const char* blankSet, int frame)
+{
+    CImageSetMgr* sets = g_EngineCore.GetManagerAs<CImageSetMgr>(ENGINE_MGR_IMAGESETS);
+    CImage* drawn = sets->FindSet(set)->GetImage(frame);
+    CImage* blank = sets->FindSet(blankSet)->GetImage(frame);
+    int left = -1, right = -1;
+    for (int x = 0; x < drawn->GetWidth(); ++x)
+        for (int y = 0; y < drawn->GetHeight(); ++y)
+            if (PixelAt(drawn->GetSurface(), x, y) != PixelAt(blank->GetSurface(), x, y)) {
+                right = x;
+                if (left < 0)
+                    left = x;
+                break;
+            }
+    EXPECT_GE(left, 0) << set << " frame " << frame << " has a text";
+    return (left + right + 1) / 2 - drawn->GetWidth() / 2;
+}
+
+// Each centred line of the end panels (the level-end headline, the no-bonus
+// line of a lost duel, the body of a race ended early) is centred on its
+// panel, give or take its shadow and the halves of a pixel.
+TEST_F(LevelEndFlowTest, TheEndPanelsCentredLinesAreCentredOnTheirPanels)
+{
+    ASSERT_NO_FATAL_FAILURE(EndLevelByKey());
+    ASSERT_TRUE(WaitForPanelClick());
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        const char *set, *blankSet;
+        int frame;
+    } lines[] = {
+        {"the headline", [] { DrawLevelEndHeader(); }, "GAME_ENDLEVEL", "GAME_ENDLEVEL_DUMMY", 5},
+        {"a lost duel's no-bonus line",
+         [] {
+             g_bDuelLost = true;
+             DrawLevelEndBonus();
+             g_bDuelLost = false;
+         },
+         "GAME_ENDLEVEL", "GAME_ENDLEVEL_DUMMY", 7},
+        {"a race ended early",
+         [] {
+             const int mode = g_nGameMode;
+             g_nGameMode = GM_RACING;
+             g_bRacingQuitEarly = true;
+             DrawGameOverBody();
+             g_bRacingQuitEarly = false;
+             g_nGameMode = mode;
+         },
+         "GAME_GAMEOVER", "GAME_GAMEOVER_DUMMY", 9},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.name);
+        line.draw();
+        const int off = InkOffCentre(line.set, line.blankSet, line.frame);
+        EXPECT_LE(std::abs(off), 2) << off << " px right of the middle";
     }
 }
 

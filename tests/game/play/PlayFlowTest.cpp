@@ -33,6 +33,7 @@
 #include "game/shell/Options.h"
 #include "game/shell/StateIds.h"
 #include "libs/core/DataDir.h"
+#include "libs/rez/ZubInfo.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 #include "tests/game/play/PlayGameFixture.h"
@@ -51,6 +52,14 @@ protected:
             [] { return Step() != PLAYSTEP_PLAYING && Step() != PLAYSTEP_TIP && Step() != PLAYSTEP_START_LEVEL; },
             kLevelBudgetMs, byMouse);
         return ended || g_GameModeMgr.IsDone();
+    }
+    // The first duel (level 3), its row dealt and at rest.
+    void StartDuelWithItsRowInPlace()
+    {
+        NewGame(GM_MAIN, 3);
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+        ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
+        ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
     }
 };
 
@@ -81,6 +90,7 @@ TEST_F(PlayFlowTest, AMainLevelPlayedWithTheKeyboardEndsAndTheNextLevelFollows)
     }
     ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 20000))
         << "the level-end panel arms the next step";
+    m_Game.RunFor(1000);  // the panel read, as it takes no key at first
     m_Player.PressKey('X');
     EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 20000));
@@ -213,10 +223,7 @@ TEST_F(PlayFlowTest, ASavedDuelComesBackWithItsBlockerFreezeAndFreeWord)
 TEST_F(PlayFlowTest, WordsTypedBrisklyThroughAnExtraLettersDealAllCount)
 {
     constexpr DWORD kBriskMsPerKey = 100;
-    NewGame(GM_MAIN, 3);
-    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-    ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
-    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(StartDuelWithItsRowInPlace());
     std::vector<std::string> words = m_Player.FindWords();
     ASSERT_GE(words.size(), 4u);
     // The longest word takes the two power-up tiles (typed letters take those
@@ -248,10 +255,7 @@ TEST_F(PlayFlowTest, WordsTypedBrisklyThroughAnExtraLettersDealAllCount)
 // and an Enter right after them submits it once it has dropped in.
 TEST_F(PlayFlowTest, AFreeWordAskedForWhileTheRowSlidesIsKeptOrSpelledOnceItRests)
 {
-    NewGame(GM_MAIN, 3);
-    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-    ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
-    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(StartDuelWithItsRowInPlace());
     g_nFreeWords = 1;
     m_Player.PressKey(VK_SPACE);
     ASSERT_TRUE(g_LetterGrid.IsAnyTileMoving());
@@ -265,6 +269,36 @@ TEST_F(PlayFlowTest, AFreeWordAskedForWhileTheRowSlidesIsKeptOrSpelledOnceItRest
     EXPECT_EQ(g_nFreeWords, 0);
     EXPECT_EQ(g_WordArea.GetWordsAccepted(), accepted + 1) << "the free word, spelled once the row rested";
     EXPECT_EQ(g_WordArea.GetLetterCount(), 0);
+}
+
+// The message of a free word won asks for FREE WORD; it goes once the free
+// word is played, though its time on the strip has not run out, and the
+// word's value can show in its place.
+TEST_F(PlayFlowTest, TheFreeWordMessageGoesOnceTheFreeWordIsPlayed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDuelWithItsRowInPlace());
+    const std::vector<std::string> words = m_Player.FindWords();
+    ASSERT_FALSE(words.empty());
+    const std::string word = words.front();
+    CLetterTile* carrier = nullptr;
+    for (int t = 0; t < g_LetterGrid.GetCount() && !carrier; ++t)
+        if (CLetterTile* tile = g_LetterGrid.GetTile(t);
+            tile->m_nLetter == static_cast<uint32_t>(word[0]) && tile->m_nPowerup == POWERUP_NONE)
+            carrier = tile;
+    ASSERT_NE(carrier, nullptr);
+    carrier->m_nPowerup = POWERUP_FREEHINT;
+    // The duel's welcome holds the strip for its time first.
+    ASSERT_TRUE(m_Game.RunUntil([] { return g_WordArea.GetMessage()[0] == '\0'; }, 15000));
+    m_Player.TypeWord(word);
+    const std::string asks = GetText("ZUS_WAMSG_POWERUP_FREE_WORD");
+    ASSERT_FALSE(asks.empty());
+    ASSERT_TRUE(m_Game.RunUntil([&] { return g_WordArea.IsMessageShowing() && g_WordArea.GetMessage() == asks; },
+                                3000));
+    ASSERT_EQ(g_nFreeWords, 1);
+    m_Player.PressKey(VK_INSERT);
+    ASSERT_TRUE(m_Game.RunUntil([] { return g_nFreeWords == 0; }, 3000)) << "the free word is spelled";
+    m_Game.RunFor(300);
+    EXPECT_NE(g_WordArea.GetMessage(), asks);
 }
 
 // Every input of word play waits its turn while the row is busy (a tile
@@ -292,10 +326,7 @@ protected:
 
 TEST_P(WaitingInputTest, AnInputMadeWhileTheRowSlidesActsInItsTurn)
 {
-    NewGame(GM_MAIN, 3);
-    ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-    ASSERT_EQ(g_nGameMode, GM_WORDDUEL);
-    ASSERT_TRUE(m_Game.RunUntil([] { return CScriptedPlayer::IsRowInPlace(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(StartDuelWithItsRowInPlace());
     const std::vector<std::string> words = m_Player.FindWords();
     ASSERT_FALSE(words.empty());
     const std::string word = words.back();  // the shortest leaves tiles free
@@ -385,10 +416,9 @@ TEST_P(RoundStartTypingTest, TheRoundStartsWithAnEmptyWordArea)
     const int level = c.level + (c.afterPanel ? 1 : 0);
     if (c.afterPanel) {
         ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
-        m_Player.PressKey(VK_UP);
-        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        ASSERT_TRUE(EndLevelByDebugKey());
         ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_NEXT_LEVEL; }, 30000));
+        m_Game.RunFor(1000);  // the panel read, as it takes no key at first
         m_Player.PressKey('A');  // the key that takes the panel away
     }
     ASSERT_TRUE(m_Game.RunUntil([level] { return Step() == PLAYSTEP_PLAYING && g_nLevel == level; }, 10000));
@@ -470,6 +500,7 @@ TEST_F(PlayFlowTest, AnArmedStepStartsAtAnyKeyButEscapeAndNothingElseHappens)
     m_Player.PressKey(VK_ESCAPE);
     ASSERT_TRUE(m_Game.RunUntil([&] { return current() == STATE_PLAY; }, 3000));
     EXPECT_EQ(Step(), PLAYSTEP_LEVEL_END) << "Esc does not continue";
+    m_Game.RunFor(1000);  // past the panel's first second, which takes no key
     m_Player.PressKey('A');
     EXPECT_EQ(Step(), PLAYSTEP_NEXT_LEVEL);
     EXPECT_EQ(g_WordArea.GetLetterCount(), letters) << "the key only continued";

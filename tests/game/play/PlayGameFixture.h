@@ -89,6 +89,16 @@ protected:
             NewGame(mode, level);
     }
 
+    // The level ended at once with the tester's debug key, the keys switched
+    // on for it and off again; false when its round over did not come.
+    bool EndLevelByDebugKey()
+    {
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        m_Player.PressKey(VK_UP);
+        Command(CMD_PLAY_DEBUG_KEYS, 0);
+        return Step() == PLAYSTEP_ROUND_OVER;
+    }
+
     // One word played, then the game ended through its end confirmation and
     // the game-over panel clicked away, as a player ends a game; false when
     // a step does not come.

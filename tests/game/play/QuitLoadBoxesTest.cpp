@@ -284,15 +284,18 @@ struct CHostileSave {
 
 // A main game saved at its first level, changed as no save writes it: a
 // step other than play (a frozen screen, a tip or panel that is not there),
-// a click or command armed that would run at the next key, the round's
-// reveal of the missed words running (it would end the level), a mode block
-// naming a race or another mode than the file, a damaged found-word field or
-// block deep in the chain, an old version, a file cut short.
+// a step pending (a game over armed: a game whose end was confirmed can no
+// longer be saved), a click or command armed that would run at the next
+// key, the round's reveal of the missed words running (it would end the
+// level), a mode block naming a race or another mode than the file, a
+// damaged found-word field or block deep in the chain, an old version, a
+// file cut short.
 const CHostileSave kHostileSaves[] = {
     {"FrozenStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 196, PLAYSTEP_FROZEN); }},
     {"TipStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 196, PLAYSTEP_TIP); }},
     {"NoStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 196, PLAYSTEP_NONE); }},
     {"DelayedFrozenStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 204, PLAYSTEP_FROZEN); }},
+    {"DelayedGameOver", [](std::vector<uint8_t>& b) { PutScreenWord(b, 204, PLAYSTEP_GAME_OVER); }},
     {"DelayedCommand", [](std::vector<uint8_t>& b) { PutScreenWord(b, 212, CMD_PLAY_CHEAT_GAME_OVER); }},
     {"ClickStep", [](std::vector<uint8_t>& b) { PutScreenWord(b, 220, PLAYSTEP_NEXT_LEVEL); }},
     {"ClickCommand", [](std::vector<uint8_t>& b) { PutScreenWord(b, 224, CMD_PLAY_CHEAT_GAME_OVER); }},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/EndPanels.h"
 #include "game/play/GameModeMgr.h"
 #include "game/play/LetterSupply.h"
 #include "game/play/LevelParams.h"
@@ -19,6 +20,7 @@
 #include "libs/core/ByteOrder.h"
 #include "libs/gui/ZubGuiControl.h"
 #include "libs/gui/ZubGuiMgr.h"
+#include "libs/rez/ZubInfo.h"
 #include "tests/game/play/PlayRowFixture.h"
 
 namespace {
@@ -314,7 +316,7 @@ TEST_F(WordAreaTest, TheMainModesBonusFollowsWordsFoundAndHintLetters)
     } cases[] = {
         {"every word, no hint", 20, 3, 0, 20000},
         {"95 % of the words, no hint", 19, 3, 0, 9500},
-        {"every word after a hint that showed nothing", 20, 2, 0, 10000},
+        {"every word after a hint that showed nothing", 20, 2, 0, 20000},
         {"every word, a quarter of the letters hinted", 20, 2, 20, 7500},
         {"one hinted letter, rounded down to 50", 20, 2, 1, 9850},
         {"7 of 20 with hints", 7, 1, 21, 2550},
@@ -326,6 +328,9 @@ TEST_F(WordAreaTest, TheMainModesBonusFollowsWordsFoundAndHintLetters)
         g_nHintsLeft = c.hintsLeft;
         g_nLevelHintLetters = c.hintLetters;
         EXPECT_EQ(g_WordArea.GetLevelBonus(), c.bonus) << c.what;
+        int size = 0;
+        const std::string perfect = GetText("ZUS_EOL_MAX_CONGRATS", "ZUS_EOL_MAX_CONGRATS");
+        EXPECT_EQ(ChooseLevelEndHeadline(&size) == perfect, c.bonus == 20000) << c.what << ": the headline says the same";
     }
     g_WordListPanel.Clear();
     SetWordsAccepted(0);

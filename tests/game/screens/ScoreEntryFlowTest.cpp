@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "game/play/PlayCommands.h"
+#include "game/screens/NoCommState.h"
 #include "game/screens/ScoresLayout.h"
 #include "game/screens/ScoresState.h"
 #include "game/shell/Commands.h"
@@ -51,6 +53,67 @@ TEST_F(ScoreEntryFlow, WithTheServerDownTheFailureBoxShowsAndTheLocalRowStays)
     m_Player.PressKey(VK_RETURN);
     ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_SCORES; }, 5000));
     EXPECT_GE(LocalRowOf("Rae"), 0);
+}
+
+// The failure box says what was lost: a score only when one was entered
+// and kept just now; from the title's HIGH SCORES, after a game of no
+// points and after a whole race, the boards alone could not be fetched.
+TEST_F(ScoreEntryFlow, WithTheServerDownTheFailureBoxSaysWhatCouldNotBeDone)
+{
+    enum EWay { SCORED_GAME, TITLE_HIGH_SCORES, NO_POINTS, RACE };
+    const struct {
+        const char* name;
+        EWay way;
+        int frame;
+    } cases[] = {
+        {"a scored game", SCORED_GAME, kNoServerScoreKeptFrame},
+        {"HIGH SCORES on the title", TITLE_HIGH_SCORES, kNoServerFrame},
+        {"a game of no points", NO_POINTS, kNoServerFrame},
+        {"a race", RACE, kNoServerFrame},
+    };
+    m_Server.Http().SetFault({EServerFault::Drop, 0, 0});
+    // The game over, as a tester brings it (the debug key of a race's whole
+    // end), and its panel clicked away.
+    const auto gameOver = [this](bool byDebugKey) {
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));
+        if (byDebugKey) {
+            Command(CMD_PLAY_DEBUG_KEYS, 0);
+            m_Player.PressKey(VK_LEFT);
+        } else {
+            g_BoxParams.m_nPressedButton = CMD_BOX_YES;
+            Command(CMD_BOX_CLOSED, BOX_CONTEXT_END_CONFIRM);
+        }
+        ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+        m_Game.RunFor(1000);
+        m_Player.Click(400, 300);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command(CMD_SET_STATE, STATE_TITLE);
+        ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_TITLE; }, 5000));
+        m_Game.RunFor(600);
+        switch (c.way) {
+        case SCORED_GAME:
+            NewGame(GM_MAIN, 1);
+            EndGameAndTypeName("Sam");
+            break;
+        case TITLE_HIGH_SCORES:
+            m_Player.Click(570, 458);
+            break;
+        case NO_POINTS:
+            NewGame(GM_MAIN, 1);
+            ASSERT_NO_FATAL_FAILURE(gameOver(false));
+            break;
+        case RACE:
+            PlayModeFromLevel(GM_RACING, 1);
+            ASSERT_NO_FATAL_FAILURE(gameOver(true));
+            break;
+        }
+        ASSERT_TRUE(m_Game.RunUntil([] { return Box() && Box()->HasFailed(); }, 20000));
+        EXPECT_EQ(Box()->GetFrame(), c.frame);
+        m_Player.PressKey(VK_RETURN);
+        ASSERT_TRUE(m_Game.RunUntil([] { return !Box(); }, 5000));
+    }
 }
 
 TEST_F(ScoreEntryFlow, WithWorldRecordsOffTheNameIsStoredAndNothingIsPosted)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "game/pictures/PackMgr.h"
 #include "game/screens/BoxCommands.h"
@@ -41,7 +43,7 @@ protected:
 
 TEST_F(SmallBoxArtTest, EveryFrameAndButtonTheBoxesAskForIsThere)
 {
-    for (int frame : {7, 9, 10, 12, 25, 27, 30, 33, 34})
+    for (int frame : {7, 9, 10, 12, 13, 25, 27, 30, 33, 34})
         EXPECT_NE(Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, frame, g_RezMgr.GetRootDir(),
                                             CMessageBoxState::kFrameFolder),
                   nullptr)
@@ -84,12 +86,18 @@ int TallestEmptyBand(CImage* frame, int top, int bottom)
 
 TEST_F(SmallBoxArtTest, NoBoxLeavesALargeEmptyAreaBetweenItsTextAndItsButtons)
 {
-    // The boxes whose buttons sit on the frame's bottom row.
-    for (int number : {7, 9, 12, 25, 27, 30, 35}) {
-        CImage* frame = Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, number, g_RezMgr.GetRootDir(),
+    // Each box and how far its button row is raised above the frame's
+    // bottom row (the new-pictures question and its failure box keep their
+    // footnote under the buttons).
+    const struct {
+        int frame, raise;
+    } boxes[] = {{7, 0},  {9, 0},  {10, 0}, {12, 0}, {13, 0}, {21, 63}, {23, 43},
+                 {25, 0}, {27, 0}, {30, 0}, {33, 0}, {34, 0}, {35, 0}};
+    for (const auto& box : boxes) {
+        CImage* frame = Sets()->LoadFrameOnDemand(CMessageBoxState::kFrameSet, box.frame, g_RezMgr.GetRootDir(),
                                                   CMessageBoxState::kFrameFolder);
-        ASSERT_NE(frame, nullptr) << number;
-        EXPECT_LT(TallestEmptyBand(frame, 72, frame->GetHeight() - 60), 60) << "box frame " << number;
+        ASSERT_NE(frame, nullptr) << box.frame;
+        EXPECT_LT(TallestEmptyBand(frame, 72, frame->GetHeight() - 60 - box.raise), 60) << "box frame " << box.frame;
     }
 }
 
@@ -176,6 +184,30 @@ TEST_F(SmallBoxArtTest, EveryTextOfThePackBoxesIsInTheLanguageFile)
     for (const std::string received : {"SUCCESS", "INSTALLED_ALREADY", "UPDATED", "EXTENDED", "BESIDE"})
         for (const char* part : {"_PREFIX", "_SUFFIX"})
             EXPECT_FALSE(GetText(("GET_PACK_" + received + part).c_str(), "").empty()) << received << part;
+}
+
+// A text that sends the player to the screen of picture packs calls it by
+// the title the screen wears, whichever box says it.
+TEST_F(SmallBoxArtTest, EveryTextCallsThePackScreenByItsTitle)
+{
+    ASSERT_EQ(g_Info.LoadGameFile("lang-english.zuf", g_pRezFileReader), INFO_FROM_ARCHIVE);
+    const CZubInfoType* strings = g_Info.FindType("string");
+    ASSERT_NE(strings, nullptr);
+    int named = 0;
+    for (const auto& record : strings->GetRecords()) {
+        std::string text = record->GetString("val", "");
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (size_t at = text.find(" screen"); at != std::string::npos; at = text.find(" screen", at + 1)) {
+            const std::string before = text.substr(0, at);
+            const std::string words = before.substr(before.size() > 20 ? before.size() - 20 : 0);
+            if (words.find("pack") == std::string::npos)
+                continue;
+            ++named;
+            EXPECT_TRUE(before.size() >= 16 && before.compare(before.size() - 16, 16, "my picture packs") == 0)
+                << record->GetString("ID", "") << ": " << record->GetString("val", "");
+        }
+    }
+    EXPECT_GE(named, 2) << "the received and the installed-already pack boxes";
 }
 
 }  // namespace

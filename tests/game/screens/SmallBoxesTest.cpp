@@ -45,7 +45,7 @@ protected:
     {
         BoxScreenFixture::SetUp();
         g_BoxParams.m_bFade = false;
-        MakeSet("GAME_MESSAGEBOXES", {7, 9, 10, 12, 25, 27, 30, 33, 34}, 480, 320, [](int) { return 0x20A040u; });
+        MakeSet("GAME_MESSAGEBOXES", {7, 9, 10, 12, 13, 25, 27, 30, 33, 34}, 480, 320, [](int) { return 0x20A040u; });
         for (const char* name : {"GAME_BUTTONS_OK", "GAME_BUTTONS_CANCEL", "GAME_BUTTONS_YES", "GAME_BUTTONS_NO",
                                  "GAME_BUTTONS_DLGSUBMIT", "GAME_BUTTONS_DLGNOTHANKS", "GAME_BUTTONS_AGREE",
                                  "GAME_BUTTONS_TIPSRESUME", "GAME_BUTTONS_TIPSNEXT", "GAME_BUTTONS_TIPSDISABLE"})

@@ -25,6 +25,7 @@
 #include "game/screens/BoxCommands.h"
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/Options.h"
+#include "game/shell/WriteFailureNotice.h"
 #include "tests/game/screens/WalkGame.h"
 
 namespace {
@@ -128,6 +129,19 @@ TEST_F(WalkTest, EveryScreenAndBoxFindsEveryNameItLooksUp)
     VisitBox("start level", STATE_LEVEL, [] { return ShowLevel(true); });
     VisitBox("message box", STATE_MESSAGEBOX, [] { return ShowOkBox("ERROR_LOADGAME", true, BOX_CONTEXT_NOTICE); });
     VisitBox("about", STATE_MESSAGEBOX, [] { return PostCommand(CMD_ABOUT, 0); });
+    VisitBox("write failure in a long folder", STATE_MESSAGEBOX, [] {
+        ReportFailedWrite("/home/a-player-with-a-rather-long-name/.local/share/tavelore-for-the-whole-family/"
+                          "Tavelore.ini");
+        ShowFailedWriteNoticeWhenDue();  // or at the end of the next frame
+        return true;
+    });
+    ResetFailedWriteNotice();
+    Walking("mode select");
+    Command(CMD_SET_STATE, STATE_SELECT);
+    m_Game.RunFor(1000);
+    VisitBox("mode select help", STATE_MESSAGEBOX, [] { return PostCommand(CMD_HELP, 0); });
+    Command(CMD_SET_STATE, STATE_TITLE);
+    m_Game.RunFor(600);
     visited.insert({STATE_CLAIMTICKET, STATE_EMAILCAPTURE, STATE_NETCHECK, STATE_NONET, STATE_NOCOMM,
                     STATE_RACINGNAME, STATE_LEGALAGREE, STATE_LEVEL});
 

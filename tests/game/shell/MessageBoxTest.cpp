@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BoxScreenFixture.h"
+#include "game/shell/AboutBox.h"
 #include "game/shell/BoxParams.h"
 #include "game/shell/BoxStatics.h"
 #include "game/shell/Commands.h"
@@ -110,7 +112,7 @@ TEST_F(MessageBoxTest, ClosingPostsTheOpenersContextAndGivesBackTheClock)
     EXPECT_TRUE(g_BoxParams.m_bDim);
 }
 
-TEST_F(MessageBoxTest, AShowWhileABoxIsUpLeavesTheFirstBoxAndNoKeepCaseBehind)
+TEST_F(MessageBoxTest, AShowWhileABoxIsUpLeavesTheFirstBox)
 {
     g_BoxParams.m_bFade = false;
     ASSERT_TRUE(OpenYesNo(7));
@@ -120,7 +122,7 @@ TEST_F(MessageBoxTest, AShowWhileABoxIsUpLeavesTheFirstBoxAndNoKeepCaseBehind)
     EXPECT_FALSE(ShowMessageBox(98, "GAME_MESSAGEBOXHEADERS_DEFAULT", "ANY_KEY", CMD_BOX_OK, 0, 0, 0, true, 13, false));
     EXPECT_EQ(g_StateMgr.GetCurrentState(), first);
     EXPECT_EQ(g_BoxParams.m_nContext, 7);
-    EXPECT_STREQ(g_BoxParams.m_szBody, "SURE?");
+    EXPECT_STREQ(g_BoxParams.m_szBody, "Sure?");
     EXPECT_STREQ(g_BoxParams.m_szHeader, "QUESTION") << "a title text shows in capitals";
     EXPECT_EQ(g_BoxParams.m_nButton[0], GetBoxButtonIndex(CMD_BOX_YES));
     EXPECT_EQ(g_BoxParams.m_nButton[1], GetBoxButtonIndex(CMD_BOX_NO));
@@ -129,27 +131,58 @@ TEST_F(MessageBoxTest, AShowWhileABoxIsUpLeavesTheFirstBoxAndNoKeepCaseBehind)
 
     Answer(CMD_BOX_YES);
     TakeCommands();
-    // The refused OK box asked to keep its case; the next box does not.
-    ASSERT_TRUE(ShowTextOkBox("Mixed Case", false, 0));
-    EXPECT_STREQ(g_BoxParams.m_szBody, "MIXED CASE");
-    Answer(CMD_BOX_OK);
-    g_BoxParams.m_bKeepCase = true;
-    ASSERT_TRUE(ShowMessageBoxText(0, "T", "Mixed Case", CMD_BOX_OK, 0, 0, 0, false, 15, false));
-    EXPECT_STREQ(g_BoxParams.m_szBody, "Mixed Case");
-    EXPECT_FALSE(g_BoxParams.m_bKeepCase);
 }
 
-TEST_F(MessageBoxTest, ABoxByTextKeyShowsItsSentenceAsWritten)
+// Every way of opening a box writes its body as a sentence, as written
+// (only a title text in place of a header picture is in capitals), and a
+// text put together with a long folder in it keeps its end.
+TEST_F(MessageBoxTest, EveryBoxShowsItsBodyAsWritten)
 {
     g_BoxParams.m_bFade = false;
-    static const std::string texts = "[string]\nID=MSG_ASKED\nval=Save this game? You can resume it later.\n";
+    static const std::string texts = "[string]\nID=MSG_ASKED\nval=Save this game? You can resume it later.\n"
+                                     "[string]\nID=MSG_ABOUT\nval=Tave Lore %s - a game of words.\n";
     g_Info.LoadFromMemory(texts.data(), texts.size());
-    for (bool question : {false, true}) {
-        SCOPED_TRACE(question ? "yes/no box" : "OK box");
-        ASSERT_TRUE(question ? ShowYesNoBox("MSG_ASKED", true, 0) : ShowOkBox("MSG_ASKED", true, 0));
-        EXPECT_STREQ(g_BoxParams.m_szBody, "Save this game? You can resume it later.");
-        Answer(question ? CMD_BOX_NO : CMD_BOX_OK);
+    static const std::string table = "41059 Pick a game: the pictures or a race.\n";
+    const EmbeddedResource strings[] = {{kStringTableType, kStringTableName,
+                                         reinterpret_cast<const unsigned char*>(table.data()), table.size()}};
+    RegisterEmbeddedResources(strings, 1);
+    const std::string asked = "Save this game? You can resume it later.";
+    const struct {
+        const char* name;
+        std::function<bool()> open;
+        std::string body;
+        int close = CMD_BOX_OK;
+    } boxes[] = {
+        {"OK box by key", [] { return ShowOkBox("MSG_ASKED", true, 0); }, asked},
+        {"yes/no box by key", [] { return ShowYesNoBox("MSG_ASKED", true, 0); }, asked, CMD_BOX_NO},
+        {"box by key", [] { return ShowMessageBox(0, "T", "MSG_ASKED", CMD_BOX_OK, 0, 0, 0, false, 15, true); },
+         asked},
+        {"destructive question", [] { return ShowDestructiveQuestion(0, "H", "MSG_ASKED", true); }, asked,
+         CMD_BOX_NO},
+        {"OK box of a text", [] { return ShowTextOkBox("Written to /home/Ann/Data.", true, 0); },
+         "Written to /home/Ann/Data."},
+        {"OK box of a long text, a long folder in it",
+         [] { return ShowTextOkBox(("Written to /" + std::string(300, 'F') + ". Is the disk full?").c_str(), true, 0); },
+         "Written to /" + std::string(300, 'F') + ". Is the disk full?"},
+        {"box of a text", [] { return ShowMessageBoxText(0, "T", "Mixed Case", CMD_BOX_OK, 0, 0, 0, false, 15, true); },
+         "Mixed Case"},
+        {"mode-select help",
+         [] {
+             return ShowMessageBoxRes(0, "GAME_MESSAGEBOXHEADERS_DEFAULT", kSelectHelpStringId, CMD_BOX_OK, 0, 0, 0,
+                                      true, 15, true);
+         },
+         "Pick a game: the pictures or a race."},
+        {"about", [] { return ShowAbout(); }, "Tave Lore " + g_sLongVersion + " - a game of words."},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.name);
+        ASSERT_TRUE(box.open());
+        EXPECT_EQ(std::string(g_BoxParams.m_szBody), box.body);
+        Answer(box.close);
+        TakeCommands();
+        ASSERT_FALSE(IsBoxUp());
     }
+    UnregisterEmbeddedResource(kStringTableName, kStringTableType);
     g_Info.Clear();
 }
 
@@ -163,11 +196,10 @@ TEST_F(MessageBoxTest, ABoxByStringIdShowsThatStringOfTheTable)
 
     ASSERT_TRUE(ShowMessageBoxRes(42064, "GAME_MESSAGEBOXHEADERS_DEFAULT", kSelectHelpStringId, CMD_BOX_OK, 0, 0, 0,
                                   true, 15, true));
-    EXPECT_EQ(std::string(g_BoxParams.m_szBody), "PICK A GAME, " + std::string(400, 'X'))
-        << "in capitals, and longer than a text given by key";
+    EXPECT_EQ(std::string(g_BoxParams.m_szBody), "Pick a game, " + std::string(400, 'x'))
+        << "longer than a text given by key";
     EXPECT_EQ(g_BoxParams.m_nContext, 42064);
     Answer(CMD_BOX_OK);
-    g_BoxParams.m_bKeepCase = true;
     ASSERT_TRUE(ShowMessageBoxRes(0, "T", 41060, CMD_BOX_OK, 0, 0, 0, false, 15, false));
     EXPECT_STREQ(g_BoxParams.m_szBody, "Mixed Case");
     Answer(CMD_BOX_OK);

@@ -116,6 +116,11 @@ TEST_F(ZubTextTest, WrapsAtBlanksOrLetters)
     EXPECT_EQ(Wrapped(U"one   two", 20), (std::vector<std::u32string>{U"one", U"two"}));
     // A single word wider than the rectangle stays whole at blanks...
     EXPECT_EQ(Wrapped(U"unbreakable", 10), (std::vector<std::u32string>{U"unbreakable"}));
+    // ...but a folder path breaks after a '/', each piece whole on its line.
+    const int folderWidth = m_pMain->m_Face.MeasureWidth(U"/home/someone/", 14, false, 0);
+    EXPECT_EQ(Wrapped(U"to /home/someone/tavelore.", folderWidth + 2),
+              (std::vector<std::u32string>{U"to", U"/home/someone/", U"tavelore."}));
+    EXPECT_EQ(Wrapped(U"/tavelore", 10), (std::vector<std::u32string>{U"/tavelore"})) << "nothing before its '/'";
     // ...and is cut between letters by a font that wraps on letters.
     const auto letters = Wrapped(U"abcdef", wordWidth / 2, true);
     ASSERT_GE(letters.size(), 2u);
