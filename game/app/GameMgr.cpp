@@ -56,6 +56,7 @@
 #include "game/shell/GamePaths.h"
 #include "game/shell/GameState.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/KeptGame.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/MessageBoxes.h"
 #include "game/shell/SavedGame.h"
@@ -519,6 +520,7 @@ void CGameMgr::Term()
     SaveOptions();
     TermLocalScoreTable();
     m_nStarted &= ~STARTED_OPTIONS;  // nothing later writes over what was saved
+    SetSettingsWriter(nullptr);
     if (m_nStarted & STARTED_PICTURES) {
         ClosePictureDatabase(g_PictureMgr);
     }
@@ -585,10 +587,13 @@ void CGameMgr::LoadOptions()
 {
     // Every key and the score table come from one reading of the file.
     CProfileBatch batch(g_Paths.m_sSettings.c_str());
-    ::LoadOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, g_BuildKeys.m_bDoEmailCapture);
+    const CSettingsFile file(g_Paths.m_sSettings);
+    ::LoadOptions(file, m_Own, g_BuildKeys.m_bDoEmailCapture);
     g_nNumRuns = m_Own.m_nNumRuns;
     LoadLocalScoreTable(&g_ServerPost, g_Paths.m_sSettings.c_str());
+    g_KeptGame.Load(file);
     m_nStarted |= STARTED_OPTIONS;
+    SetSettingsWriter([] { return g_GameMgr.SaveSettingsFile(); });
 }
 
 void CGameMgr::SaveOptions()
@@ -617,9 +622,10 @@ bool CGameMgr::SaveSettingsFile()
     engine.m_bSoundOn = g_bSoundOn;
     // Every key and the score table replace the file in one write.
     CProfileBatch batch(g_Paths.m_sSettings.c_str());
-    ::SaveOptions(CSettingsFile(g_Paths.m_sSettings), m_Own, engine, g_BuildKeys.m_bDoEmailCapture,
-                  g_sShortVersion.c_str());
+    const CSettingsFile file(g_Paths.m_sSettings);
+    ::SaveOptions(file, m_Own, engine, g_BuildKeys.m_bDoEmailCapture, g_sShortVersion.c_str());
     SaveLocalScoreTable(g_Paths.m_sSettings.c_str());
+    g_KeptGame.Save(file);
     if (batch.Commit())
         return true;
     ReportFailedWrite(g_Paths.m_sSettings);

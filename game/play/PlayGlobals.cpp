@@ -1,6 +1,9 @@
 // The play values shared by the play screen, its objects and their logics.
 #include "game/play/PlayGlobals.h"
 
+#include "game/shell/Options.h"
+#include "libs/core/SystemTime.h"
+
 int g_nStartLevel = 1;
 int g_nLevel = 1;
 int g_nPlayStep = 0;
@@ -52,4 +55,18 @@ void ClearAllStatistics()
     ClearLevelStatistics();
     g_nGamePoints = g_nGameWords = g_nGameLetters = g_nGameHintLetters = g_nGameLpm = 0;
     g_fGameAvgWordLength = 0.0f;
+}
+
+SKeptGame DescribeEndedGame()
+{
+    SKeptGame game;
+    game.m_nLevel = g_nLevel;
+    game.m_nScore = g_nScore;
+    game.m_fAverageWordLength = g_fGameAvgWordLength;
+    game.m_sGameGuid = g_szGameId;
+    game.m_sInstallGuid = g_szAppGuid;
+    game.m_nProgramStart = static_cast<uint64_t>(g_nProgramStartTime);
+    game.m_nGameStart = static_cast<uint64_t>(g_GameStartTime);
+    game.m_nGameEnd = GetSystemFileTime();
+    return game;
 }

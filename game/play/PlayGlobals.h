@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/shell/GameGlobals.h"
+#include "game/shell/KeptGame.h"
 #include "platform/win32/Win32Types.h"
 
 class CPlayState;
@@ -72,6 +73,9 @@ extern char g_szGameId[64];      // names this game in score posts
 
 // The player's final place in a race (1 to 4), set when the standings are sorted.
 extern int g_nRacePlace;
+
+// The figures of the game that ends now, as the score tables take them.
+SKeptGame DescribeEndedGame();
 
 // Clears the six level statistics (points, words, letters, hint letters,
 // letters per minute, average length).

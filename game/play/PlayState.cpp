@@ -146,6 +146,7 @@ void CPlayState::Reset()
     m_nClickArmedTime = 0;
     m_nStepTime = 0;
     m_bGameEnding = false;
+    m_bEndKept = false;
     m_bLevelBonusPaid = false;
     for (bool& flag : m_abFlags)
         flag = false;

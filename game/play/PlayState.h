@@ -128,6 +128,8 @@ protected:
     DWORD m_nStepTime = 0;
     // The game over has been armed or shown: the game is ending.
     bool m_bGameEnding = false;
+    // The ended game's score is on disk, or it has none to keep.
+    bool m_bEndKept = false;
 
 private:
     // Start-up and the per-level controls.
@@ -158,6 +160,10 @@ private:
     bool StepWaitNextLevel();
     bool StepGameOver();
     bool StepEnd();
+    // The game is over (its end confirmed, or its game-over step begun): a
+    // picture game's score is kept on disk, and only then does a resumed
+    // game's save go, so that a kill from here on loses neither.
+    void KeepEndedGame();
     void ForgetResumedGame();
     // The level has met its end: its round is over, or in play it is won.
     bool IsLevelComplete() const;

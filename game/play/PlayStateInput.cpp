@@ -423,6 +423,7 @@ void CPlayState::EndGameNow()
     m_nDelayedCommand = m_nDelayedCommandTime = 0;
     SetPlayStepDelayed(PLAYSTEP_GAME_OVER, 500);
     SetInputDeadline(750);
+    KeepEndedGame();
 }
 
 bool CPlayState::OnBoxClosed(LPARAM context)

@@ -20,9 +20,11 @@
 #include "game/play/WordArea.h"
 #include "game/play/WordListPanel.h"
 #include "game/play/WordLists.h"
+#include "game/shell/CheatCodes.h"
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Globals.h"
+#include "game/shell/KeptGame.h"
 #include "game/shell/Options.h"
 #include "game/shell/SavedGame.h"
 #include "game/shell/SpriteQueries.h"
@@ -396,7 +398,7 @@ bool CPlayState::StepGameOver()
     g_WordArea.Erase();
     g_WordArea.ClearMessage();
     StartWordReveal(g_nGameTime + 500);
-    ForgetResumedGame();
+    KeepEndedGame();
     EnableRoundControls(false);
     for (int piece = 1; piece <= 2; ++piece)
         if (CSprite* sprite = CreateStepSprite(kPanelSpriteId, -150, 435, 2000, "GameOverPieceLogic", 0))
@@ -404,10 +406,20 @@ bool CPlayState::StepGameOver()
     return true;
 }
 
+void CPlayState::KeepEndedGame()
+{
+    const bool cheated = g_bCheated || g_PlayCheatCodes.WasCheatUsed();
+    if ((g_nGameMode == GM_MAIN || g_nGameMode == GM_WORDDUEL) && !cheated)
+        g_KeptGame.Keep(DescribeEndedGame());
+    // A score that cannot be written keeps the save it came from.
+    m_bEndKept = !g_KeptGame.IsKept() || WriteSettingsNow();
+    ForgetResumedGame();
+}
+
 void CPlayState::ForgetResumedGame()
 {
     // A resumed game that has ended takes its save with it: it cannot be played and scored again.
-    if (g_bResumeSavedGame && DeleteSavedGame())
+    if (m_bEndKept && g_bResumeSavedGame && DeleteSavedGame())
         g_bResumeSavedGame = false;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/shell/KeptGame.h"
+
 class CFormAnswer;
 
 // The tables' rule for a name: not empty, and not starting with the digit
@@ -28,7 +30,7 @@ struct CHighScoreEntry {
     static bool IsAcceptable(const CHighScoreEntry& row);
     // Only a game that scored is a high score: the home table's stored copy
     // keeps no other row, so the table takes none and its name is not asked.
-    static bool IsHighScore(int score) { return score > 0; }
+    static bool IsHighScore(int score) { return IsScoringGame(score); }
 
     char name[kNameSize] = {};
     std::string details;  // at most kDetailsSize - 1 characters

@@ -50,7 +50,7 @@ bool PostPictureGame(const char* sName, const SFinishedGame& game)
     std::snprintf(row.installguid, sizeof(row.installguid), "%s", game.m_sInstallGuid.c_str());
     row.progstart = game.m_nProgramStart;
     row.gamestart = game.m_nGameStart;
-    row.gameend = GetSystemFileTime();
+    row.gameend = game.m_nGameEnd ? game.m_nGameEnd : GetSystemFileTime();
     row.demo = false;
     // A refused row (a game of no points, a full table with no room for it,
     // a name the table refuses) is not reported; it never costs another row

@@ -19,6 +19,7 @@ struct SFinishedGame {
     std::string m_sInstallGuid;
     uint64_t m_nProgramStart = 0;  // 100 ns units since 1601
     uint64_t m_nGameStart = 0;
+    uint64_t m_nGameEnd = 0;  // 0: the game ends as it is posted
     // Racing only: the player's place and the race's recorded image
     // (CRecordGame::SaveToMemory), which the play screen fills in.
     int m_nPlaced = 0;

@@ -17,7 +17,9 @@
 #include "game/shell/Commands.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/KeptGame.h"
 #include "game/shell/Options.h"
+#include "game/shell/SafeFormat.h"
 #include "game/shell/ShellUtil.h"
 #include "game/shell/StateIds.h"
 #include "game/shell/TextBox.h"
@@ -46,22 +48,38 @@ constexpr int kRefusalSize = 13;
 // The framework's buttons all take this control id; the name entry has only OK.
 constexpr uint32_t kOkButtonId = 1;
 
-// What the play screen knows of the game that just ended.
-SFinishedGame DescribeFinishedGame()
+// A kept picture game as the tables take it: a duel's score counts as a main game's.
+SFinishedGame DescribeGame(const SKeptGame& kept)
 {
     SFinishedGame game;
-    game.m_nMode = g_nGameMode;
-    game.m_nLevel = g_nLevel;
-    game.m_nScore = g_nScore;
-    game.m_fAverageWordLength = g_fGameAvgWordLength;
-    game.m_sGameGuid = g_szGameId;
-    game.m_sInstallGuid = g_szAppGuid;
-    game.m_nProgramStart = static_cast<uint64_t>(g_nProgramStartTime);
-    game.m_nGameStart = static_cast<uint64_t>(g_GameStartTime);
-    if (g_nGameMode == GM_RACING) {
-        game.m_nPlaced = g_nRacePlace;
-        game.m_pRecordedGame = g_RecordGame.SaveToMemory(&game.m_nRecordedGameSize);
-    }
+    game.m_nMode = GM_MAIN;
+    game.m_nLevel = kept.m_nLevel;
+    game.m_nScore = kept.m_nScore;
+    game.m_fAverageWordLength = kept.m_fAverageWordLength;
+    game.m_sGameGuid = kept.m_sGameGuid;
+    game.m_sInstallGuid = kept.m_sInstallGuid;
+    game.m_nProgramStart = kept.m_nProgramStart;
+    game.m_nGameStart = kept.m_nGameStart;
+    game.m_nGameEnd = kept.m_nGameEnd;
+    return game;
+}
+
+// A box that opens at a start, with no game-over panel before it, says
+// which game it names.
+std::string DescribeEarlierScore(int score)
+{
+    char points[32];
+    FormatThousands(points, sizeof points, score);
+    return FormatText(GetText("ZUF_SCORE_NAME_EARLIER_GAME").c_str(), "s", "Your last game scored %s points.", points);
+}
+
+// The race that just ended, as the play screen knows it.
+SFinishedGame DescribeRace()
+{
+    SFinishedGame game = DescribeGame(DescribeEndedGame());
+    game.m_nMode = GM_RACING;
+    game.m_nPlaced = g_nRacePlace;
+    game.m_pRecordedGame = g_RecordGame.SaveToMemory(&game.m_nRecordedGameSize);
     return game;
 }
 }  // namespace
@@ -97,14 +115,17 @@ bool CScoreNameState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     m_bWorking = true;
     CGameState* covered = GetCoveredState();
     if (covered && covered->GetId() == STATE_PLAY) {
-        // A game of no points is no high score: no name is asked, and the
-        // boards are posted and fetched as from the title.
         if (g_nGameMode == GM_RACING && !g_bCheated)
-            PostGameScore("", DescribeFinishedGame());
-        else if (g_bCheated || CHighScoreEntry::IsHighScore(g_nScore))
-            m_bWorking = false;
+            PostGameScore("", DescribeRace());
         m_bCheater = g_bCheated;
     }
+    // The name is asked for the picture game that scored, kept since its
+    // end: the one just over, or one that a kill or a crash left unnamed.
+    // A game of no points is not kept: the boards are posted and fetched as
+    // from the title.
+    if (m_bCheater || g_KeptGame.IsKept())
+        m_bWorking = false;
+    m_bEarlierGame = !m_bWorking && !(covered && covered->GetId() == STATE_PLAY);
     if (m_bWorking && g_bDisableWorldRecords) {
         m_bCloseAtOnce = true;
         return CGameState::Init(id, p1, p2, p3);
@@ -225,7 +246,12 @@ void CScoreNameState::DrawName()
 
 void CScoreNameState::DrawRefusal()
 {
-    DrawFrameNotice(kRefusalRect, IsNameRefused() ? GetNameRefusedText() : std::string(), kRefusalSize);
+    std::string notice;
+    if (IsNameRefused())
+        notice = GetNameRefusedText();
+    else if (m_bEarlierGame)
+        notice = DescribeEarlierScore(g_KeptGame.Get().m_nScore);
+    DrawFrameNotice(kRefusalRect, notice, kRefusalSize);
 }
 
 bool CScoreNameState::DrawBox(bool redraw)
@@ -296,7 +322,8 @@ void CScoreNameState::ConfirmName()
         return;
     m_Field.RemoveCaret(g_nGameTime);
     const std::string name = m_Field.GetText();
-    PostGameScore(name.c_str(), DescribeFinishedGame());
+    PostGameScore(name.c_str(), DescribeGame(g_KeptGame.Get()));
+    g_KeptGame.Forget();
     std::snprintf(m_sDefaultName, kMaxScoreNameLetters + 1, "%s", name.c_str());
     if (m_KeepScores)
         m_KeepScores();

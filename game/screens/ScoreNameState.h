@@ -2,7 +2,8 @@
 // player's name (or shows the cheater notice, or posts a race at once),
 // stores the game in the local table, then runs the posting sequence with a
 // working animation and a Cancel button, and shows a failure box when the
-// sequence fails. Opened from the title it only runs the sequence.
+// sequence fails. Opened from the title it only runs the sequence, unless a
+// finished game kept since its end still waits for its name.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -49,7 +50,8 @@ public:
 private:
     bool IsNameEntry() const { return !m_bCloseAtOnce && !m_bWorking && !m_bFailed && !m_bCheater; }
     void DrawName();
-    // The reason a refused name is refused, in the line under the heading.
+    // The line under the heading: why a typed name is refused, or what the
+    // game of an earlier run that the box names scored.
     void DrawRefusal();
     // After every change of the name: OK and the reason follow it.
     void OnNameChanged();
@@ -71,5 +73,7 @@ private:
     bool m_bFailed = false;
     bool m_bCloseAtOnce = false;
     bool m_bCheater = false;
+    // The game named is one a kill or a crash cut off before its name.
+    bool m_bEarlierGame = false;
     CWorkingSpinner m_Spinner;
 };

@@ -20,6 +20,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePaths.h"
 #include "game/shell/GameStateMgr.h"
+#include "game/shell/KeptGame.h"
 #include "game/shell/Options.h"
 #include "game/shell/SavedGame.h"
 #include "game/shell/ScreenText.h"
@@ -179,7 +180,18 @@ bool CTitleState::Init(int id, DWORD p1, DWORD p2, DWORD p3)
     ShowCursorUntilVisible();
     StopMusic(1000);
     g_nNextMusicTime = g_nGameTime + kFirstMusicMs;
-    OfferEmail();
+    if (!OfferKeptGame())
+        OfferEmail();
+    return true;
+}
+
+bool CTitleState::OfferKeptGame()
+{
+    // A game whose end a kill or a crash cut off before its name asks for
+    // the name first; the scores screen follows as after any game.
+    if (!g_KeptGame.IsKept() || !g_StateMgr.HasStateMaker(STATE_SCORENAME))
+        return false;
+    PostCommand(CMD_SCORE_NAME);
     return true;
 }
 

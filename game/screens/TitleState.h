@@ -87,6 +87,8 @@ private:
     void OnNewGame();
     void OnResume();
     void OfferEmail();
+    // The name box for a kept game that was never named; false when there is none.
+    bool OfferKeptGame();
 
     bool m_bLettersShown = false;
     bool m_bResuming = false;

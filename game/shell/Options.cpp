@@ -44,6 +44,7 @@ bool g_bSkipClaimAgree = false;
 
 namespace {
 bool g_bSettingsChanged = false;
+bool (*g_pSettingsWriter)() = nullptr;
 
 constexpr const char* kLevels = "Levels";
 constexpr const char* kPictures = "Pictures";
@@ -187,6 +188,16 @@ bool TakeSettingsChangedMark()
     const bool changed = g_bSettingsChanged;
     g_bSettingsChanged = false;
     return changed;
+}
+
+bool WriteSettingsNow()
+{
+    return g_pSettingsWriter && g_pSettingsWriter();
+}
+
+void SetSettingsWriter(bool (*writer)())
+{
+    g_pSettingsWriter = writer;
 }
 
 void SetVolumes(int effects, int music)

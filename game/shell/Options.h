@@ -82,6 +82,12 @@ void SaveOptions(const CSettingsFile& file, const COwnOptions& own, const CEngin
 void MarkSettingsChanged();
 // Whether a mark was made since the last call; the mark is cleared.
 bool TakeSettingsChangedMark();
+// Writes the settings file now, for a change that must be on disk before
+// the next step is taken (a finished game's score before its save goes).
+// False when the write failed or no writer is set.
+bool WriteSettingsNow();
+// The game manager's writer of the whole file.
+void SetSettingsWriter(bool (*writer)());
 
 // Clamps both to 0..100 and stores them: the effects volume for the sound
 // manager, the music volume applied at once to the music that plays.

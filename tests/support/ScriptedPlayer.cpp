@@ -105,7 +105,11 @@ bool CHeadlessGame::SkipIntro()
     }
     if (onIntro())
         return StartFailed("the intro did not end at Space");
-    return RunUntil([] { return CurrentStateId() == STATE_TITLE; }, 2000) || StartFailed("no title");
+    // The title may open a box as it comes (the name of a game a kill cut off).
+    return RunUntil([] {
+        const CState* under = g_StateMgr.GetPausedState();
+        return CurrentStateId() == STATE_TITLE || (under && under->GetId() == STATE_TITLE);
+    }, 2000) || StartFailed("no title");
 }
 
 bool CHeadlessGame::StartFailed(const char* where)

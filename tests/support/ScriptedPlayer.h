@@ -25,7 +25,8 @@ public:
     // title, as a player who comes back to a saved game.
     bool StartAtTitle();
     // StartAtTitle's parts: the game started on the scripted clock (its logo
-    // up), then the intro skipped with Space until the title comes.
+    // up), then the intro skipped with Space until the title comes (with
+    // any box it opens as it comes).
     bool Launch();
     bool SkipIntro();
     // The next Start keeps the game-play tips on, as for a new player; by

@@ -162,4 +162,26 @@ TEST_F(KeptFilesTest, AGameOfNoPointsIsNoHighScore)
     EXPECT_FALSE(asked) << "no name box";
     EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_LOCAL].GetCount(), 0);
 }
+
+// A resumed game's save goes only once the ended game's score is on disk:
+// with the folder refusing writes, the save stays.
+TEST_F(KeptFilesTest, AResumedGameWhoseScoreCannotBeWrittenKeepsItsSave)
+{
+    ASSERT_TRUE(m_Game.Start());
+    ASSERT_TRUE(WaitForWordPlay(10000));
+    ASSERT_TRUE(m_Player.PlayOneWord(false));
+    Command(CMD_PLAY_SAVE_NOW, 0);
+    ASSERT_TRUE(m_Game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_TITLE; }, 3000));
+    ASSERT_TRUE(g_GameMgr.LoadGame());
+    ASSERT_TRUE(WaitForWordPlay(10000));
+    ASSERT_TRUE(g_bResumeSavedGame);
+    ASSERT_GT(g_nScore, 0);
+
+    SetSafeWriteFailureForTests(ESafeWriteStep::Rename);
+    g_BoxParams.m_nPressedButton = CMD_BOX_YES;
+    Command(CMD_BOX_CLOSED, BOX_CONTEXT_END_CONFIRM);
+    ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 2000));
+    m_Game.RunFor(500);
+    EXPECT_TRUE(fs::exists(DataFolder() / "Tavelore.sav")) << "the save is all that holds the score";
+}
 }  // namespace

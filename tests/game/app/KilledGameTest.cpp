@@ -30,6 +30,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/MessageBoxState.h"
 #include "game/shell/Options.h"
+#include "game/shell/SavedGame.h"
 #include "libs/gui/ZubGuiButton.h"
 #include "libs/gui/ZubGuiCheckBox.h"
 #include "libs/gui/ZubGuiMgr.h"
@@ -291,6 +292,55 @@ TEST_F(KilledGameChild, DISABLED_TakesADictionaryUpdate)
     ReportAndWait("value " + UpdatedWords(g_AddWords.IsWord(kAddedWord), g_RemoveWords.IsWord(kRemovedWord)));
 }
 
+// Where a game's end is cut off, from the Yes to the end confirmation to the
+// name box, and whether the game was resumed from its save.
+constexpr const char* kEndMoment = "TL_END_MOMENT";
+constexpr const char* kEndResumed = "TL_END_RESUMED";
+enum EEndMoment { END_CONFIRMED, END_BEFORE_GAME_OVER, END_GAME_OVER_PANEL, END_NAME_BOX };
+
+TEST_F(KilledGameChild, DISABLED_EndsAGame)
+{
+    const int moment = std::atoi(std::getenv(kEndMoment));
+    ASSERT_TRUE(m_Game.Start());
+    g_bDisableWorldRecords = true;  // no server here: the score stays at home
+    ASSERT_TRUE(WaitForWordPlay(10000));
+    ASSERT_TRUE(m_Player.PlayOneWord(false));
+    if (std::string(std::getenv(kEndResumed)) == "1") {
+        // SAVE GAME, then RESUME on the title and the saved mode as the load box offers it.
+        Command(CMD_PLAY_SAVE_NOW, 0);
+        ASSERT_TRUE(m_Game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_TITLE; }, 3000));
+        ASSERT_TRUE(ClickOnTitle(CMD_TITLE_RESUME));
+        ASSERT_TRUE(m_Game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_LOAD; }, 3000));
+        m_Game.RunFor(600);
+        m_Player.PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitForWordPlay(10000));
+        ASSERT_TRUE(g_bResumeSavedGame);
+        ASSERT_TRUE(m_Player.PlayOneWord(false));
+    }
+    // END GAME (Ctrl+E), then YES.
+    Command(CMD_ACCEL_CTRL_E, 0);
+    ASSERT_TRUE(ClickInBox(STATE_MESSAGEBOX, CMD_BOX_YES));
+    ASSERT_TRUE(m_Game.RunUntil([] { return Play() && Play()->HasDelayedStep(); }, 2000));
+    if (moment == END_BEFORE_GAME_OVER) {
+        m_Game.Frame();
+        m_Game.Frame();
+        ASSERT_TRUE(Play()->HasDelayedStep()) << "the game over is still to come";
+    } else if (moment >= END_GAME_OVER_PANEL) {
+        ASSERT_TRUE(WaitForStep(PLAYSTEP_GAME_OVER, 2000));
+        ASSERT_TRUE(m_Game.RunUntil([] { return Play()->GetClickStep() == PLAYSTEP_END; }, 20000));
+    }
+    if (moment == END_NAME_BOX) {
+        m_Game.RunFor(1000);  // the input dead time of the confirmation
+        m_Player.Click(400, 300);
+        ASSERT_TRUE(m_Game.RunUntil([] {
+            auto* box = dynamic_cast<CScoreNameState*>(g_StateMgr.GetCurrentState());
+            return box && !box->IsWorking();
+        }, 5000));
+    }
+    ASSERT_GT(g_nScore, 0);
+    ReportAndWait("score " + std::to_string(g_nScore));
+}
+
 // ---- The parent. ----------------------------------------------------------
 
 class KilledGame : public testing::Test {
@@ -348,6 +398,8 @@ TEST_F(KilledGame, AScoreAndTheOptionsSavedWithOkAreFoundAtTheNextStart)
     SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
     CHeadlessGame game;
     ASSERT_TRUE(game.StartAtTitle());
+    game.RunFor(600);
+    EXPECT_EQ(CHeadlessGame::CurrentStateId(), STATE_TITLE) << "the named game is not asked again";
     const int row = LocalRowOf(kName);
     EXPECT_GE(row, 0) << "the score is in the home table";
     if (row >= 0) {
@@ -410,4 +462,83 @@ TEST_P(KilledAfterAChange, TheNextStartFindsIt)
 
 INSTANTIATE_TEST_SUITE_P(EachChange, KilledAfterAChange, testing::ValuesIn(kKeptChanges),
                          [](const testing::TestParamInfo<CKeptChange>& info) { return info.param.m_sChild; });
+
+// A game whose end is cut off at any moment from its confirmation to the name
+// box keeps its score: the next start asks its name and the home table takes
+// it; a resumed game's save has gone, as it goes when the game ends, so the
+// game is not scored twice. Once named, the game is not asked again.
+struct CEndCut {
+    const char* m_sName;
+    EEndMoment m_eMoment;
+    bool m_bResumed;
+};
+
+void PrintTo(const CEndCut& cut, std::ostream* out)
+{
+    *out << cut.m_sName;
+}
+
+const CEndCut kEndCuts[] = {
+    {"FreshAtTheYes", END_CONFIRMED, false},
+    {"FreshBeforeTheGameOver", END_BEFORE_GAME_OVER, false},
+    {"FreshOnTheGameOverPanel", END_GAME_OVER_PANEL, false},
+    {"FreshInTheNameBox", END_NAME_BOX, false},
+    {"ResumedAtTheYes", END_CONFIRMED, true},
+    {"ResumedBeforeTheGameOver", END_BEFORE_GAME_OVER, true},
+    {"ResumedOnTheGameOverPanel", END_GAME_OVER_PANEL, true},
+    {"ResumedInTheNameBox", END_NAME_BOX, true},
+};
+
+class KilledAfterTheEnd : public KilledGame, public testing::WithParamInterface<CEndCut> {
+protected:
+    void TearDown() override
+    {
+        ::unsetenv(kEndMoment);
+        ::unsetenv(kEndResumed);
+        KilledGame::TearDown();
+    }
+};
+
+TEST_P(KilledAfterTheEnd, TheNextStartAsksTheNameAndKeepsTheScore)
+{
+    ::setenv(kEndMoment, std::to_string(GetParam().m_eMoment).c_str(), 1);
+    ::setenv(kEndResumed, GetParam().m_bResumed ? "1" : "0", 1);
+    const int score = std::atoi(RunAndKill("EndsAGame", "score").c_str());
+    ASSERT_GT(score, 0);
+
+    SetMessageBoxHookForTests([](const char*, const char*, UINT) { return IDNO; });
+    CHeadlessGame game;
+    CScriptedPlayer player(game);
+    ASSERT_TRUE(game.StartAtTitle());
+    g_bDisableWorldRecords = true;
+    EXPECT_FALSE(SavedGameExists()) << "no RESUME for a game that has ended";
+    auto nameBox = [] {
+        auto* box = dynamic_cast<CScoreNameState*>(g_StateMgr.GetCurrentState());
+        return box && !box->IsWorking() && !box->HasFailed();
+    };
+    ASSERT_TRUE(game.RunUntil(nameBox, 3000)) << "the name box over the title";
+    game.RunFor(600);
+    fs::create_directories(TL_SHOT_DIR);
+    EXPECT_TRUE(game.SaveScreenshot(std::string(TL_SHOT_DIR) + "/shot-killed-" + GetParam().m_sName + ".png"));
+    player.TypeText("Lee");
+    player.PressKey(VK_RETURN);
+    ASSERT_TRUE(game.RunUntil([] { return CHeadlessGame::CurrentStateId() == STATE_SCORES; }, 5000));
+    const int row = LocalRowOf("Lee");
+    ASSERT_GE(row, 0) << "the score is in the home table";
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_LOCAL].GetEntry(row).score, score);
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_LOCAL].GetCount(), 1);
+    game.Stop();
+
+    // The named game is asked no more.
+    CHeadlessGame next;
+    ASSERT_TRUE(next.StartAtTitle());
+    next.RunFor(1500);
+    EXPECT_EQ(CHeadlessGame::CurrentStateId(), STATE_TITLE);
+    EXPECT_EQ(g_aHighScoreTables[SCORE_TABLE_LOCAL].GetCount(), 1);
+    next.Stop();
+    SetMessageBoxHookForTests({});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMoment, KilledAfterTheEnd, testing::ValuesIn(kEndCuts),
+                         [](const testing::TestParamInfo<CEndCut>& info) { return info.param.m_sName; });
 }  // namespace
