@@ -215,6 +215,16 @@ void CLoopbackServer::SetFaultPolicy(FaultPolicy policy)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Policy = std::move(policy);
+    m_bReleased = false;
+}
+
+void CLoopbackServer::ReleaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_bReleased = true;
+    }
+    m_StopWake.notify_all();
 }
 
 std::vector<SHttpRequest> CLoopbackServer::Requests() const
@@ -253,6 +263,13 @@ bool CLoopbackServer::WaitUnlessStopping(int nMs)
     return !m_StopWake.wait_for(guard, std::chrono::milliseconds(nMs), [this] { return m_bStopping.load(); });
 }
 
+bool CLoopbackServer::WaitForReleaseUnlessStopping()
+{
+    std::unique_lock<std::mutex> guard(m_Lock);
+    m_StopWake.wait(guard, [this] { return m_bReleased || m_bStopping.load(); });
+    return !m_bStopping;
+}
+
 SHttpResponse CLoopbackServer::Dispatch(const SHttpRequest& request)
 {
     Handler handler;
@@ -289,7 +306,8 @@ void CLoopbackServer::Serve(int nSocket)
             fault = m_Policy(request, index);
     }
     ++m_nRequests;
-    if (fault.m_nDelayMs > 0 && !WaitUnlessStopping(fault.m_nDelayMs)) {
+    if ((fault.m_nDelayMs > 0 && !WaitUnlessStopping(fault.m_nDelayMs)) ||
+        (fault.m_eKind == EServerFault::Hold && !WaitForReleaseUnlessStopping())) {
         close(nSocket);
         return;
     }

@@ -1,6 +1,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 for the tests: one request per
-// connection, routes by path, and fault modes that make it delay, drop the
-// connection, answer with an error page, answer too long or answer garbage.
+// connection, routes by path, and fault modes that make it delay or hold the
+// answer, drop the connection, answer with an error page, answer too long or
+// answer garbage.
 // Bodies are kept as raw bytes (never URL-decoded). RouteAllHostsHere sends
 // every host name the game uses to it through the internet layer's override.
 // CRefusingPort stands for a machine where no server runs.
@@ -31,6 +32,7 @@ struct SHttpResponse {
 enum class EServerFault {
     None,
     Delay,      // wait m_nDelayMs, then answer normally
+    Hold,       // wait for ReleaseHeld (however long the client takes), then answer normally
     Drop,       // close the connection without answering
     ErrorPage,  // answer 500 with an error page instead
     TooLong,    // the normal answer followed by m_nExtraBytes more
@@ -71,6 +73,9 @@ public:
     void AddPrefixRoute(const std::string& sPrefix, Handler handler);
     void SetFault(const SServerFault& fault);
     void SetFaultPolicy(FaultPolicy policy);
+    // The held requests are answered, and so is every later one that the
+    // fault would hold, until the next SetFault or SetFaultPolicy.
+    void ReleaseHeld();
 
     int RequestCount() const { return m_nRequests.load(); }
     std::vector<SHttpRequest> Requests() const;
@@ -81,6 +86,7 @@ private:
     void Serve(int nSocket);
     SHttpResponse Dispatch(const SHttpRequest& request);
     bool WaitUnlessStopping(int nMs);
+    bool WaitForReleaseUnlessStopping();
 
     int m_nListen = -1;
     int m_nPort = 0;
@@ -93,6 +99,7 @@ private:
     std::map<std::string, Handler> m_Routes;
     std::vector<std::pair<std::string, Handler>> m_PrefixRoutes;
     FaultPolicy m_Policy;
+    bool m_bReleased = false;
     std::vector<SHttpRequest> m_Log;
     bool m_bRouted = false;
 };

@@ -753,12 +753,13 @@ TEST_F(GameMgrTest, WebLinksOpenAfterTheConnectionCheckAndOnlyOnce)
     EXPECT_TRUE(g_GameMgr.OnKeyDown(VK_RETURN, 0));
     RunPostedCommands();
 
-    // The launcher runs beside the game; its lines come when it has run.
+    // The launcher runs beside the game; its lines come when it has run,
+    // however long a loaded machine takes to start it.
     auto lines = [&] {
         const std::string text = ReadAll(launched);
         return std::count(text.begin(), text.end(), '\n');
     };
-    for (int i = 0; i < 500 && lines() < 2; ++i)
+    for (int i = 0; i < 6000 && lines() < 2; ++i)
         SDL_Delay(10);
     EXPECT_EQ(ReadAll(launched), "https://tavelore.example.org/more\nhttps://tavelore.example.org/more\n");
 

@@ -40,11 +40,19 @@ public:
     static CDownloadState* Box() { return dynamic_cast<CDownloadState*>(g_StateMgr.GetCurrentState()); }
     static int Step() { return Box() ? Box()->GetStep() : 0; }
 
-    // Frames with a little real time between them, for answers the server delays.
-    bool RunUntilReal(const std::function<bool()>& condition, int maxRealMs)
+    // Frames with a little real time between them, for answers the server
+    // delays. It gives up once kMaxQuiet of real time went by with no
+    // progress (the screen, the box's step and its count of pictures the
+    // same), so that a loaded machine is not taken for a box that stopped.
+    bool RunUntilReal(const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxRealMs);
+        auto end = std::chrono::steady_clock::now() + kMaxQuiet;
+        SProgress seen = Progress();
         while (!condition()) {
+            if (const SProgress now = Progress(); now != seen) {
+                seen = now;
+                end = std::chrono::steady_clock::now() + kMaxQuiet;
+            }
             if (std::chrono::steady_clock::now() > end)
                 return false;
             m_Game.Frame();
@@ -63,7 +71,7 @@ public:
             if (button && button->m_nCommand == command) {
                 const int step = Step();
                 m_Player.Click(button->m_nCenterX, button->m_nCenterY);
-                EXPECT_TRUE(RunUntilReal([step] { return Step() != step; }, 2000)) << "the click on " << command;
+                EXPECT_TRUE(RunUntilReal([step] { return Step() != step; })) << "the click on " << command;
                 return;
             }
         }
@@ -77,16 +85,28 @@ public:
         ASSERT_EQ(Step(), DOWNLOAD_ASK);
         shoot("ask");
         ClickButton(CMD_BOX_YES);
-        ASSERT_TRUE(RunUntilReal([] { return Step() == DOWNLOAD_PICTURES && Box()->GetPicturesAdded() == 1; },
-                                 20000));
+        ASSERT_TRUE(RunUntilReal([] { return Step() == DOWNLOAD_PICTURES && Box()->GetPicturesAdded() == 1; }));
         m_Game.RunFor(200);
         shoot("fetching");
-        ASSERT_TRUE(RunUntilReal([] { return Step() == DOWNLOAD_CLOSING; }, 20000));
+        ASSERT_TRUE(RunUntilReal([] { return Step() == DOWNLOAD_CLOSING; }));
         EXPECT_EQ(Box()->GetPicturesAdded(), count);
         shoot("done");
     }
 
 private:
+    static constexpr std::chrono::seconds kMaxQuiet{30};
+    struct SProgress {
+        int state, step, added;
+        bool operator!=(const SProgress& other) const
+        {
+            return state != other.state || step != other.step || added != other.added;
+        }
+    };
+    static SProgress Progress()
+    {
+        return {CHeadlessGame::CurrentStateId(), Step(), Box() ? Box()->GetPicturesAdded() : 0};
+    }
+
     CHeadlessGame& m_Game;
     CScriptedPlayer& m_Player;
 };

@@ -318,7 +318,7 @@ TEST_F(DownloadBoxTest, CancelDuringThePicturesClosesAtOnceAndEndsTheGet)
 {
     m_Server.AddPicture(4, Photo(320, 240, CXIMAGE_FORMAT_JPG));
     m_Server.Http().SetFaultPolicy([](const SHttpRequest& request, int) {
-        return request.m_sPath.rfind("/pictures/", 0) == 0 ? SServerFault{EServerFault::Delay, 20000, 0}
+        return request.m_sPath.rfind("/pictures/", 0) == 0 ? SServerFault{EServerFault::Hold, 0, 0}
                                                             : SServerFault{};
     });
     g_bAlwaysDownload = true;
@@ -326,10 +326,9 @@ TEST_F(DownloadBoxTest, CancelDuringThePicturesClosesAtOnceAndEndsTheGet)
     ASSERT_TRUE(RunUntil([this] { return Step() == DOWNLOAD_PICTURES && m_Server.Http().RequestCount() >= 2; }));
     Download()->OnKeyDown(VK_ESCAPE, 0);
     EXPECT_EQ(TakeCommands(), (std::vector<CPostedCommand>{{CMD_BOX_CANCEL, 0}}));
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Download()->OnCommand(0, CMD_BOX_CANCEL, 0));
-    ASSERT_TRUE(RunUntilClosed());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the GET was not waited for";
+    // The server holds the picture: a box that waited for it would never close.
+    ASSERT_TRUE(RunUntilClosed()) << "the box waits for the GET";
     ExpectNothingStored("cancelled");
 }
 

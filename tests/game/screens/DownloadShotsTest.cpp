@@ -83,7 +83,7 @@ TEST_F(DownloadShots, AListThatCannotBeHadShowsTheFailureBox)
     m_Server.Http().SetFault({EServerFault::ErrorPage, 0, 0});
     NewGameFromTitle();
     m_Box.ClickButton(CMD_BOX_YES);
-    ASSERT_TRUE(m_Box.RunUntilReal([] { return CDownloadBoxPlayer::Step() == DOWNLOAD_ERROR; }, 20000));
+    ASSERT_TRUE(m_Box.RunUntilReal([] { return CDownloadBoxPlayer::Step() == DOWNLOAD_ERROR; }));
     m_Game.RunFor(300);
     Shoot("failed");
     m_Box.ClickButton(CMD_BOX_OK);

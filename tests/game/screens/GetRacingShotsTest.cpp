@@ -25,12 +25,13 @@ protected:
 
 TEST_F(RacingDownloadShots, TheWaitingBoxTheRaceAgainstTheFetchedRacersAndTheErrorFrame)
 {
-    DelayRacingAnswers(1500);
+    HoldRacingAnswers();
     ASSERT_TRUE(m_Game.ChooseRaceFromTitle("Wordy Wren"));
     m_Game.RunFor(400);
     ASSERT_TRUE(Box() && Box()->IsBusy());
     Shoot("working");
-    // The answer comes after real time; frames pass quicker than that.
+    m_Server.Http().ReleaseHeld();
+    // The answer comes in real time; frames pass quicker than that.
     ASSERT_TRUE(m_Game.RunUntil([] { return CurrentId() == STATE_PLAY || BoxFailed(); }, 120000));
     ASSERT_EQ(CurrentId(), STATE_PLAY);
     ASSERT_TRUE(WaitForStep(PLAYSTEP_PLAYING, 10000));

@@ -62,7 +62,7 @@ TEST_F(RacingDownload, AHostileAnswerOrNoServerEndsInTheErrorFrameWithNoRace)
 
 TEST_F(RacingDownload, CancelWhileWaitingShowsTheErrorFrameAndOkStartsNoRace)
 {
-    DelayRacingAnswers(2000);
+    HoldRacingAnswers();
     ASSERT_TRUE(m_Game.ChooseRaceFromTitle("Speedy"));
     m_Game.RunFor(200);
     ASSERT_TRUE(Box() && Box()->IsBusy());

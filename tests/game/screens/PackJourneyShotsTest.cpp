@@ -81,7 +81,7 @@ protected:
     }
     bool WaitForNetwork(int state)
     {
-        return m_Box.RunUntilReal([state] { return CHeadlessGame::CurrentStateId() == state; }, 15000);
+        return m_Box.RunUntilReal([state] { return CHeadlessGame::CurrentStateId() == state; });
     }
     // The agreement box: its check box ticked, then Agree by Enter.
     void Agree(const std::string& shot)

@@ -311,7 +311,7 @@ TEST_F(PackShareBoxesTest, ATicketClaimedAgainSaysItsPackIsInstalledAlready)
 
 TEST_F(PackShareBoxesTest, CancelEndsTheDownloadAndReportsWhatArrivedBefore)
 {
-    m_Server.Http().SetFault({EServerFault::Delay, 3000, 0});
+    m_Server.Http().SetFault({EServerFault::Hold, 0, 0});
     ASSERT_TRUE(ShowClaimTicket(true));
     Type("SLOW");
     Current()->OnCommand(0, CMD_BOX_SUBMIT, 0);
@@ -382,7 +382,7 @@ TEST_F(PackShareBoxesTest, WithTheServerDownBothBoxesFailCleanly)
 TEST_F(PackShareBoxesTest, CancellingARunningSubmissionClosesWithoutACommand)
 {
     MakeSelectedPack("Slow");
-    m_Server.Http().SetFault({EServerFault::Delay, 3000, 0});
+    m_Server.Http().SetFault({EServerFault::Hold, 0, 0});
     ASSERT_TRUE(ShowSubmitPack(true));
     Current()->Update();
     ASSERT_TRUE(Current<CSubmitPackState>()->IsRunning());

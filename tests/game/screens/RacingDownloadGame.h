@@ -34,12 +34,13 @@ protected:
         m_Game.RunFor(500);
         return CurrentId() == STATE_SELECT;
     }
-    // The racing path's requests answered after ms of real time.
-    void DelayRacingAnswers(int ms)
+    // The racing path's requests held by the server until the test lets
+    // them go (m_Server.Http().ReleaseHeld()), however slowly the frames run.
+    void HoldRacingAnswers()
     {
         const std::string path = GetNetServicePath(NET_SERVICE_RACING);
-        m_Server.Http().SetFaultPolicy([path, ms](const SHttpRequest& request, int) {
-            return request.m_sPath == path ? SServerFault{EServerFault::Delay, ms, 0} : SServerFault{};
+        m_Server.Http().SetFaultPolicy([path](const SHttpRequest& request, int) {
+            return request.m_sPath == path ? SServerFault{EServerFault::Hold, 0, 0} : SServerFault{};
         });
     }
 

@@ -26,7 +26,6 @@ protected:
 
 TEST_F(ScoreEntryShots, TheNameEntryTheWorkingBoxAndTheFailureBox)
 {
-    m_Server.Http().SetFault({EServerFault::Delay, 1500, 0});
     std::snprintf(g_GameMgr.GetHighScoreDefaultName(), kMaxScoreNameLetters + 1, "%s", "Pat Last Time");
     ASSERT_TRUE(PlayAndEndGame());
     ASSERT_TRUE(m_Game.RunUntil([] { return Box() != nullptr; }, 5000));
@@ -46,6 +45,8 @@ TEST_F(ScoreEntryShots, TheNameEntryTheWorkingBoxAndTheFailureBox)
     m_Player.TypeText("Sam the Word Smith");
     m_Game.RunFor(100);
     Shoot("name");
+    // The server holds the post, so the box is still at work when looked at.
+    m_Server.Http().SetFault({EServerFault::Hold, 0, 0});
     m_Player.PressKey(VK_RETURN);
     m_Game.RunFor(400);
     ASSERT_TRUE(Box() && Box()->IsWorking());

@@ -40,7 +40,8 @@ protected:
 
     std::string WaitForArguments()
     {
-        for (int i = 0; i < 500 && !fs::exists(m_Output); ++i)
+        // Bounds a launcher that never ran, not a slow start on a loaded machine.
+        for (int i = 0; i < 6000 && !fs::exists(m_Output); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(m_Output);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -46,7 +46,8 @@ TEST(Thread, ClosingARunningThreadsHandleLetsItFinish)
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(CloseHandle(thread));
     g_bStop = true;
-    for (int i = 0; i < 2000 && g_nFinished == before; ++i)
+    // Bounds a thread that never ends, not a slow one on a loaded machine.
+    for (int i = 0; i < 60000 && g_nFinished == before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(g_nFinished, before + 1);
 }
