@@ -45,7 +45,7 @@ bool FramesAWindow(Display* display)
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
     const Atom state = XInternAtom(display, "WM_STATE", False);
     bool framed = false;
-    for (int waited = 0; waited < 10000 && !framed; waited += 20) {
+    for (int waited = 0; waited < 60000 && !framed; waited += 20) {
         if (waited % 500 == 0)
             XMapWindow(display, window);
         Atom type = 0;
@@ -80,7 +80,7 @@ bool COwnXServer::StartWindowManager()
         return false;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     bool managed = false;
-    for (int waited = 0; waited < 10000 && !managed; waited += 20) {
+    for (int waited = 0; waited < 60000 && !managed; waited += 20) {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
