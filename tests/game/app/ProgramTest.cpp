@@ -67,11 +67,12 @@ std::string GameLog()
     return DataFolder() + "/tavelore.log";
 }
 
-// A fresh game log, and the settings that ask for it.
-void PrepareLoggingStart()
+// A fresh game log, and the settings that ask for it (with more of them
+// when given, as the settings file holds them).
+void PrepareLoggingStart(const char* moreSettings = "")
 {
     std::filesystem::create_directories(DataFolder());
-    std::ofstream(DataFolder() + "/Tavelore.ini") << "[Internal]\nEnableLogging=1\n";
+    std::ofstream(DataFolder() + "/Tavelore.ini") << "[Internal]\nEnableLogging=1\n" << moreSettings;
     std::filesystem::remove(GameLog());
 }
 
@@ -217,6 +218,25 @@ public:
         const long colour = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
         XDestroyImage(image);
         return colour;
+    }
+    // The window's pixels on the line at y from fromX to toX, as the window
+    // shows them, that are of the colour counted.
+    int CountAlong(pid_t pid, int y, int fromX, int toX, const std::function<bool(long)>& counted)
+    {
+        if (!Find(pid))
+            return 0;
+        const int left = Scaled(fromX, m_nWidth, 800);
+        const int width = Scaled(toX, m_nWidth, 800) - left;
+        XImage* image = width > 0 ? XGetImage(m_pDisplay, m_nWindow, left, Scaled(y, m_nHeight, 600),
+                                              static_cast<unsigned>(width), 1, AllPlanes, ZPixmap)
+                                  : nullptr;
+        if (!image)
+            return 0;
+        int count = 0;
+        for (int x = 0; x < width; ++x)
+            count += counted(static_cast<long>(XGetPixel(image, x, 0) & 0xFFFFFF));
+        XDestroyImage(image);
+        return count;
     }
     // The pointer moves to the point and the left button goes down and up.
     void Click(int x, int y)
@@ -400,19 +420,89 @@ constexpr int kTitleButtonRowY = 458;
 constexpr int kTitleExitX = 720;
 constexpr int kTitleOptionsX = 230;
 constexpr int kTitleNewGameX = 400;
+// The mode select's two buttons: the picture game's and, in green, the racing's.
+constexpr int kPictureGameX = 220;
+constexpr int kLetterRacingX = 620;
+constexpr int kModeButtonY = 405;
+// The play screen's red QUIT button, and the line of the word area where
+// the level's welcome shows in white once play has begun.
+constexpr int kPlayQuitX = 132;
+constexpr int kPlayQuitY = 488;
+constexpr int kPlayQuitFaceX = 160;
+constexpr int kPlayQuitFaceY = 480;
+constexpr int kWelcomeY = 357;
+constexpr int kWelcomeFromX = 234;
+constexpr int kWelcomeToX = 563;
+// More white on that line than the screens before it show there.
+constexpr int kWelcomeWhites = 40;
+// The quit box's green Save & Quit button.
+constexpr int kSaveAndQuitX = 440;
+constexpr int kSaveAndQuitY = 397;
+
+int Red(long colour) { return static_cast<int>((colour >> 16) & 0xFF); }
+int Green(long colour) { return static_cast<int>((colour >> 8) & 0xFF); }
+int Blue(long colour) { return static_cast<int>(colour & 0xFF); }
 
 bool IsDark(long colour)
 {
-    return colour >= 0 && ((colour >> 16) & 0xFF) < 70 && ((colour >> 8) & 0xFF) < 70 && (colour & 0xFF) < 70;
+    return colour >= 0 && Red(colour) < 70 && Green(colour) < 70 && Blue(colour) < 70;
+}
+bool IsRedButton(long colour)
+{
+    return colour >= 0 && Red(colour) > 150 && Green(colour) < 140 && Blue(colour) < 140;
+}
+bool IsBlueButton(long colour)
+{
+    return colour >= 0 && Blue(colour) > 130 && Red(colour) < 60;
+}
+bool IsGreenButton(long colour)
+{
+    return colour >= 0 && Green(colour) > 150 && Green(colour) - Red(colour) > 40 && Green(colour) - Blue(colour) > 40;
+}
+bool IsWhite(long colour)
+{
+    return colour >= 0 && Red(colour) > 220 && Green(colour) > 220 && Blue(colour) > 220;
+}
+
+bool ShowsTheTitlesExit(CGameWindowSeen& window, pid_t pid)
+{
+    const long colour = window.ColourAt(pid, kTitleExitX, kTitleButtonRowY);
+    return IsRedButton(colour) && Green(colour) < 110;
+}
+bool ShowsTheTitlesOptions(CGameWindowSeen& window, pid_t pid)
+{
+    return IsBlueButton(window.ColourAt(pid, kTitleOptionsX, kTitleButtonRowY));
 }
 
 // The title shows its red EXIT and blue OPTIONS buttons.
 bool ShowsTheTitle(CGameWindowSeen& window, pid_t pid)
 {
-    const long exitColour = window.ColourAt(pid, kTitleExitX, kTitleButtonRowY);
-    const long optionsColour = window.ColourAt(pid, kTitleOptionsX, kTitleButtonRowY);
-    return exitColour >= 0 && optionsColour >= 0 && ((exitColour >> 16) & 0xFF) > 150 &&
-           ((exitColour >> 8) & 0xFF) < 110 && (optionsColour & 0xFF) > 130 && ((optionsColour >> 16) & 0xFF) < 60;
+    return ShowsTheTitlesExit(window, pid) && ShowsTheTitlesOptions(window, pid);
+}
+
+// Polls what the window shows closely, so that a screen wipe of a few
+// hundred milliseconds is caught while it runs; false once the game has
+// ended or a minute has gone by without it.
+bool WaitUntilSeen(CGameProcess& program, const std::function<bool()>& seen)
+{
+    for (int waited = 0; waited < 60000; waited += 2) {
+        if (seen())
+            return true;
+        if (!program.IsRunning())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// NEW GAME clicked once the title stands.
+bool ClickNewGameOnTheTitle(CGameProcess& program, CGameWindowSeen& window)
+{
+    const pid_t pid = program.GetPid();
+    if (!WaitUntilSeen(program, [&] { return ShowsTheTitle(window, pid); }))
+        return false;
+    window.Click(kTitleNewGameX, kTitleButtonRowY);
+    return true;
 }
 
 // NEW GAME clicked on the title, and the screen wipe to the next screen
@@ -421,30 +511,46 @@ bool InTheWipeAfterNewGame(CGameProcess& program, const std::string& display)
 {
     CGameWindowSeen window(display);
     const pid_t pid = program.GetPid();
-    auto waitFor = [&program](const std::function<bool()>& seen) {
-        for (int waited = 0; waited < 60000; waited += 2) {
-            if (seen())
-                return true;
-            if (!program.IsRunning())
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    if (!ClickNewGameOnTheTitle(program, window))
         return false;
-    };
-    if (!waitFor([&] { return ShowsTheTitle(window, pid); }))
-        return false;
-    window.Click(kTitleNewGameX, kTitleButtonRowY);
-    return waitFor([&] {
+    return WaitUntilSeen(program, [&] {
         return IsDark(window.ColourAt(pid, kTitleExitX, kTitleButtonRowY)) ||
                IsDark(window.ColourAt(pid, kTitleOptionsX, kTitleButtonRowY));
     });
 }
+
+// A picture game started from the title and its letters dealt, Save & Quit
+// chosen in the box that QUIT opens, and the screen wipe back to the title
+// begun: part of the title's button row already shows.
+bool InTheWipeAfterSaveAndQuit(CGameProcess& program, const std::string& display)
+{
+    CGameWindowSeen window(display);
+    const pid_t pid = program.GetPid();
+    if (!ClickNewGameOnTheTitle(program, window))
+        return false;
+    if (!WaitUntilSeen(program, [&] { return IsGreenButton(window.ColourAt(pid, kLetterRacingX, kModeButtonY)); }))
+        return false;
+    window.Click(kPictureGameX, kModeButtonY);
+    // QUIT asks to end a game that is not yet being played instead: the
+    // welcome comes once the letters are in play.
+    if (!WaitUntilSeen(program, [&] {
+            return IsRedButton(window.ColourAt(pid, kPlayQuitFaceX, kPlayQuitFaceY)) &&
+                   window.CountAlong(pid, kWelcomeY, kWelcomeFromX, kWelcomeToX, IsWhite) >= kWelcomeWhites;
+        }))
+        return false;
+    window.Click(kPlayQuitX, kPlayQuitY);
+    if (!WaitUntilSeen(program, [&] { return IsGreenButton(window.ColourAt(pid, kSaveAndQuitX, kSaveAndQuitY)); }))
+        return false;
+    window.Click(kSaveAndQuitX, kSaveAndQuitY);
+    return WaitUntilSeen(program, [&] { return ShowsTheTitlesExit(window, pid) || ShowsTheTitlesOptions(window, pid); });
+}
 }  // namespace
 
 // The display ending under the game (a log-out, a display restart) at any
-// moment, the loading screen's last pauses and the screen wipe after a click
-// among them, ends the game through its ordinary shut-down, which writes the
-// player's files, instead of a crash inside the display library.
+// moment, the loading screen's last pauses and the screen wipes after NEW
+// GAME and after a game's Save & Quit among them, ends the game through its
+// ordinary shut-down, which writes the player's files, instead of a crash
+// inside the display library.
 TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
 {
     const std::pair<const char*, ReachMoment> moments[] = {
@@ -453,6 +559,7 @@ TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
         {"Setting starting state", AtLogLine("Setting starting state")},
         {kReadyLine, AtLogLine(kReadyLine)},
         {"a click on NEW GAME, then the server ends", InTheWipeAfterNewGame},
+        {"Save & Quit, then the server ends", InTheWipeAfterSaveAndQuit},
     };
     for (const auto& [moment, reach] : moments) {
         SCOPED_TRACE(moment);
@@ -460,7 +567,8 @@ TEST(Program, ALostDisplayEndsTheGameThroughItsOrdinaryShutDown)
         std::string display = server.Start();
         ASSERT_FALSE(display.empty()) << "no X server of the test's own";
         ASSERT_TRUE(server.StartWindowManager()) << "no window manager on " << display;
-        PrepareLoggingStart();
+        // A player who has turned the game-play tips off: a level goes straight to play.
+        PrepareLoggingStart("[Misc]\nNeverDoGameHints=1\n");
         CGameProcess program;
         ASSERT_TRUE(StartOnDisplay(program, display, "lost-display"));
         ASSERT_TRUE(reach(program, display)) << ReadWholeText(GameLog());
